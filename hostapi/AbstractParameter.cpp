@@ -1,0 +1,12 @@
+#include "AbstractParameter.h"
+
+namespace Model {
+
+AbstractParameter::AbstractParameter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+AbstractParameter::~AbstractParameter() = default;
+
+} // namespace Model

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "HostApiExport.h"
+
+#include <QSettings>
+
+// The host's settings store: one INI file in the user's config folder, unless the
+// host was told to use another file.
+class HOSTAPI_EXPORT AppSettings : public QSettings
+{
+    Q_OBJECT
+public:
+    explicit AppSettings(QObject* parent = nullptr);
+    ~AppSettings() override;
+
+    static void setStorageFile(const QString& filePath);
+    static QString storageFile();
+};

@@ -1,0 +1,3 @@
+#include "CommandTransport.h"
+
+CommandTransport::~CommandTransport() = default;

@@ -1,0 +1,88 @@
+#include "KAVIModuleInterface.h"
+
+#include "AxisController.h"
+#include "CommandHandler.h"
+
+KAVIModuleInterface::KAVIModuleInterface(const ModuleDescription& description, CommandHandler* handler,
+                                         unsigned char address, QObject* parent)
+    : QObject(parent)
+    , m_description(description)
+    , m_handler(handler)
+    , m_address(address)
+{
+    for (int motor = 0; motor < m_description.axisCount(); ++motor) {
+        auto controller = std::make_unique<Model::AxisController>(static_cast<unsigned char>(motor));
+        controller->attach(this, m_description);
+        m_controllers.push_back(std::move(controller));
+    }
+}
+
+KAVIModuleInterface::~KAVIModuleInterface() = default;
+
+Model::AxisController* KAVIModuleInterface::controller(unsigned char motor)
+{
+    if (motor < m_controllers.size())
+        return m_controllers[motor].get();
+    if (!m_absentAxis)
+        m_absentAxis = std::make_unique<Model::AxisController>(motor);
+    return m_absentAxis.get();
+}
+
+bool KAVIModuleInterface::hasAxis(const QString& axisName) const
+{
+    for (int motor = 0; motor < m_description.axisCount(); ++motor) {
+        if (m_description.axisName(motor) == axisName)
+            return true;
+    }
+    return false;
+}
+
+Parameter KAVIModuleInterface::getParameterByNumber(QString axisName, int number) const
+{
+    Parameter p;
+    if (hasAxis(axisName)) {
+        if (const Parameter* d = m_description.parameterByNumber(number))
+            p = *d;
+    }
+    p.axisName = axisName;
+    return p;
+}
+
+Parameter KAVIModuleInterface::getParameter(QString axisName, QString name) const
+{
+    Parameter p;
+    if (hasAxis(axisName)) {
+        if (const Parameter* d = m_description.parameterByName(name))
+            p = *d;
+    }
+    p.axisName = axisName;
+    return p;
+}
+
+QList<Parameter> KAVIModuleInterface::parameterDescriptions(const QString& axisName) const
+{
+    QList<Parameter> list;
+    if (!hasAxis(axisName))
+        return list;
+    for (Parameter p : m_description.parameters()) {
+        p.axisName = axisName;
+        list.append(p);
+    }
+    return list;
+}
+
+int KAVIModuleInterface::readAllParameters()
+{
+    int failures = 0;
+    for (const auto& controller : m_controllers) {
+        for (Model::KAVIParameter* p : controller->parameters()) {
+            if (!p->exists() || p->description().number < 0 || !p->description().isReadable())
+                continue;
+            bool ok = false;
+            p->value(&ok);
+            if (!ok)
+                ++failures;
+        }
+    }
+    return failures;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "HostApiExport.h"
+#include "ModuleDescription.h"
+#include "Parameter.h"
+
+#include <QObject>
+#include <QString>
+#include <vector>
+#include <memory>
+
+class CommandHandler;
+
+namespace Model {
+class AxisController;
+}
+
+// The host's model of one connected module: its description, one controller per axis,
+// and the command channel the parameters talk through.
+class HOSTAPI_EXPORT KAVIModuleInterface : public QObject
+{
+    Q_OBJECT
+public:
+    KAVIModuleInterface(const ModuleDescription& description, CommandHandler* handler, unsigned char address,
+                        QObject* parent = nullptr);
+    ~KAVIModuleInterface() override;
+
+    // The controller of an axis. An axis the module does not have gets a controller
+    // on which nothing exists, so a caller never holds a dangling or null pointer.
+    Model::AxisController* controller(unsigned char motor);
+    QString nameInFirmware() const { return m_description.firmwareName(); }
+    Parameter getParameterByNumber(QString axisName, int number) const;
+    Parameter getParameter(QString axisName, QString name) const;
+    // Every description of an axis, in the order of the module's description file.
+    QList<Parameter> parameterDescriptions(const QString& axisName) const;
+
+    const ModuleDescription& description() const { return m_description; }
+    QString name() const { return m_description.name(); }
+    int variant() const { return m_description.variant(); }
+    int axisCount() const { return m_description.axisCount(); }
+    QString axisName(unsigned char motor) const { return m_description.axisName(motor); }
+    unsigned char address() const { return m_address; }
+    CommandHandler* commandHandler() const { return m_handler; }
+
+    // Reads every existing parameter of every axis once, as the host does on connect.
+    // Returns the number of reads that failed.
+    int readAllParameters();
+
+private:
+    bool hasAxis(const QString& axisName) const;
+
+    ModuleDescription m_description;
+    CommandHandler* m_handler;
+    unsigned char m_address;
+    std::vector<std::unique_ptr<Model::AxisController>> m_controllers;
+    std::unique_ptr<Model::AxisController> m_absentAxis;
+};

@@ -1,0 +1,37 @@
+#include "PluginInterface.h"
+
+#include "KAVIModuleInterface.h"
+#include "ToolsBus.h"
+
+PluginInterface::PluginInterface(const QString& name, const QString& iconPath, unsigned char motor,
+                                 KAVIModuleInterface* module, QWidget* parent)
+    : QWidget(parent)
+    , m_motor(motor)
+    , m_name(name)
+    , m_iconPath(iconPath)
+    , m_module(module)
+{
+}
+
+PluginInterface::~PluginInterface() = default;
+
+QString PluginInterface::key() const
+{
+    const QString moduleName = m_module ? m_module->name() : QStringLiteral("none");
+    const int address = m_module ? m_module->address() : 0;
+    return QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
+}
+
+void PluginInterface::addInfo(const QString& key, const QVariant& value)
+{
+    m_info.append(qMakePair(key, value));
+}
+
+void PluginInterface::exportValue(const export_type_t* type, QVariant value)
+{
+    if (!type)
+        return;
+    m_exports.append({type->name, value});
+    emit valueExported(type->name, value);
+    ToolsBus::instance()->noteExport(key(), m_motor, type->name, value);
+}

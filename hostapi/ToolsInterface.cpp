@@ -1,0 +1,224 @@
+#include "ToolsInterface.h"
+
+#include "AxisController.h"
+#include "Command.h"
+#include "CommandHandler.h"
+#include "KAVIModuleInterface.h"
+#include "KAVIParameter.h"
+#include "ToolsBus.h"
+#include "XmlParameterInterface.h"
+#include "XmlParameterWidget.h"
+
+#include <QTimer>
+
+namespace {
+int g_traceInterval = 500;
+}
+
+ToolsInterface::ToolsInterface(const QString& name, const QString& toolGroup, int toolsType, unsigned char motor,
+                               KAVIModuleInterface* module, const QString& iconPath, QWidget* parent)
+    : ToolsInterface(name, toolGroup, toolsType, 0, motor, module, iconPath, parent)
+{
+}
+
+ToolsInterface::ToolsInterface(const QString& name, const QString& toolGroup, int toolsType, int variant,
+                               unsigned char motor, KAVIModuleInterface* module, const QString& iconPath,
+                               QWidget* parent)
+    : PluginInterface(name, iconPath, motor, module, parent)
+    , m_toolGroup(toolGroup)
+    , m_toolsName(name)
+    , m_toolsType(toolsType)
+    , m_variant(variant)
+{
+}
+
+ToolsInterface::~ToolsInterface() = default;
+
+unsigned char ToolsInterface::moduleAddress() const
+{
+    return module() ? module()->address() : 0;
+}
+
+QString ToolsInterface::axisName() const
+{
+    return module() ? module()->axisName(m_motor) : QString();
+}
+
+CommandHandler* ToolsInterface::commandHandler() const
+{
+    return module() ? module()->commandHandler() : nullptr;
+}
+
+void ToolsInterface::addWidgetParameter(XmlParameterWidget* widget, Model::KAVIParameter* parameter, DisplayType type)
+{
+    if (!widget || !parameter)
+        return;
+    widget->bind(parameter, type);
+    m_widgets.append(widget);
+    connect(widget, &XmlParameterWidget::writeFailed, this, [this, parameter](const QString& reason) {
+        reportWriteFailure(parameter->parameterRole(), reason);
+    });
+}
+
+void ToolsInterface::initWidgetParameters()
+{
+    for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
+        if (widget)
+            widget->showLastKnownValue();
+    }
+}
+
+void ToolsInterface::readUsedParameters()
+{
+    for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
+        if (!widget || !widget->parameter() || !widget->parameter()->exists())
+            continue;
+        widget->parameter()->refresh();
+    }
+}
+
+bool ToolsInterface::setAxisParameter(unsigned char number, int value)
+{
+    if (!module())
+        return false;
+    // Through the model when the axis knows the parameter, so its listeners hear of it.
+    if (Model::KAVIParameter* p = module()->controller(m_motor)->parameterByNumber(number)) {
+        if (p->setValue(value))
+            return true;
+        reportWriteFailure(p->parameterRole(), p->lastError());
+        return false;
+    }
+    CommandHandler* handler = commandHandler();
+    if (!handler)
+        return false;
+    Command request;
+    request.setAddress(moduleAddress());
+    request.setCommand(Command::SetAxisParameter);
+    request.setType(number);
+    request.setMotorBank(m_motor);
+    request.setValue(value);
+    Command reply;
+    if (handler->request(request, reply))
+        return true;
+    reportWriteFailure(QStringLiteral("AP %1").arg(number), Command::statusText(reply.status()));
+    return false;
+}
+
+void ToolsInterface::reportWriteFailure(const QString& role, const QString& reason)
+{
+    emit parameterWriteFailed(role, reason);
+    ToolsBus::instance()->noteStatus(key(), tr("Writing %1 failed: %2").arg(role, reason));
+}
+
+void ToolsInterface::sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text)
+{
+    m_messages.append({key, toolsType, message, text});
+    emit messageSent(key, toolsType, message, text);
+    ToolsBus::instance()->noteMessage(key, toolsType, message, text);
+}
+
+void ToolsInterface::addTrace(XmlParameterInterface* parameter)
+{
+    if (!parameter || m_traces.contains(parameter))
+        return;
+    m_traces.append(parameter);
+    if (!m_traceTimer) {
+        m_traceTimer = new QTimer(this);
+        connect(m_traceTimer, &QTimer::timeout, this, &ToolsInterface::pollTraces);
+    }
+    m_traceTimer->setInterval(g_traceInterval);
+    if (!m_traceTimer->isActive())
+        m_traceTimer->start();
+}
+
+void ToolsInterface::removeAllTraces()
+{
+    m_traces.clear();
+    if (m_traceTimer)
+        m_traceTimer->stop();
+}
+
+bool ToolsInterface::isTracing() const
+{
+    return m_traceTimer && m_traceTimer->isActive();
+}
+
+void ToolsInterface::setTraceInterval(int milliseconds)
+{
+    g_traceInterval = qMax(1, milliseconds);
+}
+
+int ToolsInterface::traceInterval()
+{
+    return g_traceInterval;
+}
+
+void ToolsInterface::pollTraces()
+{
+    // A copy: a listener may remove traces while we read.
+    const QList<XmlParameterInterface*> traces = m_traces;
+    for (XmlParameterInterface* p : traces)
+        p->refresh();
+}
+
+QString ToolsInterface::version()
+{
+    return QString();
+}
+
+void ToolsInterface::aboutToExit()
+{
+}
+
+void ToolsInterface::setEnabled(bool enabled)
+{
+    QWidget::setEnabled(enabled);
+}
+
+void ToolsInterface::showPlugin()
+{
+}
+
+void ToolsInterface::hidePlugin()
+{
+}
+
+bool ToolsInterface::isUsableForVariant(int)
+{
+    return false;
+}
+
+QList<int> ToolsInterface::compatibleVariants()
+{
+    return m_compatibleVariants;
+}
+
+QWidget* ToolsInterface::subWidget(int)
+{
+    return nullptr;
+}
+
+void ToolsInterface::updateSubWidgetValues(int)
+{
+}
+
+void ToolsInterface::registerSubWidgetTraces(int)
+{
+}
+
+void ToolsInterface::unRegisterSubWidgetTraces(int)
+{
+}
+
+ToolsInterface* ToolsInterface::clone(QString, unsigned char, KAVIModuleInterface*)
+{
+    return nullptr;
+}
+
+void ToolsInterface::handleMessageFromToolsPlugin(int, QString)
+{
+}
+
+void ToolsInterface::handleChangedParameterList()
+{
+}

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "HostApiExport.h"
+#include "PluginInterface.h"
+#include "SharedConstants.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+class CommandHandler;
+class KAVIModuleInterface;
+class QTimer;
+class XmlParameterInterface;
+class XmlParameterWidget;
+
+namespace Model {
+class KAVIParameter;
+}
+
+// The kind of widget a bound parameter gets.
+enum DisplayType {
+    DisplayDefault = 0, // a number in the parameter's range
+    DisplayFlags = 2,   // on/off
+    DisplayList = 4,    // one of the description's choices
+};
+
+// Base of every tool plugin: the host's services to a tool page, and the operations
+// the host calls on it.
+class HOSTAPI_EXPORT ToolsInterface : public PluginInterface
+{
+    Q_OBJECT
+public:
+    struct MessageRecord
+    {
+        QString key;
+        int toolsType;
+        int message;
+        QString text;
+    };
+
+    ToolsInterface(const QString& name, const QString& toolGroup, int toolsType, unsigned char motor,
+                   KAVIModuleInterface* module, const QString& iconPath, QWidget* parent = nullptr);
+    ToolsInterface(const QString& name, const QString& toolGroup, int toolsType, int variant, unsigned char motor,
+                   KAVIModuleInterface* module, const QString& iconPath, QWidget* parent = nullptr);
+    ~ToolsInterface() override;
+
+    void setToolsName(const QString& name) { m_toolsName = name; }
+    QString toolsName() const { return m_toolsName; }
+    QString toolGroup() const { return m_toolGroup; }
+    int toolsType() const { return m_toolsType; }
+    int pluginVariant() const { return m_variant; }
+
+    unsigned char moduleAddress() const;
+    unsigned char motorNumber() const { return m_motor; }
+    QString axisName() const;
+    CommandHandler* commandHandler() const;
+
+    void addWidgetParameter(XmlParameterWidget* widget, Model::KAVIParameter* parameter,
+                            DisplayType type = DisplayDefault);
+    void initWidgetParameters();
+    void readUsedParameters();
+    bool setAxisParameter(unsigned char number, int value);
+    void sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text);
+    const QList<MessageRecord>& sentMessages() const { return m_messages; }
+
+    void addTrace(XmlParameterInterface* parameter);
+    void removeAllTraces();
+    QList<XmlParameterInterface*> traces() const { return m_traces; }
+    bool isTracing() const;
+    // How often traced parameters are read again, in milliseconds.
+    static void setTraceInterval(int milliseconds);
+    static int traceInterval();
+
+public slots:
+    virtual QString version();
+    virtual void aboutToExit();
+    virtual void setEnabled(bool enabled);
+    virtual void importValue(const export_type_t*, QVariant, QObject*) {}
+    virtual void siblingIsVisible(const QString&, bool) {}
+    virtual void showPlugin();
+    virtual void hidePlugin();
+    virtual bool isUsableForVariant(int variant);
+    virtual QList<int> compatibleVariants();
+    virtual QWidget* subWidget(int index);
+    virtual void updateSubWidgetValues(int index);
+    virtual void registerSubWidgetTraces(int index);
+    virtual void unRegisterSubWidgetTraces(int index);
+    virtual ToolsInterface* clone(QString name, unsigned char motor, KAVIModuleInterface* module);
+    virtual void handleMessageFromToolsPlugin(int message, QString text);
+    virtual void handleChangedParameterList();
+    virtual void showStatusMessage(const QString&, int) {}
+
+signals:
+    void messageSent(const QString& key, int toolsType, int message, const QString& text);
+    // A write the module refused; the widget has been brought back to the module's value.
+    void parameterWriteFailed(const QString& role, const QString& reason);
+
+protected:
+    // The variants a root object serves; pages leave it as the constructor made it.
+    QList<int> m_compatibleVariants;
+
+private:
+    void pollTraces();
+    void reportWriteFailure(const QString& role, const QString& reason);
+
+    QString m_toolGroup;
+    QString m_toolsName;
+    int m_toolsType;
+    int m_variant;
+    QList<QPointer<XmlParameterWidget>> m_widgets;
+    QList<XmlParameterInterface*> m_traces;
+    QTimer* m_traceTimer = nullptr;
+    QList<MessageRecord> m_messages;
+};
+
+Q_DECLARE_INTERFACE(ToolsInterface, "com.qel.ToolsInterface/2.0")

@@ -1,0 +1,3 @@
+#include "XmlParameterInterface.h"
+
+XmlParameterInterface::~XmlParameterInterface() = default;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "HostApiExport.h"
+#include "ToolsInterface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+
+namespace Model {
+class KAVIParameter;
+}
+
+// Shows one module parameter and writes the user's edits to the module. Values that
+// arrive from the module update the editor without being written back. While unbound,
+// or bound to a parameter the module lacks, it shows nothing.
+class HOSTAPI_EXPORT XmlParameterWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit XmlParameterWidget(QWidget* parent = nullptr);
+    ~XmlParameterWidget() override;
+
+    void bind(Model::KAVIParameter* parameter, DisplayType type);
+    Model::KAVIParameter* parameter() const { return m_parameter; }
+    bool isBound() const { return m_editor != nullptr; }
+    DisplayType displayType() const { return m_type; }
+    QWidget* editor() const { return m_editor; }
+
+    // The value the editor shows; *shown is false while nothing is shown.
+    qint64 shownValue(bool* shown = nullptr) const;
+    void showLastKnownValue();
+
+signals:
+    // The module refused the user's edit; the editor shows the module's value again.
+    void writeFailed(const QString& reason);
+
+private:
+    void showValue(qint64 value);
+    void writeValue(qint64 value);
+
+    QPointer<Model::KAVIParameter> m_parameter;
+    DisplayType m_type = DisplayDefault;
+    QWidget* m_editor = nullptr;
+    QSpinBox* m_spinBox = nullptr;
+    QCheckBox* m_checkBox = nullptr;
+    QComboBox* m_comboBox = nullptr;
+};

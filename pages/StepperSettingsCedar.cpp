@@ -1,0 +1,104 @@
+#include "StepperSettingsCedar.h"
+
+#include "AxisController.h"
+#include "CurrentText.h"
+#include "KAVIModuleInterface.h"
+#include "SharedConstants.h"
+#include "ui_StepperSettingsCedar.h"
+
+StepperSettingsCedar::StepperSettingsCedar(QString name, unsigned char motor, KAVIModuleInterface* module,
+                                           int variant)
+    : GenericStepperSettings(name, motor, module, variant)
+{
+    ui = new Ui_StepperSettingsCedar;
+    csFactor = 1.0;
+    controller = nullptr;
+    ui->setupUi(this);
+
+    controller = this->module()->controller(motor);
+
+    addWidgetParameter(ui->editLeftSwitchDisable, &controller->leftSwitchDisable, DisplayFlags);
+    addWidgetParameter(ui->editRightSwitchDisable, &controller->rightSwitchDisable, DisplayFlags);
+    addWidgetParameter(ui->editSwapLimitSwitches, &controller->swapLimitSwitches, DisplayFlags);
+
+    // A step of 0 would divide by zero; such a module has no usable step, as if absent.
+    csStep = controller->currentScaleStep.exists() && controller->currentScaleStep.maximum() > 0
+        ? controller->currentScaleStep.maximum()
+        : 1;
+
+    if (controller->runCurrent.exists()) {
+        addWidgetParameter(ui->editRunCurrent, &controller->runCurrent, DisplayDefault);
+        connect(&controller->runCurrent, &Model::AbstractParameter::valueChanged, this,
+                &StepperSettingsCedar::handleRunCurrentValueChanged);
+        csFactor = controller->runCurrent.formatFactor();
+    }
+    if (controller->standbyCurrent.exists()) {
+        addWidgetParameter(ui->editStandbyCurrent, &controller->standbyCurrent, DisplayDefault);
+        connect(&controller->standbyCurrent, &Model::AbstractParameter::valueChanged, this,
+                &StepperSettingsCedar::handleStandbyCurrentValueChanged);
+    }
+    if (controller->vsense.exists()) {
+        addWidgetParameter(ui->editVsense, &controller->vsense, DisplayList);
+        connect(&controller->vsense, &Model::AbstractParameter::valueChanged, this,
+                &StepperSettingsCedar::handleVSenseValueChanged);
+    } else {
+        ui->lblVsense->setVisible(false);
+    }
+    if (controller->microstepResolution.exists())
+        addWidgetParameter(ui->editMicrostepResolution, &controller->microstepResolution, DisplayList);
+    else
+        ui->grpMicrosteps->hide();
+
+    initWidgetParameters();
+    updateCurrentValues();
+}
+
+StepperSettingsCedar::~StepperSettingsCedar()
+{
+    delete ui;
+}
+
+void StepperSettingsCedar::showPlugin()
+{
+    readUsedParameters();
+}
+
+float StepperSettingsCedar::csToI(int value) const
+{
+    // Index k of the current scale stands for k + 1 steps, so raw 0 is one step.
+    const int index = value / csStep;
+    const int raw = (index + 1) * csStep;
+    float peak = static_cast<float>(raw * csFactor);
+    if (controller->vsense.lastKnownValue() == 1)
+        peak = static_cast<float>(peak / 1.88);
+    return peak;
+}
+
+void StepperSettingsCedar::handleRunCurrentValueChanged(int value)
+{
+    const float peak = csToI(value);
+    ui->dispRunCurrent->setText(currentText(peak));
+    const float rms = rmsFromPeak(peak);
+    ui->dispRunRMS->setText(currentText(rms));
+    exportValue(&ExportTypes::IRun, QVariant(double(rms)));
+}
+
+void StepperSettingsCedar::handleStandbyCurrentValueChanged(int value)
+{
+    const float peak = csToI(value);
+    ui->dispStandbyCurrent->setText(currentText(peak));
+    const float rms = rmsFromPeak(peak);
+    ui->dispStandbyRMS->setText(currentText(rms));
+    exportValue(&ExportTypes::IHold, QVariant(double(rms)));
+}
+
+void StepperSettingsCedar::handleVSenseValueChanged()
+{
+    updateCurrentValues();
+}
+
+void StepperSettingsCedar::updateCurrentValues()
+{
+    handleRunCurrentValueChanged(static_cast<int>(controller->runCurrent.lastKnownValue()));
+    handleStandbyCurrentValueChanged(static_cast<int>(controller->standbyCurrent.lastKnownValue()));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+#include <cmath>
+
+// What every page shows for a current: two decimals, right-aligned in two characters.
+inline QString currentText(double amperes)
+{
+    return QStringLiteral("%1").arg(amperes, 2, 'f', 2, QLatin1Char(' '));
+}
+
+// RMS of a sine current from its peak, held in single precision like the peak itself.
+inline float rmsFromPeak(float peak)
+{
+    return static_cast<float>(peak / std::sqrt(2.0));
+}

@@ -1,0 +1,12 @@
+#!/bin/sh
+# Installs what building and running need on Debian. Skips apt-get when all is there.
+set -e
+packages="cmake make g++ qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev"
+missing=""
+for p in $packages; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
+$sudo apt-get update
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends $missing
