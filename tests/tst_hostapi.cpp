@@ -1,0 +1,343 @@
+#include "PageFixture.h"
+
+#include "AppSettings.h"
+#include "Command.h"
+#include "ToolsBus.h"
+#include "XmlParameterWidget.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QtTest>
+
+// The host layer the pages stand on: simulated module, command channel, module model,
+// bound widgets, traces and the settings store.
+class tst_HostApi : public QObject
+{
+    Q_OBJECT
+
+private:
+    static Command request(unsigned char command, unsigned short type, int value = 0, unsigned char motor = 0)
+    {
+        Command c;
+        c.setAddress(1);
+        c.setCommand(command);
+        c.setType(type);
+        c.setMotorBank(motor);
+        c.setValue(value);
+        return c;
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void simulatedModuleStatuses_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("motor");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("stored"); // run current afterwards
+
+        QTest::newRow("readKnown") << 6 << 6 << 0 << 0 << 100 << 128;
+        QTest::newRow("writeInRange") << 5 << 6 << 200 << 0 << 100 << 200;
+        QTest::newRow("writeAtMaximum") << 5 << 6 << 255 << 0 << 100 << 255;
+        QTest::newRow("unknownParameter") << 6 << 77 << 0 << 0 << 3 << 128;
+        QTest::newRow("unknownAxis") << 6 << 6 << 0 << 5 << 3 << 128;
+        QTest::newRow("aboveRange") << 5 << 6 << 256 << 0 << 4 << 128;
+        QTest::newRow("belowRange") << 5 << 6 << -1 << 0 << 4 << 128;
+        QTest::newRow("readOnly") << 5 << 211 << 4 << 0 << 6 << 128;
+        QTest::newRow("unknownCommand") << 99 << 6 << 0 << 0 << 2 << 128;
+    }
+
+    void simulatedModuleStatuses()
+    {
+        QFETCH(int, command);
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(int, motor);
+        QFETCH(int, status);
+        QFETCH(int, stored);
+
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        Command reply;
+        const bool ok = f.handler()->request(request(command, type, value, motor), reply);
+        QCOMPARE(reply.status(), status);
+        QCOMPARE(ok, status == 100);
+        QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), stored);
+    }
+
+    void versionRequest()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        Command reply;
+        QVERIFY(f.handler()->request(request(136, 1), reply));
+        QCOMPARE(reply.value() >> 16, f.module()->description().moduleType());
+        QCOMPARE(reply.value() & 0xffff, f.module()->description().firmwareVersion());
+    }
+
+    void silentModuleFailsWithoutChangingValues()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        Model::KAVIParameter& run = f.controller()->runCurrent;
+        QCOMPARE(run.lastKnownValue(), 128);
+        f.simulation()->setSilent(true);
+
+        Command reply;
+        reply.setStatus(Command::StatusOk);
+        reply.setValue(42);
+        QVERIFY(!f.handler()->request(request(6, 6), reply));
+        QVERIFY(reply.status() != 100);
+        QCOMPARE(reply.value(), 0); // nothing left over from before the request
+
+        QSignalSpy changed(&run, &Model::AbstractParameter::valueChanged);
+        bool ok = true;
+        QCOMPARE(run.value(&ok), 128);
+        QVERIFY(!ok);
+        QVERIFY(!run.setValue(50));
+        QCOMPARE(run.lastKnownValue(), 128);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!run.lastError().isEmpty());
+    }
+
+    void noTransportIsDisconnected()
+    {
+        CommandHandler handler;
+        Command reply;
+        QVERIFY(!handler.request(request(6, 6), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+    }
+
+    void modelFollowsTheDescription()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-1-NoVsense")));
+        Model::AxisController* axis = f.controller(0);
+        QCOMPARE(Model::AxisController::roleNames().size(), 27);
+        QCOMPARE(axis->parameters().size(), 27);
+        QVERIFY(axis->runCurrent.exists());
+        QCOMPARE(axis->runCurrent.maximum(), 255);
+        QCOMPARE(axis->runCurrent.formatFactor(), 0.0109375);
+        QVERIFY(!axis->vsense.exists());
+        QVERIFY(!axis->boostCurrent.exists());
+
+        const Parameter stepping = f.module()->getParameter(f.module()->axisName(0), QStringLiteral("CurrentStepping"));
+        QVERIFY(stepping.exists);
+        QCOMPARE(stepping.maximum, 8);
+        QCOMPARE(stepping.access, QStringLiteral("r"));
+        QVERIFY(!f.module()->getParameterByNumber(f.module()->axisName(0), 179).exists);
+        QVERIFY(!f.module()->getParameterByNumber(QStringLiteral("Axis 9"), 6).exists);
+
+        // An axis the module lacks has a controller on which nothing exists.
+        Model::AxisController* missing = f.module()->controller(7);
+        QVERIFY(missing);
+        QVERIFY(!missing->runCurrent.exists());
+        bool ok = true;
+        missing->runCurrent.value(&ok);
+        QVERIFY(!ok);
+    }
+
+    void brokenDescriptions_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("truncatedJson") << "broken-truncated.json" << "not valid JSON";
+        QTest::newRow("unknownRole") << "broken-unknown-role.json" << "unknown role \"runCurent\"";
+        QTest::newRow("numberTwice") << "broken-duplicate-number.json" << "number 6 given twice";
+        QTest::newRow("minAboveMax") << "broken-range.json" << "\"min\" is above \"max\"";
+        QTest::newRow("noAxes") << "broken-no-axes.json" << "\"axes\" is missing";
+        QTest::newRow("defaultOutOfRange") << "broken-default.json" << "\"default\" must be a whole number from 0 to 255";
+        QTest::newRow("missingFile") << "no-such-module.json" << "cannot be read";
+    }
+
+    void brokenDescriptions()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        QString error;
+        QVERIFY(!f.loadModule(PageFixture::dataPath(file), &error));
+        QVERIFY2(error.contains(file) && error.contains(reason), qPrintable(error));
+        // The module that was loaded before stays as it was.
+        QCOMPARE(f.module()->name(), QStringLiteral("Cedar-2"));
+    }
+
+    void everyShippedDescriptionLoads()
+    {
+        const QStringList files = ModuleDescription::descriptionFiles(QStringLiteral(STEPPER_MODULES_DIR));
+        QVERIFY(!files.isEmpty());
+        for (const QString& file : files) {
+            QString error;
+            const ModuleDescription d = ModuleDescription::load(file, &error);
+            QVERIFY2(d.isValid(), qPrintable(error));
+            QVERIFY2(QFileInfo(file).completeBaseName() == d.name(), qPrintable(file));
+        }
+    }
+
+    void widgetKinds_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("editorClass");
+        QTest::newRow("defaultIsSpinBox") << "runCurrent" << int(DisplayDefault) << "QSpinBox";
+        QTest::newRow("flagsIsCheckBox") << "leftSwitchDisable" << int(DisplayFlags) << "QCheckBox";
+        QTest::newRow("listIsComboBox") << "microstepResolution" << int(DisplayList) << "QComboBox";
+    }
+
+    void widgetKinds()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, type);
+        QFETCH(QString, editorClass);
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 68, 0, f.module(), QString());
+        auto* widget = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(widget, f.controller()->parameter(role), DisplayType(type));
+        tool.initWidgetParameters();
+        QVERIFY(widget->isBound());
+        QCOMPARE(QString::fromLatin1(widget->editor()->metaObject()->className()), editorClass);
+        bool shown = false;
+        QCOMPARE(widget->shownValue(&shown), f.controller()->parameter(role)->lastKnownValue());
+        QVERIFY(shown);
+        if (auto* spin = qobject_cast<QSpinBox*>(widget->editor())) {
+            QCOMPARE(spin->minimum(), 0);
+            QCOMPARE(spin->maximum(), 255);
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(widget->editor())) {
+            QCOMPARE(combo->count(), 9);
+            QCOMPARE(combo->itemText(8), QStringLiteral("256 microsteps"));
+        }
+    }
+
+    void bindingWritesEditsAndShowsModuleValues()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 68, 0, f.module(), QString());
+        auto* run = new XmlParameterWidget(&tool);
+        auto* flag = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(run, &f.controller()->runCurrent, DisplayDefault);
+        tool.addWidgetParameter(flag, &f.controller()->leftSwitchDisable, DisplayFlags);
+        tool.initWidgetParameters();
+        auto* spin = qobject_cast<QSpinBox*>(run->editor());
+        auto* check = qobject_cast<QCheckBox*>(flag->editor());
+        QSignalSpy requests(f.handler(), &CommandHandler::requestSent);
+
+        // User edits go to the module.
+        spin->setValue(77);
+        QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 77);
+        check->click();
+        QCOMPARE(f.moduleValue(0, QStringLiteral("leftSwitchDisable")), 1);
+        QCOMPARE(requests.count(), 2);
+
+        // Module values reach the widget and are not written back.
+        f.simulation()->setStoredValue(0, 6, 12);
+        tool.readUsedParameters();
+        QCOMPARE(spin->value(), 12);
+        const int reads = requests.count();
+        QCOMPARE(reads, 4); // two reads, no write
+        for (int i = 2; i < reads; ++i)
+            QCOMPARE(requests.at(i).at(0).value<Command>().command(), (unsigned char)6);
+    }
+
+    void refusedWriteShowsTheModuleValue()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 68, 0, f.module(), QString());
+        auto* run = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(run, &f.controller()->runCurrent, DisplayDefault);
+        tool.initWidgetParameters();
+        auto* spin = qobject_cast<QSpinBox*>(run->editor());
+        QSignalSpy failed(&tool, &ToolsInterface::parameterWriteFailed);
+        QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
+
+        // The module moved on to 90 and then stops accepting writes to this parameter.
+        f.simulation()->setStoredValue(0, 6, 90);
+        f.simulation()->setSilent(true);
+        spin->setValue(10);
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("runCurrent"));
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(spin->value(), 128); // the last value the module confirmed
+        f.simulation()->setSilent(false);
+        QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 90);
+    }
+
+    void tracesPollOnlyWhileActive()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface::setTraceInterval(5);
+        auto tool = std::make_unique<ToolsInterface>(QStringLiteral("t"), QStringLiteral("Settings"), 68, 0,
+                                                     f.module(), QString());
+        Model::KAVIParameter& run = f.controller()->runCurrent;
+        QSignalSpy changed(&run, &Model::AbstractParameter::valueChanged);
+        QVERIFY(!tool->isTracing());
+
+        tool->addTrace(run.xmlParameter());
+        QVERIFY(tool->isTracing());
+        f.simulation()->setStoredValue(0, 6, 33);
+        QTRY_VERIFY(changed.count() >= 2);
+        QCOMPARE(changed.last().at(0).toLongLong(), 33);
+
+        tool->removeAllTraces();
+        QVERIFY(!tool->isTracing());
+        changed.clear();
+        QTest::qWait(50);
+        QCOMPARE(changed.count(), 0);
+
+        // Traces end with the page.
+        tool->addTrace(run.xmlParameter());
+        tool.reset();
+        changed.clear();
+        QTest::qWait(50);
+        QCOMPARE(changed.count(), 0);
+    }
+
+    void settingsFileRoundTrip()
+    {
+        PageFixture f;
+        {
+            AppSettings settings;
+            QCOMPARE(settings.fileName(), f.settingsFile());
+            settings.beginGroup(QStringLiteral("Tools/a") + QChar(0x0313) + QStringLiteral("b/"));
+            settings.setValue(QStringLiteral("cbJumperSettings"), true);
+            settings.endGroup();
+        }
+        QVERIFY(QFileInfo::exists(f.settingsFile()));
+        AppSettings again;
+        QCOMPARE(again.value(QStringLiteral("Tools/a") + QChar(0x0313) + QStringLiteral("b/cbJumperSettings")).toBool(),
+                 true);
+    }
+
+    void exportsAndMessagesAreRecordedAndPublished()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 68, 1, f.module(), QString());
+        QSignalSpy exported(ToolsBus::instance(), &ToolsBus::valueExported);
+        QSignalSpy messages(ToolsBus::instance(), &ToolsBus::messageSent);
+        tool.exportValue(&ExportTypes::IHold, QVariant(0.25));
+        tool.sendMessageToToolsPlugin(tool.key(), tool.toolsType(), 15, QStringLiteral("R: 3"));
+        QCOMPARE(exported.count(), 1);
+        QCOMPARE(exported.at(0).at(1).toInt(), 1);
+        QCOMPARE(exported.at(0).at(2).toString(), QStringLiteral("IHold"));
+        QCOMPARE(exported.at(0).at(3).toDouble(), 0.25);
+        QCOMPARE(messages.count(), 1);
+        QCOMPARE(messages.at(0).at(3).toString(), QStringLiteral("R: 3"));
+        QCOMPARE(tool.exportedValues().size(), 1);
+        QCOMPARE(tool.sentMessages().size(), 1);
+        QCOMPARE(tool.key(), QStringLiteral("Cedar-2/1/t/1"));
+    }
+};
+
+QTEST_MAIN(tst_HostApi)
+#include "tst_hostapi.moc"
