@@ -2,6 +2,7 @@
 
 #include "SharedConstants.h"
 #include "StepperSettingsCedar.h"
+#include "StepperSettingsLarch.h"
 
 namespace {
 const QString settingsGroup = QStringLiteral("Settings");
@@ -58,6 +59,8 @@ ToolsInterface* GenericStepperSettings::clone(QString name, unsigned char motor,
     switch (variant) {
     case PluginVariant::StepperCedarSettings:
         return new StepperSettingsCedar(name, motor, module, variant);
+    case PluginVariant::StepperLarchSettings:
+        return new StepperSettingsLarch(name, motor, module, variant);
     default:
         return new GenericStepperSettings(name, motor, module, variant);
     }

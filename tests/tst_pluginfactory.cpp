@@ -73,7 +73,7 @@ private slots:
         QTest::newRow("alder") << 64 << true << "StepperAlder" << "GenericStepperSettings";
         QTest::newRow("birch") << 65 << true << "StepperBirch" << "GenericStepperSettings";
         QTest::newRow("cedar") << 66 << true << "StepperCedar" << "StepperSettingsCedar";
-        QTest::newRow("larch") << 67 << true << "StepperLarch" << "GenericStepperSettings";
+        QTest::newRow("larch") << 67 << true << "StepperLarch" << "StepperSettingsLarch";
         QTest::newRow("maple") << 68 << true << "StepperMaple" << "GenericStepperSettings";
     }
 
