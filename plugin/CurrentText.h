@@ -15,3 +15,10 @@ inline float rmsFromPeak(float peak)
 {
     return static_cast<float>(peak / std::sqrt(2.0));
 }
+
+// The current-scale step a page quantises with: the step parameter's maximum where the
+// module has one. A maximum of 0 cannot divide, so it counts as no step at all.
+inline int currentStep(bool exists, int maximum)
+{
+    return exists && maximum > 0 ? maximum : 1;
+}

@@ -3,6 +3,7 @@
 #include "SharedConstants.h"
 #include "StepperSettingsCedar.h"
 #include "StepperSettingsLarch.h"
+#include "StepperSettingsMaple.h"
 
 namespace {
 const QString settingsGroup = QStringLiteral("Settings");
@@ -61,6 +62,8 @@ ToolsInterface* GenericStepperSettings::clone(QString name, unsigned char motor,
         return new StepperSettingsCedar(name, motor, module, variant);
     case PluginVariant::StepperLarchSettings:
         return new StepperSettingsLarch(name, motor, module, variant);
+    case PluginVariant::StepperMapleSettings:
+        return new StepperSettingsMaple(name, motor, module, variant);
     default:
         return new GenericStepperSettings(name, motor, module, variant);
     }

@@ -74,7 +74,7 @@ private slots:
         QTest::newRow("birch") << 65 << true << "StepperBirch" << "GenericStepperSettings";
         QTest::newRow("cedar") << 66 << true << "StepperCedar" << "StepperSettingsCedar";
         QTest::newRow("larch") << 67 << true << "StepperLarch" << "StepperSettingsLarch";
-        QTest::newRow("maple") << 68 << true << "StepperMaple" << "GenericStepperSettings";
+        QTest::newRow("maple") << 68 << true << "StepperMaple" << "StepperSettingsMaple";
     }
 
     void factory()
