@@ -1,6 +1,7 @@
 #include "GenericStepperSettings.h"
 
 #include "SharedConstants.h"
+#include "StepperSettingsBirch.h"
 #include "StepperSettingsCedar.h"
 #include "StepperSettingsLarch.h"
 #include "StepperSettingsMaple.h"
@@ -58,6 +59,8 @@ ToolsInterface* GenericStepperSettings::clone(QString name, unsigned char motor,
 {
     // The host owns what we hand out; we keep no reference.
     switch (variant) {
+    case PluginVariant::StepperBirchSettings:
+        return new StepperSettingsBirch(name, motor, module, variant);
     case PluginVariant::StepperCedarSettings:
         return new StepperSettingsCedar(name, motor, module, variant);
     case PluginVariant::StepperLarchSettings:

@@ -1,3 +1,4 @@
+#include "FormChecks.h"
 #include "PageFixture.h"
 
 #include "XmlParameterWidget.h"
@@ -73,13 +74,9 @@ private slots:
                                        "editStandbyCurrent", "lblVsense", "lblPeak", "lblRMS", "lblStandbyCurrent",
                                        "lblRunCurrent", "dispStandbyRMS", "dispRunCurrent", "lblInt"}));
 
-        auto* disp = page->findChild<QLabel*>(QStringLiteral("dispRunRMS"));
-        QCOMPARE(disp->frameShape(), QFrame::Panel);
-        QCOMPARE(disp->frameShadow(), QFrame::Sunken);
-        QCOMPARE(disp->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
-        QCOMPARE(disp->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-        QCOMPARE(disp->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-        QCOMPARE(disp->textInteractionFlags(), Qt::NoTextInteraction);
+        FormChecks::verifyDisplayLabels(page, 4);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpEndSwitches"))->title(), QStringLiteral("Limit switches"));
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpMicrosteps"))->title(),
                  QStringLiteral("Microstep resolution"));

@@ -1,3 +1,5 @@
+#include "FormChecks.h"
+#include "MarkingTranslator.h"
 #include "PageFixture.h"
 
 #include "XmlParameterWidget.h"
@@ -7,23 +9,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
-
-// Marks every text it is asked for, so a test can tell translated texts from fixed ones.
-class MarkingTranslator : public QTranslator
-{
-public:
-    bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* sourceText, const char* = nullptr, int = -1) const override
-    {
-        if (qstrcmp(context, "StepperSettingsMaple") != 0)
-            return QString();
-        return QStringLiteral("<%1>").arg(QString::fromUtf8(sourceText));
-    }
-};
 
 struct Cell
 {
@@ -42,11 +30,7 @@ class tst_MaplePage : public QObject
     Q_OBJECT
 
 private:
-    static QString text(QWidget* page, const QString& name)
-    {
-        auto* label = page->findChild<QLabel*>(name);
-        return label ? label->text() : QStringLiteral("<missing %1>").arg(name);
-    }
+    static QString text(QWidget* page, const QString& name) { return FormChecks::labelText(page, name); }
     static QString hundredth() { return PageFixture::dataPath(QStringLiteral("maple-hundredth.json")); }
 
     static void compareCells(QWidget* page, const char* gridName, const QList<Cell>& cells)
@@ -83,11 +67,9 @@ private slots:
         PageFixture f;
         QVERIFY(f.loadModule(hundredth()));
         ToolsInterface* page = f.createPage(0);
-        QVERIFY(page);
-        QCOMPARE(page->metaObject()->className(), "StepperSettingsMaple");
-        QCOMPARE(page->objectName(), QStringLiteral("StepperSettingsMaple"));
-        QCOMPARE(page->windowTitle(), QStringLiteral("Form"));
-        QCOMPARE(page->size(), QSize(450, 208));
+        FormChecks::verifyPage(page, "StepperSettingsMaple", QSize(450, 208));
+        if (QTest::currentTestFailed())
+            return;
 
         auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
         QVERIFY(tabs);
@@ -138,16 +120,7 @@ private slots:
             QCOMPARE(item->spacerItem()->sizePolicy().verticalPolicy(), QSizePolicy::Minimum);
         }
 
-        const auto labels = page->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^disp")));
-        QCOMPARE(labels.size(), 9);
-        for (QLabel* disp : labels) {
-            QCOMPARE(disp->frameShape(), QFrame::Panel);
-            QCOMPARE(disp->frameShadow(), QFrame::Sunken);
-            QCOMPARE(disp->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
-            QCOMPARE(disp->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-            QCOMPARE(disp->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-            QCOMPARE(disp->textInteractionFlags(), Qt::NoTextInteraction);
-        }
+        FormChecks::verifyDisplayLabels(page, 9);
 
         const QMap<QString, QPair<QSizePolicy::Policy, QSizePolicy::Policy>> policies{
             {"editPowerDownDelay", {QSizePolicy::Preferred, QSizePolicy::Fixed}},
@@ -171,7 +144,7 @@ private slots:
 
     void textsAreTranslatedExceptTheZeros()
     {
-        MarkingTranslator translator;
+        MarkingTranslator translator("StepperSettingsMaple");
         QCoreApplication::installTranslator(&translator);
         PageFixture f;
         QVERIFY(f.loadModule(QStringLiteral("Maple-1-Basic")));
@@ -209,14 +182,7 @@ private slots:
             {"editStandbyCurrent", {"standbyCurrent", DisplayDefault}},
             {"editBoostCurrent", {"boostCurrent", DisplayDefault}},
         };
-        const auto editors = page->findChildren<XmlParameterWidget*>();
-        QCOMPARE(editors.size(), bound.size());
-        for (XmlParameterWidget* edit : editors) {
-            QVERIFY2(bound.contains(edit->objectName()), qPrintable(edit->objectName()));
-            QVERIFY2(edit->isBound(), qPrintable(edit->objectName()));
-            QCOMPARE(edit->parameter()->parameterRole(), bound.value(edit->objectName()).first);
-            QCOMPARE(int(edit->displayType()), bound.value(edit->objectName()).second);
-        }
+        FormChecks::verifyBindings(page, bound);
         // The host filled the editors from the module when the page was built.
         QCOMPARE(page->findChild<XmlParameterWidget*>(QStringLiteral("editHysteresisStart"))->shownValue(), 4);
 

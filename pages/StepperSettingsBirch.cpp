@@ -1,0 +1,132 @@
+#include "StepperSettingsBirch.h"
+
+#include "AxisController.h"
+#include "CurrentText.h"
+#include "KAVIModuleInterface.h"
+#include "ToolsBus.h"
+#include "ui_StepperSettingsBirch.h"
+
+namespace {
+
+// Tool message that carries a raw current to the tools listening for it.
+const int currentMessage = 15;
+
+// Bits of limitSwitchConfig behind the check boxes.
+const int leftPolarityBit = 4;
+const int rightPolarityBit = 8;
+const int swapSwitchesBit = 16;
+const int softStopBit = 32;
+
+} // namespace
+
+StepperSettingsBirch::StepperSettingsBirch(QString name, quint8 motor, KAVIModuleInterface* module, int variant)
+    : GenericStepperSettings(name, motor, module, variant)
+{
+    ui = new Ui_StepperSettingsBirch;
+    csFactor = 1.0;
+    ui->setupUi(this);
+
+    controller = this->module()->controller(motor);
+
+    addWidgetParameter(ui->editSettingDelay, &controller->powerDownDelayBirch, DisplayDefault);
+    addWidgetParameter(ui->editMicrostepResolution, &controller->microstepResolution, DisplayList);
+    addWidgetParameter(ui->editLeftSwitchDisable, &controller->leftSwitchDisable, DisplayFlags);
+    addWidgetParameter(ui->editRightSwitchDisable, &controller->rightSwitchDisable, DisplayFlags);
+
+    csStep = currentStep(controller->currentScaleStep.exists(), controller->currentScaleStep.maximum());
+
+    if (controller->runCurrent.exists()) {
+        addWidgetParameter(ui->editRunCurrent, &controller->runCurrent, DisplayDefault);
+        connect(&controller->runCurrent, &Model::AbstractParameter::valueChanged, this,
+                &StepperSettingsBirch::handleRunCurrentValueChanged);
+        csFactor = controller->runCurrent.formatFactor();
+    }
+    if (controller->standbyCurrent.exists()) {
+        addWidgetParameter(ui->editStandbyCurrent, &controller->standbyCurrent, DisplayDefault);
+        connect(&controller->standbyCurrent, &Model::AbstractParameter::valueChanged, this,
+                &StepperSettingsBirch::handleStandbyCurrentValueChanged);
+    }
+
+    initWidgetParameters();
+    updateCurrentValues();
+}
+
+StepperSettingsBirch::~StepperSettingsBirch()
+{
+    delete ui;
+}
+
+void StepperSettingsBirch::showPlugin()
+{
+    readUsedParameters();
+}
+
+float StepperSettingsBirch::peakCurrent(int value) const
+{
+    // A raw value stands for the bottom of the current-scale step it falls into.
+    const int bottom = (value / csStep) * csStep;
+    return static_cast<float>(bottom * csFactor);
+}
+
+void StepperSettingsBirch::handleRunCurrentValueChanged(int value)
+{
+    showCurrent(QStringLiteral("R: %1"), value, ui->dispRunCurrent, ui->dispRunRMS);
+}
+
+void StepperSettingsBirch::handleStandbyCurrentValueChanged(int value)
+{
+    showCurrent(QStringLiteral("S: %1"), value, ui->dispStandbyCurrent, ui->dispStandbyRMS);
+}
+
+void StepperSettingsBirch::showCurrent(const QString& message, int value, QLabel* peakLabel, QLabel* rmsLabel)
+{
+    // Listeners hear of the change before the labels show it.
+    sendMessageToToolsPlugin(key(), toolsType(), currentMessage,
+                             message.arg(qlonglong(value), 0, 10, QLatin1Char(' ')));
+    const float peak = peakCurrent(value);
+    peakLabel->setText(currentText(peak));
+    rmsLabel->setText(currentText(peak / std::sqrt(2.0)));
+}
+
+void StepperSettingsBirch::writeLimitSwitchBit(int mask, bool set)
+{
+    // The other bits are written back as read, so they must come from a read that worked:
+    // anything else would overwrite the module's settings with a guess.
+    Model::KAVIParameter& config = controller->limitSwitchConfig;
+    bool ok = false;
+    const int current = static_cast<int>(config.value(&ok));
+    if (!ok) {
+        ToolsBus::instance()->noteStatus(
+            key(), tr("Limit switch setting not written: reading it failed (%1)").arg(config.lastError()));
+        return;
+    }
+    const int updated = set ? (current | mask) : (current & ~mask);
+    if (!config.setValue(qint64(updated)))
+        ToolsBus::instance()->noteStatus(key(), tr("Writing the limit switch setting failed: %1").arg(config.lastError()));
+}
+
+void StepperSettingsBirch::on_checkLeftLimitSwitchPolarity_clicked(bool checked)
+{
+    writeLimitSwitchBit(leftPolarityBit, checked);
+}
+
+void StepperSettingsBirch::on_checkRightLimitSwitchPolarity_clicked(bool checked)
+{
+    writeLimitSwitchBit(rightPolarityBit, checked);
+}
+
+void StepperSettingsBirch::on_checkSwapSwitches_clicked(bool checked)
+{
+    writeLimitSwitchBit(swapSwitchesBit, checked);
+}
+
+void StepperSettingsBirch::on_checkSoftStop_clicked(bool checked)
+{
+    writeLimitSwitchBit(softStopBit, checked);
+}
+
+void StepperSettingsBirch::updateCurrentValues()
+{
+    handleRunCurrentValueChanged(static_cast<int>(controller->runCurrent.lastKnownValue()));
+    handleStandbyCurrentValueChanged(static_cast<int>(controller->standbyCurrent.lastKnownValue()));
+}
