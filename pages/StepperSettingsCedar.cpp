@@ -21,10 +21,7 @@ StepperSettingsCedar::StepperSettingsCedar(QString name, unsigned char motor, KA
     addWidgetParameter(ui->editRightSwitchDisable, &controller->rightSwitchDisable, DisplayFlags);
     addWidgetParameter(ui->editSwapLimitSwitches, &controller->swapLimitSwitches, DisplayFlags);
 
-    // A step of 0 would divide by zero; such a module has no usable step, as if absent.
-    csStep = controller->currentScaleStep.exists() && controller->currentScaleStep.maximum() > 0
-        ? controller->currentScaleStep.maximum()
-        : 1;
+    csStep = currentStep(controller->currentScaleStep.exists(), controller->currentScaleStep.maximum());
 
     if (controller->runCurrent.exists()) {
         addWidgetParameter(ui->editRunCurrent, &controller->runCurrent, DisplayDefault);
@@ -76,19 +73,13 @@ float StepperSettingsCedar::csToI(int value) const
 
 void StepperSettingsCedar::handleRunCurrentValueChanged(int value)
 {
-    const float peak = csToI(value);
-    ui->dispRunCurrent->setText(currentText(peak));
-    const float rms = rmsFromPeak(peak);
-    ui->dispRunRMS->setText(currentText(rms));
+    const float rms = showCurrentRow(ui->dispRunCurrent, ui->dispRunRMS, csToI(value));
     exportValue(&ExportTypes::IRun, QVariant(double(rms)));
 }
 
 void StepperSettingsCedar::handleStandbyCurrentValueChanged(int value)
 {
-    const float peak = csToI(value);
-    ui->dispStandbyCurrent->setText(currentText(peak));
-    const float rms = rmsFromPeak(peak);
-    ui->dispStandbyRMS->setText(currentText(rms));
+    const float rms = showCurrentRow(ui->dispStandbyCurrent, ui->dispStandbyRMS, csToI(value));
     exportValue(&ExportTypes::IHold, QVariant(double(rms)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QString>
 
 #include <cmath>
@@ -21,4 +22,13 @@ inline float rmsFromPeak(float peak)
 inline int currentStep(bool exists, int maximum)
 {
     return exists && maximum > 0 ? maximum : 1;
+}
+
+// Fills a current row's peak and RMS displays; the RMS is what a page publishes.
+inline float showCurrentRow(QLabel* peakDisplay, QLabel* rmsDisplay, float peak)
+{
+    peakDisplay->setText(currentText(peak));
+    const float rms = rmsFromPeak(peak);
+    rmsDisplay->setText(currentText(rms));
+    return rms;
 }

@@ -1,6 +1,7 @@
 #include "GenericStepperSettings.h"
 
 #include "SharedConstants.h"
+#include "StepperSettingsAlder.h"
 #include "StepperSettingsBirch.h"
 #include "StepperSettingsCedar.h"
 #include "StepperSettingsLarch.h"
@@ -59,6 +60,8 @@ ToolsInterface* GenericStepperSettings::clone(QString name, unsigned char motor,
 {
     // The host owns what we hand out; we keep no reference.
     switch (variant) {
+    case PluginVariant::StepperAlderSettings:
+        return new StepperSettingsAlder(name, motor, module, variant);
     case PluginVariant::StepperBirchSettings:
         return new StepperSettingsBirch(name, motor, module, variant);
     case PluginVariant::StepperCedarSettings:

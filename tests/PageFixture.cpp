@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QStandardPaths>
 
 PageFixture::PageFixture()
@@ -105,4 +107,51 @@ ToolsInterface* PageFixture::createPage(int motor)
 void PageFixture::destroyPage()
 {
     m_page.reset();
+}
+
+QString PageFixture::labelText(QWidget* page, const char* name)
+{
+    auto* label = page->findChild<QLabel*>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+}
+
+double PageFixture::lastExport(ToolsInterface* page, const QString& key)
+{
+    const auto& exports = page->exportedValues();
+    for (int i = exports.size() - 1; i >= 0; --i) {
+        if (exports.at(i).key == key)
+            return exports.at(i).value.toDouble();
+    }
+    return -1.0;
+}
+
+QString PageFixture::pageSettingsGroup(ToolsInterface* page)
+{
+    QString key = page->key();
+    key.replace(QLatin1Char('/'), QChar(0x0313));
+    return QStringLiteral("Tools/") + key;
+}
+
+QString PageFixture::gridCell(QWidget* page, const char* name)
+{
+    auto* w = page->findChild<QWidget*>(QLatin1String(name));
+    if (!w)
+        return QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    auto* grid = w->parentWidget() ? qobject_cast<QGridLayout*>(w->parentWidget()->layout()) : nullptr;
+    const int index = grid ? grid->indexOf(w) : -1;
+    if (index < 0)
+        return QStringLiteral("<%1 not in a grid>").arg(QLatin1String(name));
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    return QStringLiteral("%1,%2 %3x%4").arg(row).arg(column).arg(rowSpan).arg(columnSpan);
+}
+
+QStringList PageFixture::childWidgetNames(QWidget* parent)
+{
+    QStringList names;
+    for (QObject* child : parent->children()) {
+        if (child->isWidgetType())
+            names << child->objectName();
+    }
+    return names;
 }

@@ -41,6 +41,17 @@ public:
     // Destroys the page, as the host does when it closes it.
     void destroyPage();
 
+    // The text of a label on a page, or a marker naming the missing label.
+    static QString labelText(QWidget* page, const char* name);
+    // The last value a page published under a key, or -1 when it published none.
+    static double lastExport(ToolsInterface* page, const QString& key);
+    // Where a widget sits in its parent's grid: "row,column rowSpan x columnSpan".
+    static QString gridCell(QWidget* page, const char* name);
+    // The object names of a widget's child widgets, in the order they were created.
+    static QStringList childWidgetNames(QWidget* parent);
+    // The settings group a page keeps its own state in: its key as one group name.
+    static QString pageSettingsGroup(ToolsInterface* page);
+
     ToolsInterface* page() const { return m_page.get(); }
     SimulatedModule* simulation() const { return m_simulation.get(); }
     KAVIModuleInterface* module() const { return m_module.get(); }

@@ -16,22 +16,6 @@ class tst_CedarPage : public QObject
 {
     Q_OBJECT
 
-private:
-    static QString text(QWidget* page, const char* name)
-    {
-        auto* label = page->findChild<QLabel*>(QLatin1String(name));
-        return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
-    }
-    static double lastExport(ToolsInterface* page, const QString& key)
-    {
-        const auto& exports = page->exportedValues();
-        for (int i = exports.size() - 1; i >= 0; --i) {
-            if (exports.at(i).key == key)
-                return exports.at(i).value.toDouble();
-        }
-        return -1.0;
-    }
-
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
 
@@ -80,7 +64,7 @@ private slots:
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpEndSwitches"))->title(), QStringLiteral("Limit switches"));
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpMicrosteps"))->title(),
                  QStringLiteral("Microstep resolution"));
-        QCOMPARE(text(page, "lblVsense"), QStringLiteral("Vsense setting:"));
+        QCOMPARE(PageFixture::labelText(page, "lblVsense"), QStringLiteral("Vsense setting:"));
     }
 
     void conversion_data()
@@ -123,13 +107,13 @@ private slots:
         f.setModuleValue(0, QStringLiteral("standbyCurrent"), raw);
         ToolsInterface* page = f.createPage(0);
         QVERIFY(page);
-        QCOMPARE(text(page, "dispRunCurrent"), peak);
-        QCOMPARE(text(page, "dispRunRMS"), rms);
-        QCOMPARE(text(page, "dispStandbyCurrent"), peak);
-        QCOMPARE(text(page, "dispStandbyRMS"), rms);
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), peak);
+        QCOMPARE(PageFixture::labelText(page, "dispRunRMS"), rms);
+        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), peak);
+        QCOMPARE(PageFixture::labelText(page, "dispStandbyRMS"), rms);
         // The exported RMS is the single-precision value, widened.
-        QCOMPARE(lastExport(page, QStringLiteral("IRun")), exported);
-        QCOMPARE(lastExport(page, QStringLiteral("IHold")), exported);
+        QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IRun")), exported);
+        QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IHold")), exported);
     }
 
     void constructionExportsRunThenHoldOnce()
@@ -158,9 +142,9 @@ private slots:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("IRun"));
         QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("IHold"));
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("0.53"));
-        QCOMPARE(text(page, "dispStandbyCurrent"), QStringLiteral("0.27"));
-        QCOMPARE(text(page, "dispStandbyRMS"), QStringLiteral("0.19"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
+        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), QStringLiteral("0.27"));
+        QCOMPARE(PageFixture::labelText(page, "dispStandbyRMS"), QStringLiteral("0.19"));
     }
 
     void missingParameters_data()
@@ -204,8 +188,8 @@ private slots:
         QVERIFY(f.loadModule(QStringLiteral("Cedar-1-NoRunCurrent")));
         ToolsInterface* page = f.createPage(0);
         // The factor stays 1.0 and the unknown raw value 0 is one step of 8.
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("8.00"));
-        QCOMPARE(text(page, "dispRunRMS"), QStringLiteral("5.66"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("8.00"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunRMS"), QStringLiteral("5.66"));
         int runExports = 0;
         for (const auto& e : page->exportedValues())
             runExports += e.key == QLatin1String("IRun");
@@ -223,7 +207,7 @@ private slots:
         QSignalSpy exports(page, &PluginInterface::valueExported);
         spin->setValue(15);
         QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 15);
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("1.00"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("1.00"));
         QCOMPARE(exports.count(), 1);
         QCOMPARE(exports.at(0).at(1).toDouble(), 0.7071067690849304);
 
@@ -232,7 +216,7 @@ private slots:
         vsense->setCurrentIndex(1);
         emit vsense->activated(1);
         QCOMPARE(f.moduleValue(0, QStringLiteral("vsense")), 1);
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("0.53"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
     }
 
     void showPluginReadsTheModule()
@@ -242,9 +226,9 @@ private slots:
         ToolsInterface* page = f.createPage(0);
         // The module changed behind the host's back; showing the page reads it again.
         f.simulation()->setStoredValue(0, 6, 255);
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("8.50"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("8.50"));
         page->showPlugin();
-        QCOMPARE(text(page, "dispRunCurrent"), QStringLiteral("16.00"));
+        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("16.00"));
         auto* spin = qobject_cast<QSpinBox*>(page->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"))->editor());
         QCOMPARE(spin->value(), 255);
     }
