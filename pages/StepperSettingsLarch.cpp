@@ -64,10 +64,8 @@ StepperSettingsLarch::StepperSettingsLarch(QString name, unsigned char motor, KA
         ui->cbVsense->setEnabled(false);
     }
 
-    // A step of 0 (or less) would divide by zero or turn the currents negative; such a
-    // module has no usable step, as if it had none.
     const Parameter stepping = this->module()->getParameter(axis, QStringLiteral("CurrentStepping"));
-    csStep = stepping.exists && stepping.maximum > 0 ? stepping.maximum : 1;
+    csStep = currentStep(stepping.exists, stepping.maximum);
 
     const Parameter run = this->module()->getParameterByNumber(axis, RunCurrent);
     csMax = run.maximum;
