@@ -1,0 +1,195 @@
+#include "SerialTransport.h"
+
+#include "Command.h"
+#include "FrameCodec.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSerial, "stepper.serial")
+
+// A line that keeps sending bytes for this many timeouts is not going to fall quiet.
+constexpr int MaxSettleTimeouts = 4;
+// How long to look for a second frame after a failure; a module sends a queued reply
+// within a few frame times of the one before it.
+constexpr int FollowUpMs = 50;
+
+} // namespace
+
+SerialTransport::SerialTransport(QObject* parent)
+    : QObject(parent)
+    , m_port(new QSerialPort(this))
+{
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialTransport::onError);
+    m_lastActivity.start();
+}
+
+SerialTransport::~SerialTransport() = default;
+
+bool SerialTransport::open()
+{
+    if (m_port->isOpen())
+        m_port->close();
+    m_lost = false;
+    m_error.clear();
+    m_port->setPortName(m_portName);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        m_error = tr("Cannot open %1: %2").arg(m_portName, m_port->errorString());
+        qCWarning(lcSerial) << m_error;
+        return false;
+    }
+    if (!m_port->setBaudRate(m_baudRate) || !m_port->setDataBits(QSerialPort::Data8)
+        || !m_port->setParity(QSerialPort::NoParity) || !m_port->setStopBits(QSerialPort::OneStop)
+        || !m_port->setFlowControl(QSerialPort::NoFlowControl)) {
+        m_error = tr("Cannot set up %1 for %2 baud: %3").arg(m_portName).arg(m_baudRate).arg(m_port->errorString());
+        qCWarning(lcSerial) << m_error;
+        m_port->close();
+        return false;
+    }
+    // Whatever was waiting on the line belongs to no request of ours.
+    m_port->clear(QSerialPort::AllDirections);
+    m_suspect = false;
+    m_lastActivity.restart();
+    return true;
+}
+
+void SerialTransport::close()
+{
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+bool SerialTransport::isConnected() const
+{
+    return !m_lost && m_port->isOpen();
+}
+
+QString SerialTransport::description() const
+{
+    return tr("%1 at %2 baud").arg(m_portName).arg(m_baudRate);
+}
+
+void SerialTransport::onError(QSerialPort::SerialPortError error)
+{
+    // Read and write errors on a device that vanished come before or instead of the
+    // resource error, depending on where the transport noticed.
+    if (error == QSerialPort::ResourceError || (m_port->isOpen() && (error == QSerialPort::ReadError
+                                                                     || error == QSerialPort::WriteError)))
+        m_lost = true;
+    // Closing the port from inside its own notification is not safe; the close waits
+    // for the event loop, or for the request that is waiting on the port to return.
+    if (m_lost && error != QSerialPort::NoError)
+        QMetaObject::invokeMethod(this, [this]() { loseConnection(m_port->errorString()); }, Qt::QueuedConnection);
+}
+
+void SerialTransport::loseConnection(const QString& reason)
+{
+    if (!m_port->isOpen())
+        return;
+    m_error = tr("%1 is disconnected: %2").arg(m_portName, reason);
+    qCWarning(lcSerial) << m_error;
+    m_port->close();
+    m_lost = true;
+    emit connectionLost(m_error);
+}
+
+bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
+{
+    if (m_lost) {
+        loseConnection(m_port->errorString());
+        status = Command::StatusDisconnected;
+    } else if (lineSuspect) {
+        m_suspect = true;
+        m_lastActivity.restart();
+    }
+    reply.setStatus(status);
+    return false;
+}
+
+bool SerialTransport::settle()
+{
+    // A late reply to the failed request may still come; it must not meet the next one.
+    QElapsedTimer total;
+    total.start();
+    while (!m_lost) {
+        const qint64 quietLeft = m_timeoutMs - m_lastActivity.elapsed();
+        if (quietLeft <= 0) {
+            m_port->clear(QSerialPort::Input);
+            m_port->readAll();
+            m_suspect = false;
+            return true;
+        }
+        if (total.elapsed() > qint64(MaxSettleTimeouts) * m_timeoutMs)
+            return false;
+        if (m_port->waitForReadyRead(int(quietLeft))) {
+            m_port->readAll();
+            m_lastActivity.restart();
+        }
+    }
+    return false;
+}
+
+bool SerialTransport::transact(const Command& request, Command& reply)
+{
+    if (!isConnected())
+        return fail(reply, Command::StatusDisconnected, false);
+
+    FrameCodec::Result encoded = FrameCodec::Ok;
+    const QByteArray frame = FrameCodec::encodeRequest(request, &encoded);
+    if (encoded != FrameCodec::Ok) {
+        // The type byte cannot name such a parameter, so no module has it.
+        reply.setStatus(Command::StatusWrongType);
+        return false;
+    }
+
+    // Right after a failure a late reply may land inside this request's wait, with this
+    // request's own reply right behind it; looking a little past the frame shows that.
+    const bool recovering = m_suspect;
+    if (m_suspect && !settle())
+        return fail(reply, Command::StatusBadReply, true);
+    m_port->clear(QSerialPort::Input);
+    m_port->readAll();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (m_port->write(frame) != frame.size())
+        return fail(reply, Command::StatusDisconnected, true);
+    while (m_port->bytesToWrite() > 0 && !m_lost) {
+        const qint64 left = m_timeoutMs - clock.elapsed();
+        if (left <= 0 || !m_port->waitForBytesWritten(int(left)))
+            break;
+    }
+    if (m_lost)
+        return fail(reply, Command::StatusDisconnected, false);
+
+    QByteArray answer;
+    while (answer.size() < FrameCodec::FrameSize && !m_lost) {
+        if (m_port->bytesAvailable() == 0) {
+            const qint64 left = m_timeoutMs - clock.elapsed();
+            if (left <= 0 || !m_port->waitForReadyRead(int(left)))
+                break;
+        }
+        answer += m_port->read(FrameCodec::FrameSize - answer.size());
+    }
+    if (m_lost)
+        return fail(reply, Command::StatusDisconnected, false);
+    if (answer.size() < FrameCodec::FrameSize) {
+        // A part of a frame is as useless as none, and its rest may still come.
+        return fail(reply, answer.isEmpty() ? Command::StatusTimeout : Command::StatusBadReply, true);
+    }
+    // More than one frame's worth means an older reply or noise got in: the frame read
+    // may not be this request's, so none of it is taken.
+    m_port->waitForReadyRead(recovering ? qMin(m_timeoutMs, FollowUpMs) : 0);
+    if (m_port->bytesAvailable() > 0)
+        return fail(reply, Command::StatusBadReply, true);
+
+    Command decoded = reply;
+    if (FrameCodec::decodeReply(answer, &decoded) != FrameCodec::Ok)
+        return fail(reply, Command::StatusBadReply, true);
+    if (decoded.address() != request.address() || decoded.command() != request.command())
+        return fail(reply, Command::StatusBadReply, true);
+    reply = decoded;
+    m_lastActivity.restart();
+    return true;
+}

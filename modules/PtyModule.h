@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SimulatedModule.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+// A simulated module behind a pseudo-terminal: whatever opens the device path talks to
+// it exactly as to a module on a serial line. The faults make the line misbehave on
+// purpose, each counted over the requests the module has received.
+class PtyModule
+{
+public:
+    struct Faults
+    {
+        int dropEvery = 0;      // every Nth request gets no reply
+        int corruptEvery = 0;   // every Nth reply has a wrong checksum
+        int delayMs = 0;        // replies leave this late ...
+        int delayEvery = 1;     // ... every Nth of them
+        int garbageEvery = 0;   // every Nth reply comes after a few stray bytes
+        int closeAfter = 0;     // the line goes away when request N + 1 arrives
+    };
+
+    PtyModule(const ModuleDescription& description, unsigned char address, const Faults& faults);
+    ~PtyModule();
+
+    // Opens the pseudo-terminal; false with the reason in *error.
+    bool open(QString* error);
+    QString devicePath() const { return m_path; }
+
+    // Serves requests until the line is closed by the close-after fault, the peer's side
+    // fails, or *stop becomes true. Returns the number of requests received.
+    int serve(const volatile bool* stop);
+
+private:
+    struct Pending
+    {
+        qint64 dueMs;
+        QByteArray bytes;
+    };
+
+    void takeRequest(const QByteArray& frame);
+    bool flushDue();
+    bool writeAll(const QByteArray& bytes);
+    static bool isNth(int count, int every) { return every > 0 && count % every == 0; }
+
+    SimulatedModule m_module;
+    Faults m_faults;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+    QByteArray m_input;
+    QElapsedTimer m_clock;
+    qint64 m_lastInputMs = 0;
+    QList<Pending> m_pending;
+    int m_requests = 0;
+    bool m_hangUp = false;
+};

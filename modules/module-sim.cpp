@@ -1,0 +1,112 @@
+// module-sim: a simulated module on a pseudo-terminal, for trying the host over a real
+// serial device file without hardware. Prints the device path, then serves requests.
+
+#include "ModuleDescription.h"
+#include "PtyModule.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+volatile bool stopRequested = false;
+
+void requestStop(int)
+{
+    stopRequested = true;
+}
+
+QString descriptionPath(const QString& nameOrPath)
+{
+    if (QFileInfo(nameOrPath).isFile())
+        return nameOrPath;
+    return QDir(QStringLiteral(STEPPER_MODULES_DIR "/descriptions")).absoluteFilePath(nameOrPath + QStringLiteral(".json"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("module-sim"));
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("A simulated module on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Module description: a name or a file."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Module address (default 1)."),
+                                     QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption drop(QStringLiteral("drop-every"), QStringLiteral("Leave every Nth request unanswered."),
+                                  QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption corrupt(QStringLiteral("corrupt-every"),
+                                     QStringLiteral("Spoil the checksum of every Nth reply."), QStringLiteral("N"),
+                                     QStringLiteral("0"));
+    const QCommandLineOption delay(QStringLiteral("delay-ms"), QStringLiteral("Send replies N ms late."),
+                                   QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption delayEvery(QStringLiteral("delay-every"),
+                                        QStringLiteral("Only every Nth reply is late (default 1: all)."),
+                                        QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption garbage(QStringLiteral("garbage-every"),
+                                     QStringLiteral("Send stray bytes before every Nth reply."), QStringLiteral("N"),
+                                     QStringLiteral("0"));
+    const QCommandLineOption closeAfter(QStringLiteral("close-after"),
+                                        QStringLiteral("Close the line after N requests."), QStringLiteral("N"),
+                                        QStringLiteral("0"));
+    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter});
+    parser.process(app);
+
+    if (!parser.isSet(module)) {
+        err << "module-sim: --module NAME is required\n";
+        return 2;
+    }
+    QString error;
+    const ModuleDescription description = ModuleDescription::load(descriptionPath(parser.value(module)), &error);
+    if (!description.isValid()) {
+        err << "module-sim: " << error << "\n";
+        return 2;
+    }
+
+    bool allOk = true;
+    auto number = [&](const QCommandLineOption& option, int lo, int hi) {
+        bool ok = false;
+        const int n = parser.value(option).toInt(&ok);
+        if (!ok || n < lo || n > hi) {
+            err << "module-sim: --" << option.names().first() << " must be a whole number from " << lo << " to "
+                << hi << "\n";
+            allOk = false;
+        }
+        return n;
+    };
+    PtyModule::Faults faults;
+    const int moduleAddress = number(address, 0, 255);
+    faults.dropEvery = number(drop, 0, 1000000);
+    faults.corruptEvery = number(corrupt, 0, 1000000);
+    faults.delayMs = number(delay, 0, 600000);
+    faults.delayEvery = number(delayEvery, 1, 1000000);
+    faults.garbageEvery = number(garbage, 0, 1000000);
+    faults.closeAfter = number(closeAfter, 0, 1000000);
+    if (!allOk)
+        return 2;
+
+    PtyModule pty(description, static_cast<unsigned char>(moduleAddress), faults);
+    if (!pty.open(&error)) {
+        err << "module-sim: " << error << "\n";
+        return 1;
+    }
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    std::printf("%s\n", qPrintable(pty.devicePath()));
+    std::fflush(stdout);
+
+    const int requests = pty.serve(&stopRequested);
+    err << "module-sim: line closed after " << requests << " requests\n";
+    return 0;
+}

@@ -1,0 +1,45 @@
+#include "ModuleSimProcess.h"
+
+ModuleSimProcess::~ModuleSimProcess()
+{
+    stop();
+}
+
+QString ModuleSimProcess::programPath()
+{
+    return QStringLiteral(STEPPER_MODULE_SIM);
+}
+
+bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error)
+{
+    m_process.setProgram(programPath());
+    m_process.setArguments(QStringList({QStringLiteral("--module"), module}) + faults);
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start();
+    if (!m_process.waitForStarted(10000)) {
+        if (error)
+            *error = m_process.errorString();
+        return false;
+    }
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(10000)) {
+            if (error)
+                *error = QStringLiteral("module-sim printed no device path: %1")
+                             .arg(QString::fromLocal8Bit(m_process.readAllStandardError()));
+            return false;
+        }
+    }
+    m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+    return !m_path.isEmpty();
+}
+
+void ModuleSimProcess::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}

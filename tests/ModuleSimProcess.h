@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// A module-sim program from the build tree, started for one test: it serves one module
+// on a pseudo-terminal until the test ends or the line is closed by a fault switch.
+class ModuleSimProcess
+{
+public:
+    ModuleSimProcess() = default;
+    ~ModuleSimProcess();
+    ModuleSimProcess(const ModuleSimProcess&) = delete;
+    ModuleSimProcess& operator=(const ModuleSimProcess&) = delete;
+
+    static QString programPath();
+
+    // Starts the program and waits for the device path it prints; false with the
+    // reason in *error.
+    bool start(const QString& module, const QStringList& faults = QStringList(), QString* error = nullptr);
+    // Ends the program as a pulled cable would: the line closes.
+    void stop();
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    QString devicePath() const { return m_path; }
+
+private:
+    QProcess m_process;
+    QString m_path;
+};

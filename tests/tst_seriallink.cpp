@@ -1,0 +1,361 @@
+#include "Command.h"
+#include "CommandHandler.h"
+#include "FrameCodec.h"
+#include "ModuleDescription.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "SerialTransport.h"
+#include "SimulatedModule.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+Q_DECLARE_METATYPE(QList<int>)
+
+namespace {
+
+// Long enough that a loaded machine does not miss it, short enough to keep the suite quick.
+constexpr int TimeoutMs = 300;
+
+// Distinct values in Cedar-2's description, so an answer that belongs to another
+// request shows up as a wrong value.
+const QList<int> ReadNumbers = {6, 7, 140, 211, 6, 7};
+
+Command readRequest(int number, int motor = 0, unsigned char address = 1)
+{
+    Command c;
+    c.setAddress(address);
+    c.setCommand(Command::GetAxisParameter);
+    c.setType(static_cast<unsigned short>(number));
+    c.setMotorBank(static_cast<unsigned char>(motor));
+    c.setValue(0);
+    return c;
+}
+
+// The module's end of a pseudo-terminal, played by the test itself for answers the
+// simulated module never gives.
+class PtyPeer
+{
+public:
+    PtyPeer()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) {
+            m_path = QString::fromLocal8Bit(::ptsname(m_master));
+            m_slave = ::open(::ptsname(m_master), O_RDWR | O_NOCTTY);
+            termios raw{};
+            ::tcgetattr(m_slave, &raw);
+            ::cfmakeraw(&raw);
+            ::tcsetattr(m_slave, TCSANOW, &raw);
+        }
+    }
+    ~PtyPeer()
+    {
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    QString path() const { return m_path; }
+    QByteArray readFrame()
+    {
+        QByteArray in;
+        pollfd fd{m_master, POLLIN, 0};
+        while (in.size() < FrameCodec::FrameSize && ::poll(&fd, 1, 5000) > 0) {
+            char buffer[FrameCodec::FrameSize];
+            const ssize_t n = ::read(m_master, buffer, size_t(FrameCodec::FrameSize - in.size()));
+            if (n <= 0)
+                break;
+            in.append(buffer, int(n));
+        }
+        return in;
+    }
+    bool write(const QByteArray& bytes)
+    {
+        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+};
+
+} // namespace
+
+// The serial transport against module-sim over a real pseudo-terminal.
+class tst_SerialLink : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool openTransport(SerialTransport& transport, const QString& path)
+    {
+        transport.setPortName(path);
+        transport.setTimeout(TimeoutMs);
+        return transport.open();
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void answersAsTheInProcessModule()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        QCOMPARE(transport.baudRate(), SerialTransport::DefaultBaudRate);
+        CommandHandler handler(&transport);
+
+        const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath("Cedar-2"), &error);
+        QVERIFY2(description.isValid(), qPrintable(error));
+        SimulatedModule local(description);
+
+        QList<Command> requests;
+        Command version;
+        version.setCommand(Command::GetVersion);
+        version.setType(1);
+        requests << version;
+        for (int motor = 0; motor < description.axisCount(); ++motor) {
+            for (const Parameter& p : description.parameters())
+                requests << readRequest(p.number, motor);
+        }
+        requests << readRequest(99) << readRequest(6, 7); // no such parameter, no such axis
+        Command write = readRequest(6, 1);
+        write.setCommand(Command::SetAxisParameter);
+        write.setValue(77);
+        Command tooHigh = write;
+        tooHigh.setValue(256);
+        Command unknown = readRequest(6);
+        unknown.setCommand(42);
+        requests << write << readRequest(6, 1) << tooHigh << readRequest(211) << unknown;
+
+        for (const Command& request : qAsConst(requests)) {
+            const Command expected = local.answer(request);
+            Command reply;
+            const bool ok = handler.request(request, reply);
+            const QString what = QStringLiteral("command %1 type %2 motor %3")
+                                     .arg(request.command()).arg(request.type()).arg(request.motorBank());
+            QVERIFY2(reply.status() == expected.status(), qPrintable(what));
+            QVERIFY2(reply.value() == expected.value(), qPrintable(what));
+            QCOMPARE(ok, expected.isOk());
+        }
+    }
+
+    void lineFaults_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QList<int>>("statuses");
+        const int ok = Command::StatusOk;
+        const int timeout = Command::StatusTimeout;
+        const int bad = Command::StatusBadReply;
+        QTest::newRow("droppedReplyTimesOut")
+            << QStringList({"--drop-every", "2"}) << QList<int>({ok, timeout, ok, timeout, ok, timeout});
+        QTest::newRow("corruptChecksumIsBadReply")
+            << QStringList({"--corrupt-every", "2"}) << QList<int>({ok, bad, ok, bad, ok, bad});
+        QTest::newRow("garbageBeforeReplyIsBadReply")
+            << QStringList({"--garbage-every", "3"}) << QList<int>({ok, ok, bad, ok, ok, bad});
+        // The late reply comes while the next request waits for quiet: it is dropped.
+        QTest::newRow("lateReplyNotTakenForNext")
+            << QStringList({"--delay-ms", "450", "--delay-every", "2"})
+            << QList<int>({ok, timeout, ok, timeout, ok, timeout});
+        // Later, it lands inside the next request's wait with that request's reply right
+        // behind it, as a module answers one request after the other: neither is taken.
+        QTest::newRow("lateReplyInsideNextWait")
+            << QStringList({"--delay-ms", "750", "--delay-every", "2"})
+            << QList<int>({ok, timeout, bad, timeout, bad, timeout});
+        // Later still, the next reply waits behind it past the next timeout as well.
+        QTest::newRow("veryLateReplyNotTakenForNext")
+            << QStringList({"--delay-ms", "1200", "--delay-every", "2"})
+            << QList<int>({ok, timeout, timeout, timeout, timeout, timeout});
+        QTest::newRow("everyReplyLate")
+            << QStringList({"--delay-ms", "450"}) << QList<int>({timeout, timeout, timeout, timeout, timeout, timeout});
+    }
+
+    void lineFaults()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QList<int>, statuses);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), faults, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        QSignalSpy lost(&handler, &CommandHandler::disconnected);
+
+        const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath("Cedar-2"), &error);
+        SimulatedModule local(description);
+        for (int i = 0; i < ReadNumbers.size(); ++i) {
+            const Command request = readRequest(ReadNumbers.at(i));
+            Command reply;
+            const bool ok = handler.request(request, reply);
+            const QByteArray what = QByteArray("request ") + QByteArray::number(i + 1);
+            QVERIFY2(reply.status() == statuses.at(i),
+                     what + " status " + QByteArray::number(reply.status(), 16));
+            QCOMPARE(ok, statuses.at(i) == Command::StatusOk);
+            if (ok)
+                QVERIFY2(reply.value() == local.answer(request).value(), what);
+        }
+        QVERIFY(transport.isConnected());
+        QCOMPARE(lost.count(), 0);
+    }
+
+    void foreignReplyIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("waiting");
+        QTest::addColumn<int>("replyAddress");
+        QTest::addColumn<int>("replyCommand");
+        QTest::addColumn<int>("status");
+        const QByteArray none;
+        QTest::newRow("anotherModule") << none << 3 << int(Command::GetAxisParameter) << int(Command::StatusBadReply);
+        QTest::newRow("anotherCommand") << none << 1 << int(Command::SetAxisParameter) << int(Command::StatusBadReply);
+        // A frame that was on the line before the request belongs to no request.
+        Command stale;
+        stale.setCommand(Command::GetAxisParameter);
+        stale.setStatus(Command::StatusOk);
+        stale.setValue(999);
+        QTest::newRow("staleFrameDropped")
+            << FrameCodec::encodeReply(stale) << 1 << int(Command::GetAxisParameter) << int(Command::StatusOk);
+    }
+
+    void foreignReplyIsRefused()
+    {
+        QFETCH(QByteArray, waiting);
+        QFETCH(int, replyAddress);
+        QFETCH(int, replyCommand);
+        QFETCH(int, status);
+        PtyPeer peer;
+        QVERIFY(!peer.path().isEmpty());
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, peer.path()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        if (!waiting.isEmpty()) {
+            peer.write(waiting);
+            QTest::qWait(50);
+        }
+
+        // The module's side answers from its own thread, once it has each request.
+        std::thread module([&peer, replyAddress, replyCommand] {
+            Command answer;
+            answer.setAddress(static_cast<unsigned char>(replyAddress));
+            answer.setCommand(static_cast<unsigned char>(replyCommand));
+            answer.setStatus(Command::StatusOk);
+            answer.setValue(1234);
+            if (peer.readFrame().size() == FrameCodec::FrameSize)
+                peer.write(FrameCodec::encodeReply(answer));
+            answer.setAddress(1);
+            answer.setCommand(Command::GetAxisParameter);
+            answer.setValue(55);
+            if (peer.readFrame().size() == FrameCodec::FrameSize)
+                peer.write(FrameCodec::encodeReply(answer));
+        });
+        Command first;
+        const bool firstOk = handler.request(readRequest(6), first);
+        Command second;
+        const bool secondOk = handler.request(readRequest(7), second);
+        module.join();
+
+        QCOMPARE(first.status(), status);
+        QCOMPARE(firstOk, status == Command::StatusOk);
+        if (firstOk)
+            QCOMPARE(first.value(), 1234);
+        QVERIFY(secondOk);
+        QCOMPARE(second.value(), 55);
+    }
+
+    void closedLineIsDisconnected()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--close-after", "2"}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        QSignalSpy handlerLost(&handler, &CommandHandler::disconnected);
+        QSignalSpy transportLost(&transport, &SerialTransport::connectionLost);
+
+        Command reply;
+        QVERIFY(handler.request(readRequest(6), reply));
+        QVERIFY(handler.request(readRequest(7), reply));
+        QCOMPARE(handlerLost.count(), 0);
+
+        QVERIFY(!handler.request(readRequest(140), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+        QCOMPARE(handlerLost.count(), 1);
+        QCOMPARE(transportLost.count(), 1);
+        QVERIFY(!transport.isConnected());
+        QVERIFY(transport.errorString().contains(sim.devicePath()));
+
+        // From now on nothing is sent: each request fails at once, and says why.
+        QVERIFY(!handler.request(readRequest(6), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+        QCOMPARE(handlerLost.count(), 1);
+
+        // The line is gone for good: opening it again fails with a message.
+        QTRY_VERIFY(!sim.isRunning());
+        QVERIFY(!transport.open());
+        QVERIFY(!transport.errorString().isEmpty());
+        QVERIFY(!transport.isConnected());
+    }
+
+    void lineLostWhileIdleIsNoticed()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        QSignalSpy transportLost(&transport, &SerialTransport::connectionLost);
+        Command reply;
+        QVERIFY(handler.request(readRequest(6), reply));
+
+        sim.stop();
+        QVERIFY(transportLost.wait(5000));
+        QCOMPARE(transportLost.count(), 1);
+        QVERIFY(!transport.isConnected());
+        QVERIFY(!handler.request(readRequest(6), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+    }
+
+    void reopenAfterCloseWorks()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        Command reply;
+        transport.close();
+        QVERIFY(!handler.request(readRequest(6), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+        QVERIFY2(transport.open(), qPrintable(transport.errorString()));
+        QVERIFY(handler.request(readRequest(6), reply));
+        QCOMPARE(reply.value(), 128);
+    }
+
+    void missingPortIsAnError()
+    {
+        SerialTransport transport;
+        QVERIFY(!openTransport(transport, QStringLiteral("/dev/no-such-serial-port")));
+        QVERIFY(transport.errorString().contains(QStringLiteral("/dev/no-such-serial-port")));
+        CommandHandler handler(&transport);
+        Command reply;
+        QVERIFY(!handler.request(readRequest(6), reply));
+        QCOMPARE(reply.status(), int(Command::StatusDisconnected));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_SerialLink)
+#include "tst_seriallink.moc"
