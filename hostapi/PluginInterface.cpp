@@ -17,9 +17,12 @@ PluginInterface::~PluginInterface() = default;
 
 QString PluginInterface::key() const
 {
+    if (!m_key.isEmpty())
+        return m_key;
     const QString moduleName = m_module ? m_module->name() : QStringLiteral("none");
     const int address = m_module ? m_module->address() : 0;
-    return QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
+    m_key = QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
+    return m_key;
 }
 
 void PluginInterface::addInfo(const QString& key, const QVariant& value)

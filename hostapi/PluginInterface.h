@@ -49,6 +49,8 @@ private:
     QString m_name;
     QString m_iconPath;
     KAVIModuleInterface* m_module;
+    // key() is asked for on every published value; what it is made of never changes.
+    mutable QString m_key;
     QList<QPair<QString, QVariant>> m_info;
     QList<ExportRecord> m_exports;
 };

@@ -103,6 +103,10 @@ void XmlParameterWidget::showValue(qint64 value)
 {
     // A value from the module is shown, never written back.
     if (m_spinBox) {
+        // A spin box lays its text out again even for the value it already shows, and
+        // every read of the module brings the value again, changed or not.
+        if (m_spinBox->value() == value)
+            return;
         const QSignalBlocker blocker(m_spinBox);
         m_spinBox->setValue(static_cast<int>(value));
     } else if (m_checkBox) {

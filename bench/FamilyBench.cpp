@@ -1,0 +1,228 @@
+#include "FamilyBench.h"
+
+#include "AxisController.h"
+#include "Command.h"
+#include "CommandHandler.h"
+#include "CurrentText.h"
+#include "KAVIModuleInterface.h"
+#include "ModuleDescription.h"
+#include "PlainForms.h"
+#include "ToolsInterface.h"
+
+#include <QLabel>
+#include <QMap>
+
+namespace {
+
+const QString toolName = QStringLiteral("Settings");
+
+// Two run currents in different current steps, so that every update changes what the
+// labels show (a label ignores a text it already has).
+int alternateRunCurrent(const Model::KAVIParameter& p, int iteration)
+{
+    const int high = qMax(p.minimum(), p.maximum() / 2);
+    const int low = qMax(p.minimum(), p.maximum() / 4);
+    return iteration % 2 ? high : low;
+}
+
+} // namespace
+
+QList<FamilyModule> FamilyBench::discover(const QString& folder)
+{
+    QMap<QString, FamilyModule> richest;
+    for (const QString& path : ModuleDescription::descriptionFiles(folder)) {
+        QString error;
+        const ModuleDescription d = ModuleDescription::load(path, &error);
+        if (!d.isValid())
+            continue;
+        FamilyModule m;
+        m.family = d.family();
+        m.name = d.name();
+        m.path = path;
+        m.variant = d.variant();
+        m.axes = d.axisCount();
+        m.parameters = d.parameters().size();
+        auto it = richest.find(m.family);
+        if (it == richest.end() || m.size() > it->size())
+            richest.insert(m.family, m);
+    }
+    return richest.values();
+}
+
+FamilyModule FamilyBench::largest(const QList<FamilyModule>& modules)
+{
+    FamilyModule best;
+    for (const FamilyModule& m : modules) {
+        if (m.size() > best.size())
+            best = m;
+    }
+    return best;
+}
+
+FamilyBench::FamilyBench(const FamilyModule& module)
+    : m_module(module)
+{
+}
+
+bool FamilyBench::prepare(QString* reason)
+{
+    QString error;
+    ToolsInterface* root = m_fixture.root(&error);
+    if (!root) {
+        *reason = QStringLiteral("plugin not loaded: %1").arg(error);
+        return false;
+    }
+    if (!m_fixture.loadModule(m_module.path, &error)) {
+        *reason = error;
+        return false;
+    }
+    if (!root->isUsableForVariant(m_module.variant)) {
+        *reason = QStringLiteral("variant %1 not served").arg(m_module.variant);
+        return false;
+    }
+    const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+    m_pageClass = page ? QString::fromLatin1(page->metaObject()->className()) : QString();
+    // The root class stands in for a family whose page has not been written yet.
+    if (!page || m_pageClass == QLatin1String(root->metaObject()->className())) {
+        *reason = QStringLiteral("no page yet");
+        return false;
+    }
+    if (!PlainForms::pageClasses().contains(m_pageClass)) {
+        *reason = QStringLiteral("no form %1.ui in the bench build").arg(m_pageClass);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<ToolsInterface> FamilyBench::clonePage(KAVIModuleInterface* module)
+{
+    ToolsInterface* root = m_fixture.root();
+    // The root object serves the variant it was last asked about; other families share it.
+    root->isUsableForVariant(m_module.variant);
+    return std::unique_ptr<ToolsInterface>(root->clone(toolName, 0, module));
+}
+
+PairResult FamilyBench::pageBuild(const PairPlan& plan)
+{
+    ToolsInterface* root = m_fixture.root();
+    root->isUsableForVariant(m_module.variant);
+    KAVIModuleInterface* module = m_fixture.module();
+    const QString pageClass = m_pageClass;
+
+    const auto floor = [pageClass](BenchProbe& probe) {
+        probe.start();
+        std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
+        probe.stop();
+    };
+    const auto subject = [root, module](BenchProbe& probe) {
+        probe.start();
+        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, module));
+        probe.stop();
+    };
+    return PairBench::compare(QStringLiteral("build/%1").arg(m_module.family), floor, subject, plan);
+}
+
+bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString* reason)
+{
+    Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
+    if (!runCurrent->exists()) {
+        *reason = QStringLiteral("module has no run current");
+        return false;
+    }
+    const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+    // Whether the page follows the model at all: one update must publish something.
+    const int published = page->exportedValues().size() + page->sentMessages().size();
+    emit runCurrent->valueChanged(alternateRunCurrent(*runCurrent, 1));
+    if (page->exportedValues().size() + page->sentMessages().size() == published) {
+        *reason = QStringLiteral("page reads its values on show (see load)");
+        return false;
+    }
+
+    // The floor's labels are the form's own, so both sides set texts on alike labels.
+    const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
+    QLabel* peakLabel = form->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
+    QLabel* rmsLabel = form->findChild<QLabel*>(QStringLiteral("dispRunRMS"));
+    QLabel spareA(form.get());
+    QLabel spareB(form.get());
+    if (!peakLabel || !rmsLabel) {
+        peakLabel = &spareA;
+        rmsLabel = &spareB;
+    }
+    const double factor = runCurrent->formatFactor() > 0 ? runCurrent->formatFactor() : 0.01;
+
+    int floorTurn = 0;
+    const auto floor = [&](BenchProbe& probe) {
+        const int value = alternateRunCurrent(*runCurrent, ++floorTurn);
+        probe.start();
+        const float peak = static_cast<float>(value * factor);
+        peakLabel->setText(currentText(peak));
+        rmsLabel->setText(currentText(rmsFromPeak(peak)));
+        probe.stop();
+    };
+    int subjectTurn = 0;
+    const auto subject = [&](BenchProbe& probe) {
+        const int value = alternateRunCurrent(*runCurrent, ++subjectTurn);
+        probe.start();
+        emit runCurrent->valueChanged(value);
+        probe.stop();
+    };
+    *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), floor, subject, plan);
+    return true;
+}
+
+PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)
+{
+    return valueLoad(QStringLiteral("load/%1").arg(m_module.family), m_fixture.module(), m_fixture.handler(), plan,
+                     reads);
+}
+
+PairResult FamilyBench::valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
+                                  const PairPlan& plan, int* reads)
+{
+    const std::unique_ptr<ToolsInterface> page = clonePage(module);
+    const Parameter runDescription = module->getParameterByNumber(module->axisName(0), 6);
+
+    // The requests the page makes on show, replayed bare for the floor.
+    QList<Command> requests;
+    const QMetaObject::Connection spy = QObject::connect(
+        handler, &CommandHandler::requestSent, [&requests](const Command& request) { requests.append(request); });
+    page->showPlugin();
+    QObject::disconnect(spy);
+    *reads = requests.size();
+
+    // Between loads the module's run current moves, so every load has news to show.
+    // That write goes through the same channel, outside the measured part.
+    const auto moveRunCurrent = [&](int turn) {
+        if (!runDescription.exists)
+            return;
+        const int high = qMax(runDescription.minimum, runDescription.maximum / 2);
+        const int low = qMax(runDescription.minimum, runDescription.maximum / 4);
+        Command write;
+        write.setAddress(module->address());
+        write.setCommand(Command::SetAxisParameter);
+        write.setType(6);
+        write.setMotorBank(0);
+        write.setValue(turn % 2 ? high : low);
+        Command reply;
+        handler->request(write, reply);
+    };
+
+    int floorTurn = 0;
+    const auto floor = [&](BenchProbe& probe) {
+        moveRunCurrent(++floorTurn);
+        Command reply;
+        probe.start();
+        for (const Command& request : qAsConst(requests))
+            handler->request(request, reply);
+        probe.stop();
+    };
+    int subjectTurn = 0;
+    ToolsInterface* shown = page.get();
+    const auto subject = [&](BenchProbe& probe) {
+        moveRunCurrent(++subjectTurn);
+        probe.start();
+        shown->showPlugin();
+        probe.stop();
+    };
+    return PairBench::compare(id, floor, subject, plan);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PageFixture.h"
+#include "PairBench.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CommandHandler;
+class KAVIModuleInterface;
+class ToolsInterface;
+
+// The module description that stands for one family in the bench: the richest one, so
+// that each page is measured with everything it can show.
+struct FamilyModule
+{
+    QString family;
+    QString name;
+    QString path;
+    int variant = 0;
+    int axes = 0;
+    int parameters = 0;
+
+    int size() const { return axes * parameters; }
+};
+
+// The measurements of one family's page, each against its floor.
+class FamilyBench
+{
+public:
+    // One module per family found in the folder, in family order.
+    static QList<FamilyModule> discover(const QString& folder);
+    // The module with the most axis parameters over all its axes.
+    static FamilyModule largest(const QList<FamilyModule>& modules);
+
+    explicit FamilyBench(const FamilyModule& module);
+
+    // Loads plugin and module and finds the family's page and form. False, with the
+    // reason, when there is nothing to measure yet (no page, no form).
+    bool prepare(QString* reason);
+    QString pageClass() const { return m_pageClass; }
+    const FamilyModule& module() const { return m_module; }
+
+    // clone through the plugin, bindings and first fill included, against the page's
+    // form built alone on a plain widget.
+    PairResult pageBuild(const PairPlan& plan);
+    // A run-current valueChanged through to the page's labels and its export (or
+    // message), against formatting and setting two label texts. False, with the
+    // reason, for a page that does not follow the model's run current.
+    bool valueUpdate(const PairPlan& plan, PairResult* result, QString* reason);
+    // showPlugin's reads and what the page does with them, against the same requests
+    // sent bare through the same command channel. *reads is their number.
+    PairResult valueLoad(const PairPlan& plan, int* reads);
+    // The same over another module model and channel, such as a serial line.
+    PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
+                         const PairPlan& plan, int* reads);
+
+private:
+    std::unique_ptr<ToolsInterface> clonePage(KAVIModuleInterface* module);
+
+    FamilyModule m_module;
+    PageFixture m_fixture;
+    QString m_pageClass;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// One line of the result: a subject against its floor.
+struct RatioRow
+{
+    QString measure;
+    QString floor;       // what one floor iteration cost
+    QString subject;     // what one subject iteration cost
+    std::optional<double> timeRatio;
+    std::optional<double> instructionRatio;
+    std::optional<double> goal; // the ratio the subject must stay at or under
+    QString note;        // why a figure is missing, or what a row without ratio says
+};
+
+// Prints the rows as one table, and whether each ratio meets its goal. Instruction
+// counts decide where they exist, since they hold on a busy machine; times otherwise.
+class RatioTable
+{
+public:
+    void add(const RatioRow& row) { m_rows.append(row); }
+    QString text() const;
+    // Rows with a goal whose deciding ratio is over it.
+    int missedGoals() const;
+
+    static QString duration(double nanoseconds);
+    static QString instructions(double count);
+
+private:
+    static std::optional<double> decidingRatio(const RatioRow& row);
+
+    QList<RatioRow> m_rows;
+};

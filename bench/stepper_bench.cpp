@@ -1,0 +1,207 @@
+// Measures every page against the floor it cannot beat and prints one table of ratios.
+// See "Benchmarks" in the README for what each line compares.
+
+#include "BenchProbe.h"
+#include "CallgrindCounts.h"
+#include "FamilyBench.h"
+#include "MemoryProbe.h"
+#include "PairBench.h"
+#include "RatioTable.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QLocale>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+struct Plans
+{
+    PairPlan build{3, 15, 10, 3};
+    PairPlan update{50, 21, 200, 50};
+    PairPlan load{20, 21, 50, 20};
+
+    static Plans quick()
+    {
+        Plans p;
+        p.build = {1, 1, 1, 1};
+        p.update = {1, 1, 1, 1};
+        p.load = {1, 1, 1, 1};
+        return p;
+    }
+};
+
+struct Measured
+{
+    PairResult result;
+    QString measure;
+    std::optional<double> goal;
+    QString note;
+};
+
+void say(const QString& text)
+{
+    QTextStream(stderr) << text << '\n';
+}
+
+RatioRow rowOf(const Measured& m, const QHash<QString, InstructionCounts>& counts)
+{
+    RatioRow row;
+    row.measure = m.measure;
+    row.goal = m.goal;
+    row.note = m.note;
+    const InstructionCounts c = counts.value(m.result.id);
+    QStringList floor;
+    QStringList subject;
+    if (m.result.timed) {
+        row.timeRatio = m.result.ratio;
+        floor << RatioTable::duration(m.result.floorNs);
+        subject << RatioTable::duration(m.result.subjectNs);
+    }
+    if (c.isComplete()) {
+        row.instructionRatio = c.ratio();
+        floor << RatioTable::instructions(c.floor);
+        subject << RatioTable::instructions(c.subject);
+    }
+    row.floor = floor.join(QStringLiteral(", "));
+    row.subject = subject.join(QStringLiteral(", "));
+    return row;
+}
+
+// Peak memory of the same program with the largest module's pages shown and with no
+// page built; the difference is what the pages cost.
+RatioRow memoryRow(const FamilyModule& module, int runs)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Memory, %1 shown").arg(module.name.isEmpty() ? QStringLiteral("no module")
+                                                                                 : module.name);
+    if (module.name.isEmpty()) {
+        row.note = QStringLiteral("no page to show");
+        return row;
+    }
+    const QString program = QCoreApplication::applicationFilePath();
+    const int pages = qMax(1, module.axes);
+    const auto probe = [&](int count) {
+        return QStringList{QStringLiteral("--memory-probe"), QStringLiteral("%1:%2").arg(module.path).arg(count)};
+    };
+    QString error;
+    const qint64 bare = MemoryProbe::medianPeakKib(program, probe(0), runs, &error);
+    const qint64 shown = bare < 0 ? -1 : MemoryProbe::medianPeakKib(program, probe(pages), runs, &error);
+    if (shown < 0) {
+        row.note = error;
+        return row;
+    }
+    row.floor = QStringLiteral("no page: %1 MiB").arg(bare / 1024.0, 0, 'f', 1);
+    row.subject = QStringLiteral("%1 pages: %2 MiB").arg(pages).arg(shown / 1024.0, 0, 'f', 1);
+    row.note = QStringLiteral("%1 KiB per page (bench program, no host yet)").arg((shown - bare) / double(pages), 0, 'f', 0);
+    return row;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // The bench measures work, not a screen: offscreen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale::c());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures each settings page against its floor."));
+    parser.addHelpOption();
+    const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("One iteration of everything (proves it runs)."));
+    const QCommandLineOption callgrind(QStringLiteral("callgrind"),
+                                       QStringLiteral("Also count instructions in a second run under callgrind."));
+    const QCommandLineOption countsOnly(QStringLiteral("counts-only"),
+                                        QStringLiteral("Internal: the run under callgrind."));
+    const QCommandLineOption memoryProbe(QStringLiteral("memory-probe"),
+                                         QStringLiteral("Internal: show PAGES pages of a module and exit."),
+                                         QStringLiteral("MODULE_FILE:PAGES"));
+    parser.addOptions({quick, callgrind, countsOnly, memoryProbe});
+    parser.process(app);
+
+    if (parser.isSet(memoryProbe)) {
+        const QString spec = parser.value(memoryProbe);
+        const int split = spec.lastIndexOf(QLatin1Char(':'));
+        return MemoryProbe::showPages(spec.left(split), spec.mid(split + 1).toInt());
+    }
+
+    const bool counting = parser.isSet(countsOnly);
+    if (counting && !BenchProbe::underCallgrind()) {
+        say(QStringLiteral("--counts-only is for the run under callgrind"));
+        return 2;
+    }
+    const Plans plans = parser.isSet(quick) ? Plans::quick() : Plans();
+
+    const QList<FamilyModule> modules = FamilyBench::discover(QStringLiteral(STEPPER_MODULES_DIR));
+    QList<Measured> builds;
+    QList<Measured> updates;
+    QList<Measured> loads;
+    QList<RatioRow> pending;
+    QList<FamilyModule> withPages;
+    for (const FamilyModule& module : modules) {
+        FamilyBench bench(module);
+        QString reason;
+        if (!bench.prepare(&reason)) {
+            RatioRow row;
+            row.measure = QStringLiteral("%1: all").arg(module.family);
+            row.note = reason;
+            pending.append(row);
+            continue;
+        }
+        withPages.append(module);
+        if (!counting)
+            say(QStringLiteral("measuring %1 (%2, %3)").arg(module.family, module.name, bench.pageClass()));
+
+        builds.append({bench.pageBuild(plans.build), QStringLiteral("Build %1 page").arg(module.family), 1.5, {}});
+
+        PairResult update;
+        if (bench.valueUpdate(plans.update, &update, &reason)) {
+            updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 2.0, {}});
+        } else {
+            RatioRow row;
+            row.measure = QStringLiteral("Update %1 run current").arg(module.family);
+            row.note = reason;
+            pending.append(row);
+        }
+
+        int reads = 0;
+        const PairResult load = bench.valueLoad(plans.load, &reads);
+        loads.append({load, QStringLiteral("Load %1 in-process, %2 reads").arg(module.family).arg(reads), {}, {}});
+    }
+
+    if (counting)
+        return 0;
+
+    QHash<QString, InstructionCounts> counts;
+    QString countNote;
+    if (parser.isSet(callgrind)) {
+        say(QStringLiteral("counting instructions under callgrind (takes a few minutes)"));
+        QStringList arguments{QStringLiteral("--counts-only")};
+        if (parser.isSet(quick))
+            arguments << QStringLiteral("--quick");
+        QString error;
+        counts = CallgrindCounts::run(QCoreApplication::applicationFilePath(), arguments, &error);
+        countNote = error;
+    }
+
+    const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
+
+    RatioTable table;
+    for (const QList<Measured>* section : {&builds, &updates, &loads}) {
+        for (const Measured& m : *section)
+            table.add(rowOf(m, counts));
+    }
+    table.add(memory);
+    for (const RatioRow& row : qAsConst(pending))
+        table.add(row);
+
+    QTextStream out(stdout);
+    out << table.text();
+    if (!countNote.isEmpty())
+        out << "instruction counts: " << countNote << '\n';
+    return 0;
+}
