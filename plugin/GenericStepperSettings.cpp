@@ -4,6 +4,7 @@
 #include "StepperSettingsAlder.h"
 #include "StepperSettingsBirch.h"
 #include "StepperSettingsCedar.h"
+#include "StepperSettingsHazel.h"
 #include "StepperSettingsLarch.h"
 #include "StepperSettingsMaple.h"
 
@@ -66,6 +67,8 @@ ToolsInterface* GenericStepperSettings::clone(QString name, unsigned char motor,
         return new StepperSettingsBirch(name, motor, module, variant);
     case PluginVariant::StepperCedarSettings:
         return new StepperSettingsCedar(name, motor, module, variant);
+    case PluginVariant::StepperHazelSettings:
+        return new StepperSettingsHazel(name, motor, module, variant);
     case PluginVariant::StepperLarchSettings:
         return new StepperSettingsLarch(name, motor, module, variant);
     case PluginVariant::StepperMapleSettings:

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLabel>
 #include <QStandardPaths>
 
 PageFixture::PageFixture()
@@ -107,12 +106,6 @@ ToolsInterface* PageFixture::createPage(int motor)
 void PageFixture::destroyPage()
 {
     m_page.reset();
-}
-
-QString PageFixture::labelText(QWidget* page, const char* name)
-{
-    auto* label = page->findChild<QLabel*>(QLatin1String(name));
-    return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
 double PageFixture::lastExport(ToolsInterface* page, const QString& key)

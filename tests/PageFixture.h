@@ -41,8 +41,6 @@ public:
     // Destroys the page, as the host does when it closes it.
     void destroyPage();
 
-    // The text of a label on a page, or a marker naming the missing label.
-    static QString labelText(QWidget* page, const char* name);
     // The last value a page published under a key, or -1 when it published none.
     static double lastExport(ToolsInterface* page, const QString& key);
     // Where a widget sits in its parent's grid: "row,column rowSpan x columnSpan".

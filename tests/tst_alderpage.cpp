@@ -1,4 +1,6 @@
 #include "AppSettings.h"
+#include "FormChecks.h"
+#include "MarkingTranslator.h"
 #include "PageFixture.h"
 #include "XmlParameterWidget.h"
 
@@ -8,26 +10,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTranslator>
 #include <QtTest>
 
 namespace {
 
 const char* const jumperTip =
     R"(<html><head/><body><table border="1" style=" margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; color:0;" cellspacing="0" cellpadding="0"><tr><td width="333" bgcolor="#ffff00" style=" padding-left:0; padding-right:0; padding-top:0; padding-bottom:0;"><p align="center"><span style=" font-family:'ManualOffice'; font-weight:600; background-color:#ffff00;">CAUTION</span></p></td></tr><tr><td bgcolor="#ffffff" style=" padding-left:0; padding-right:0; padding-top:0; padding-bottom:0;"><p align="center"><span style=" font-style:italic;">Do not remove / install jumpers while module is powered-on!</span></p></td></tr></table></body></html>)";
-
-// Marks every text that goes through translation in the page's context.
-class MarkingTranslator : public QTranslator
-{
-public:
-    QString translate(const char* context, const char* source, const char*, int) const override
-    {
-        if (qstrcmp(context, "StepperSettingsAlder") != 0)
-            return QString();
-        return QStringLiteral("T:") + QString::fromUtf8(source);
-    }
-    bool isEmpty() const override { return false; }
-};
 
 QString egret255() { return PageFixture::dataPath(QStringLiteral("alder-egret-255.json")); }
 QString robin255() { return PageFixture::dataPath(QStringLiteral("alder-robin-255.json")); }
@@ -54,11 +42,9 @@ private slots:
         PageFixture f;
         QVERIFY(f.loadModule(QStringLiteral("Alder-2-Egret")));
         ToolsInterface* page = f.createPage(0);
-        QVERIFY(page);
-        QCOMPARE(page->metaObject()->className(), "StepperSettingsAlder");
-        QCOMPARE(page->objectName(), QStringLiteral("StepperSettingsAlder"));
-        QCOMPARE(page->windowTitle(), QStringLiteral("Form"));
-        QCOMPARE(page->size(), QSize(566, 277));
+        FormChecks::verifyPage(page, "StepperSettingsAlder", QSize(566, 277));
+        if (QTest::currentTestFailed())
+            return;
 
         const struct { const char* name; const char* cell; } cells[] = {
             {"lblInt", "0,1 1x1"}, {"lblPeak", "0,2 1x1"}, {"lblRMS", "0,3 1x1"},
@@ -97,20 +83,11 @@ private slots:
         for (const char* title : {"grpCurrent", "grpEndSwitches", "grpMicrosteps"})
             QVERIFY(page->findChild<QGroupBox*>(QLatin1String(title))->parent() == page);
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpCurrent"))->title(), QStringLiteral("Motor current"));
-        QCOMPARE(PageFixture::labelText(page, "lblVsense"), QStringLiteral("Vsense:"));
-        QCOMPARE(PageFixture::labelText(page, "lblJumperSettings"), QStringLiteral("Jumper setting:"));
-        QCOMPARE(PageFixture::labelText(page, "lblMicrosteps"), QStringLiteral("Microsteps:"));
+        QCOMPARE(FormChecks::labelText(page, "lblVsense"), QStringLiteral("Vsense:"));
+        QCOMPARE(FormChecks::labelText(page, "lblJumperSettings"), QStringLiteral("Jumper setting:"));
+        QCOMPARE(FormChecks::labelText(page, "lblMicrosteps"), QStringLiteral("Microsteps:"));
 
-        for (const char* name : {"dispRunCurrent", "dispRunRMS", "dispStandbyCurrent", "dispStandbyRMS",
-                                 "dispBoostCurrent", "dispBoostRMS"}) {
-            auto* disp = page->findChild<QLabel*>(QLatin1String(name));
-            QCOMPARE(disp->frameShape(), QFrame::Panel);
-            QCOMPARE(disp->frameShadow(), QFrame::Sunken);
-            QCOMPARE(disp->alignment(), Qt::AlignRight | Qt::AlignTrailing | Qt::AlignVCenter);
-            QCOMPARE(disp->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-            QCOMPARE(disp->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
-            QCOMPARE(disp->textInteractionFlags(), Qt::NoTextInteraction);
-        }
+        FormChecks::verifyDisplayLabels(page, 6);
 
         auto* label = page->findChild<QLabel*>(QStringLiteral("lblJumperSettings"));
         QCOMPARE(label->styleSheet(), QStringLiteral("color: navy"));
@@ -139,19 +116,19 @@ private slots:
 
     void translatedTexts()
     {
-        MarkingTranslator translator;
+        MarkingTranslator translator("StepperSettingsAlder");
         QVERIFY(QCoreApplication::installTranslator(&translator));
         PageFixture f;
         QVERIFY(f.loadModule(QStringLiteral("Alder-2-Egret")));
         ToolsInterface* page = f.createPage(0);
         QCoreApplication::removeTranslator(&translator);
 
-        QCOMPARE(page->windowTitle(), QStringLiteral("T:Form"));
+        QCOMPARE(page->windowTitle(), QStringLiteral("<Form>"));
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpMicrosteps"))->title(),
-                 QStringLiteral("T:Microstep resolution"));
-        QCOMPARE(PageFixture::labelText(page, "lblRunCurrent"), QStringLiteral("T:Run current:"));
-        QVERIFY(jumperButton(page)->toolTip().startsWith(QLatin1String("T:<html>")));
-        QCOMPARE(jumperButton(page)->text(), QStringLiteral("T:Both open"));
+                 QStringLiteral("<Microstep resolution>"));
+        QCOMPARE(FormChecks::labelText(page, "lblRunCurrent"), QStringLiteral("<Run current:>"));
+        QVERIFY(jumperButton(page)->toolTip().startsWith(QLatin1String("<<html>")));
+        QCOMPARE(jumperButton(page)->text(), QStringLiteral("<Both open>"));
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("lblVsense"))->styleSheet(), QStringLiteral("color: navy"));
         QCOMPARE(jumperButton(page)->styleSheet().left(12), QStringLiteral("QPushButton{"));
     }
@@ -231,12 +208,12 @@ private slots:
             QCOMPARE(exports.count(), 2);
             QCOMPARE(jumperButton(page)->text(), QStringLiteral("Both closed"));
         }
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), peak);
-        QCOMPARE(PageFixture::labelText(page, "dispRunRMS"), rms);
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), peak);
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyRMS"), rms);
-        QCOMPARE(PageFixture::labelText(page, "dispBoostCurrent"), peak);
-        QCOMPARE(PageFixture::labelText(page, "dispBoostRMS"), rms);
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), peak);
+        QCOMPARE(FormChecks::labelText(page, "dispRunRMS"), rms);
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyCurrent"), peak);
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyRMS"), rms);
+        QCOMPARE(FormChecks::labelText(page, "dispBoostCurrent"), peak);
+        QCOMPARE(FormChecks::labelText(page, "dispBoostRMS"), rms);
         // The exported RMS is the single-precision value, widened.
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IRun")), exported);
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IHold")), exported);
@@ -252,15 +229,15 @@ private slots:
 
         // The boost current is shown but never published.
         f.setModuleValue(0, QStringLiteral("boostCurrent"), 17);
-        QCOMPARE(PageFixture::labelText(page, "dispBoostCurrent"), QStringLiteral("1.50"));
-        QCOMPARE(PageFixture::labelText(page, "dispBoostRMS"), QStringLiteral("1.06"));
+        QCOMPARE(FormChecks::labelText(page, "dispBoostCurrent"), QStringLiteral("1.50"));
+        QCOMPARE(FormChecks::labelText(page, "dispBoostRMS"), QStringLiteral("1.06"));
         QCOMPARE(exports.count(), 0);
 
         f.setModuleValue(0, QStringLiteral("standbyCurrent"), 8);
         QCOMPARE(exports.count(), 1);
         QCOMPARE(exports.at(0).at(0).toString(), QStringLiteral("IHold"));
         QCOMPARE(exports.at(0).at(1).userType(), int(QMetaType::Double));
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), QStringLiteral("1.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyCurrent"), QStringLiteral("1.00"));
 
         // A new vsense value recomputes all three rows and publishes run, then standby.
         exports.clear();
@@ -268,8 +245,8 @@ private slots:
         QCOMPARE(exports.count(), 2);
         QCOMPARE(exports.at(0).at(0).toString(), QStringLiteral("IRun"));
         QCOMPARE(exports.at(1).at(0).toString(), QStringLiteral("IHold"));
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), QStringLiteral("1.88"));
-        QCOMPARE(PageFixture::labelText(page, "dispBoostCurrent"), QStringLiteral("2.82"));
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyCurrent"), QStringLiteral("1.88"));
+        QCOMPARE(FormChecks::labelText(page, "dispBoostCurrent"), QStringLiteral("2.82"));
     }
 
     void missingParameters_data()
@@ -314,9 +291,9 @@ private slots:
         }
         for (auto* w : page->findChildren<XmlParameterWidget*>())
             QVERIFY2(w->isBound() != unbound.contains(w->objectName()), qPrintable(w->objectName()));
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), runPeak);
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), runPeak);
         // Hidden or not, every row is filled from the parameter's last known value.
-        QVERIFY(PageFixture::labelText(page, "dispBoostCurrent").contains(QLatin1Char('.')));
+        QVERIFY(FormChecks::labelText(page, "dispBoostCurrent").contains(QLatin1Char('.')));
         for (const char* name : {"lblPeak", "lblRMS", "dispRunCurrent", "dispBoostRMS"})
             QVERIFY2(page->findChild<QLabel*>(QLatin1String(name))->isEnabled(), name);
     }
@@ -331,7 +308,7 @@ private slots:
                                  "dispStandbyRMS", "dispBoostCurrent", "dispBoostRMS"})
             QVERIFY2(!page->findChild<QLabel*>(QLatin1String(name))->isEnabled(), name);
         QVERIFY(page->findChild<QLabel*>(QStringLiteral("lblInt"))->isEnabled());
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("0.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("0.00"));
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IRun")), 0.0);
     }
 
@@ -400,13 +377,13 @@ private slots:
         page = f.createPage(0);
         QVERIFY(jumperButton(page)->isChecked());
         QCOMPARE(jumperButton(page)->text(), QStringLiteral("Both closed"));
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("4.23"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("4.23"));
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IRun")), 2.98913311958313);
 
         // Opening it again is remembered as well.
         jumperButton(page)->click();
         QCOMPARE(jumperButton(page)->text(), QStringLiteral("Both open"));
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("1.41"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("1.41"));
         f.destroyPage();
         QCOMPARE(AppSettings().value(group + QStringLiteral("/cbJumperSettings")), QVariant(false));
     }
@@ -432,12 +409,12 @@ private slots:
         f.setModuleValue(0, QStringLiteral("vsense"), 1);
         ToolsInterface* page = f.createPage(0);
         const QString group = PageFixture::pageSettingsGroup(page);
-        const QString before = PageFixture::labelText(page, "dispRunCurrent");
+        const QString before = FormChecks::labelText(page, "dispRunCurrent");
         f.destroyPage();
         AppSettings().setValue(group + QStringLiteral("/cbJumperSettings"), true);
 
         page = f.createPage(0);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), before);
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), before);
         f.destroyPage();
         AppSettings stored;
         QCOMPARE(stored.allKeys(), QStringList{group + QStringLiteral("/cbJumperSettings")});
@@ -451,9 +428,9 @@ private slots:
         f.setModuleValue(0, QStringLiteral("vsense"), 1);
         ToolsInterface* page = f.createPage(0);
         f.simulation()->setStoredValue(0, 6, 31);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("8.06"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("8.06"));
         page->showPlugin();
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("2.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("2.00"));
     }
 };
 

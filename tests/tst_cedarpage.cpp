@@ -1,6 +1,5 @@
 #include "FormChecks.h"
 #include "PageFixture.h"
-
 #include "XmlParameterWidget.h"
 
 #include <QComboBox>
@@ -64,7 +63,7 @@ private slots:
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpEndSwitches"))->title(), QStringLiteral("Limit switches"));
         QCOMPARE(page->findChild<QGroupBox*>(QStringLiteral("grpMicrosteps"))->title(),
                  QStringLiteral("Microstep resolution"));
-        QCOMPARE(PageFixture::labelText(page, "lblVsense"), QStringLiteral("Vsense setting:"));
+        QCOMPARE(FormChecks::labelText(page, "lblVsense"), QStringLiteral("Vsense setting:"));
     }
 
     void conversion_data()
@@ -107,10 +106,10 @@ private slots:
         f.setModuleValue(0, QStringLiteral("standbyCurrent"), raw);
         ToolsInterface* page = f.createPage(0);
         QVERIFY(page);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), peak);
-        QCOMPARE(PageFixture::labelText(page, "dispRunRMS"), rms);
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), peak);
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyRMS"), rms);
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), peak);
+        QCOMPARE(FormChecks::labelText(page, "dispRunRMS"), rms);
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyCurrent"), peak);
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyRMS"), rms);
         // The exported RMS is the single-precision value, widened.
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IRun")), exported);
         QCOMPARE(PageFixture::lastExport(page, QStringLiteral("IHold")), exported);
@@ -142,9 +141,9 @@ private slots:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("IRun"));
         QCOMPARE(spy.at(1).at(0).toString(), QStringLiteral("IHold"));
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyCurrent"), QStringLiteral("0.27"));
-        QCOMPARE(PageFixture::labelText(page, "dispStandbyRMS"), QStringLiteral("0.19"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyCurrent"), QStringLiteral("0.27"));
+        QCOMPARE(FormChecks::labelText(page, "dispStandbyRMS"), QStringLiteral("0.19"));
     }
 
     void missingParameters_data()
@@ -188,8 +187,8 @@ private slots:
         QVERIFY(f.loadModule(QStringLiteral("Cedar-1-NoRunCurrent")));
         ToolsInterface* page = f.createPage(0);
         // The factor stays 1.0 and the unknown raw value 0 is one step of 8.
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("8.00"));
-        QCOMPARE(PageFixture::labelText(page, "dispRunRMS"), QStringLiteral("5.66"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("8.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunRMS"), QStringLiteral("5.66"));
         int runExports = 0;
         for (const auto& e : page->exportedValues())
             runExports += e.key == QLatin1String("IRun");
@@ -207,7 +206,7 @@ private slots:
         QSignalSpy exports(page, &PluginInterface::valueExported);
         spin->setValue(15);
         QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 15);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("1.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("1.00"));
         QCOMPARE(exports.count(), 1);
         QCOMPARE(exports.at(0).at(1).toDouble(), 0.7071067690849304);
 
@@ -216,7 +215,7 @@ private slots:
         vsense->setCurrentIndex(1);
         emit vsense->activated(1);
         QCOMPARE(f.moduleValue(0, QStringLiteral("vsense")), 1);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("0.53"));
     }
 
     void showPluginReadsTheModule()
@@ -226,9 +225,9 @@ private slots:
         ToolsInterface* page = f.createPage(0);
         // The module changed behind the host's back; showing the page reads it again.
         f.simulation()->setStoredValue(0, 6, 255);
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("8.50"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("8.50"));
         page->showPlugin();
-        QCOMPARE(PageFixture::labelText(page, "dispRunCurrent"), QStringLiteral("16.00"));
+        QCOMPARE(FormChecks::labelText(page, "dispRunCurrent"), QStringLiteral("16.00"));
         auto* spin = qobject_cast<QSpinBox*>(page->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"))->editor());
         QCOMPARE(spin->value(), 255);
     }

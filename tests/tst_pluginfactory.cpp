@@ -69,7 +69,7 @@ private slots:
         QTest::newRow("aboveRange") << 69 << false << QString() << "GenericStepperSettings";
         QTest::newRow("zero") << 0 << false << QString() << "GenericStepperSettings";
         // Families whose page has not landed yet get the bare page.
-        QTest::newRow("hazel") << 63 << true << "StepperHazel" << "GenericStepperSettings";
+        QTest::newRow("hazel") << 63 << true << "StepperHazel" << "StepperSettingsHazel";
         QTest::newRow("alder") << 64 << true << "StepperAlder" << "StepperSettingsAlder";
         QTest::newRow("birch") << 65 << true << "StepperBirch" << "StepperSettingsBirch";
         QTest::newRow("cedar") << 66 << true << "StepperCedar" << "StepperSettingsCedar";
