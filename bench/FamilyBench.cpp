@@ -6,7 +6,9 @@
 #include "CurrentText.h"
 #include "KAVIModuleInterface.h"
 #include "ModuleDescription.h"
+#include "ModuleSimProcess.h"
 #include "PlainForms.h"
+#include "SerialTransport.h"
 #include "ToolsInterface.h"
 
 #include <QLabel>
@@ -174,6 +176,28 @@ PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)
 {
     return valueLoad(QStringLiteral("load/%1").arg(m_module.family), m_fixture.module(), m_fixture.handler(), plan,
                      reads);
+}
+
+bool FamilyBench::serialLoad(const PairPlan& plan, PairResult* result, int* reads, QString* reason)
+{
+    ModuleSimProcess line;
+    if (!line.start(m_module.path, {}, reason))
+        return false;
+    SerialTransport transport;
+    transport.setPortName(line.devicePath());
+    if (!transport.open()) {
+        *reason = transport.errorString();
+        return false;
+    }
+    CommandHandler handler(&transport);
+    const ModuleDescription description = ModuleDescription::load(m_module.path, reason);
+    KAVIModuleInterface module(description, &handler, 1);
+    if (module.readAllParameters() != 0) {
+        *reason = QStringLiteral("reads over %1 failed").arg(line.devicePath());
+        return false;
+    }
+    *result = valueLoad(QStringLiteral("pty/%1").arg(m_module.family), &module, &handler, plan, reads);
+    return true;
 }
 
 PairResult FamilyBench::valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,

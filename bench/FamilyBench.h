@@ -53,11 +53,13 @@ public:
     // showPlugin's reads and what the page does with them, against the same requests
     // sent bare through the same command channel. *reads is their number.
     PairResult valueLoad(const PairPlan& plan, int* reads);
-    // The same over another module model and channel, such as a serial line.
-    PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
-                         const PairPlan& plan, int* reads);
+    // The same over a serial line: the host's serial transport on the pseudo-terminal
+    // of a module-sim program. False, with the reason, when the line cannot be had.
+    bool serialLoad(const PairPlan& plan, PairResult* result, int* reads, QString* reason);
 
 private:
+    PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
+                         const PairPlan& plan, int* reads);
     std::unique_ptr<ToolsInterface> clonePage(KAVIModuleInterface* module);
 
     FamilyModule m_module;

@@ -22,6 +22,7 @@ struct Plans
     PairPlan build{3, 15, 10, 3};
     PairPlan update{50, 21, 200, 50};
     PairPlan load{20, 21, 50, 20};
+    PairPlan serial{5, 101, 2, 1};
 
     static Plans quick()
     {
@@ -29,6 +30,7 @@ struct Plans
         p.build = {1, 1, 1, 1};
         p.update = {1, 1, 1, 1};
         p.load = {1, 1, 1, 1};
+        p.serial = {1, 1, 1, 1};
         return p;
     }
 };
@@ -140,6 +142,7 @@ int main(int argc, char* argv[])
     QList<Measured> builds;
     QList<Measured> updates;
     QList<Measured> loads;
+    QList<Measured> serialLoads;
     QList<RatioRow> pending;
     QList<FamilyModule> withPages;
     for (const FamilyModule& module : modules) {
@@ -171,6 +174,20 @@ int main(int argc, char* argv[])
         int reads = 0;
         const PairResult load = bench.valueLoad(plans.load, &reads);
         loads.append({load, QStringLiteral("Load %1 in-process, %2 reads").arg(module.family).arg(reads), {}, {}});
+
+        // Instructions say nothing about waiting on a line: the serial load is timed only.
+        if (!counting) {
+            PairResult serial;
+            const QString measure = QStringLiteral("Load %1 over pty").arg(module.family);
+            if (bench.serialLoad(plans.serial, &serial, &reads, &reason)) {
+                serialLoads.append({serial, QStringLiteral("%1, %2 reads").arg(measure).arg(reads), 1.2, {}});
+            } else {
+                RatioRow row;
+                row.measure = measure;
+                row.note = reason;
+                pending.append(row);
+            }
+        }
     }
 
     if (counting)
@@ -191,7 +208,7 @@ int main(int argc, char* argv[])
     const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
 
     RatioTable table;
-    for (const QList<Measured>* section : {&builds, &updates, &loads}) {
+    for (const QList<Measured>* section : {&builds, &updates, &loads, &serialLoads}) {
         for (const Measured& m : *section)
             table.add(rowOf(m, counts));
     }
