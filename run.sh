@@ -1,5 +1,7 @@
 #!/bin/sh
 # Installs what is missing, builds, and starts the host with a simulated module.
+# With a display it opens the window; without one the host renders the pages
+# offscreen, writes them as screenshots to ./screenshots and prints where.
 set -e
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -8,4 +10,5 @@ cmake --build build -j "$(nproc)"
 if [ -x build/bin/settings-host ]; then
     exec build/bin/settings-host "$@"
 fi
-echo "Built. The host program is not part of this build yet."
+echo "Built, but build/bin/settings-host is missing." >&2
+exit 1

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class JsonText;
+class KAVIModuleInterface;
+class ToolsInterface;
+class QWidget;
+struct Parameter;
+
+// The machine-readable account of a session: the module, the tool, and for every page
+// what the host's model holds, what the page shows and everything it published.
+class DumpWriter
+{
+public:
+    DumpWriter(KAVIModuleInterface* module, const QString& toolName);
+
+    QByteArray write(const QList<ToolsInterface*>& pages) const;
+
+    // The settings group a page keeps its choices under.
+    static QString settingsGroup(const ToolsInterface* page);
+
+private:
+    void writePage(JsonText& json, ToolsInterface* page) const;
+    void writeParameters(JsonText& json, ToolsInterface* page) const;
+    void writeDescriptions(JsonText& json, ToolsInterface* page) const;
+    static void writeDescription(JsonText& json, const Parameter& p);
+    static void writeWidgets(JsonText& json, ToolsInterface* page);
+    static void writeWidget(JsonText& json, QWidget* widget, QWidget* page);
+
+    KAVIModuleInterface* m_module;
+    QString m_toolName;
+};

@@ -1,0 +1,150 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+#include <QRegularExpression>
+
+namespace {
+
+struct Definitions
+{
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Shows the program's version.")};
+    QCommandLineOption module{QStringLiteral("module"),
+                              QStringLiteral("Connects to a simulated module: a module name, a family name "
+                                             "(its first module) or a description file. Default: a Maple module."),
+                              QStringLiteral("NAME")};
+    QCommandLineOption listModules{QStringLiteral("list-modules"),
+                                   QStringLiteral("Lists the known modules: name, family, variant and number of "
+                                                  "axes, separated by tabs.")};
+    QCommandLineOption modulesDir{QStringLiteral("modules-dir"),
+                                  QStringLiteral("Folder of module description files."), QStringLiteral("DIR")};
+    QCommandLineOption pluginDir{QStringLiteral("plugin-dir"),
+                                 QStringLiteral("Folder of tool plugins. Default: plugins next to the program."),
+                                 QStringLiteral("DIR")};
+    QCommandLineOption settings{QStringLiteral("settings"),
+                                QStringLiteral("Keeps the settings in this INI file instead of the user's store."),
+                                QStringLiteral("FILE")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+                                  QStringLiteral("Writes one PNG per axis to DIR, prints the paths and exits."),
+                                  QStringLiteral("DIR")};
+    QCommandLineOption set{QStringLiteral("set"),
+                           QStringLiteral("Sets a simulated module's parameter before the pages are shown, "
+                                          "e.g. 0.runCurrent=100. Repeatable."),
+                           QStringLiteral("AXIS.ROLE=VALUE")};
+    QCommandLineOption click{QStringLiteral("click"),
+                             QStringLiteral("Clicks a page's button or check box by object name once the pages "
+                                            "are shown, e.g. 0.cbJumperSettings. Repeatable, in order."),
+                             QStringLiteral("AXIS.OBJECT")};
+    QCommandLineOption dump{QStringLiteral("dump"),
+                            QStringLiteral("Prints what the pages show and published as one JSON document and "
+                                           "exits.")};
+
+    void addTo(QCommandLineParser& parser) const
+    {
+        parser.setApplicationDescription(
+            QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
+                           "it writes screenshots instead."));
+        parser.addOptions({help, version, module, listModules, modulesDir, pluginDir, settings, screenshot, set,
+                           click, dump});
+    }
+};
+
+// Axis numbers are small; anything longer is a typo, not an axis.
+bool parseAxis(const QString& text, int* axis)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    *axis = text.toInt();
+    return true;
+}
+
+} // namespace
+
+QString HostOptions::helpText()
+{
+    QCommandLineParser parser;
+    Definitions().addTo(parser);
+    return parser.helpText();
+}
+
+bool HostOptions::parse(const QStringList& arguments, QString* error)
+{
+    QCommandLineParser parser;
+    const Definitions d;
+    d.addTo(parser);
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = QStringLiteral("unexpected argument \"%1\" (see --help)").arg(parser.positionalArguments().first());
+        return false;
+    }
+    helpRequested = parser.isSet(d.help);
+    versionRequested = parser.isSet(d.version);
+    listModules = parser.isSet(d.listModules);
+    dump = parser.isSet(d.dump);
+    moduleName = parser.value(d.module);
+    modulesDir = parser.value(d.modulesDir);
+    pluginDir = parser.value(d.pluginDir);
+    settingsFile = parser.value(d.settings);
+    screenshotDir = parser.value(d.screenshot);
+
+    const struct { const QCommandLineOption& option; const QString& value; } paths[] = {
+        {d.module, moduleName}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
+        {d.settings, settingsFile}, {d.screenshot, screenshotDir},
+    };
+    for (const auto& path : paths) {
+        if (parser.isSet(path.option) && path.value.trimmed().isEmpty()) {
+            *error = QStringLiteral("--%1 needs a value").arg(path.option.names().constLast());
+            return false;
+        }
+    }
+
+    for (const QString& text : parser.values(d.set)) {
+        SetRequest request;
+        if (!parseSet(text, &request, error))
+            return false;
+        sets.append(request);
+    }
+    for (const QString& text : parser.values(d.click)) {
+        ClickRequest request;
+        if (!parseClick(text, &request, error))
+            return false;
+        clicks.append(request);
+    }
+    return true;
+}
+
+bool HostOptions::parseSet(const QString& text, SetRequest* out, QString* error)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    const int equals = text.indexOf(QLatin1Char('='));
+    bool valueOk = false;
+    out->text = text;
+    if (dot > 0 && equals > dot + 1 && parseAxis(text.left(dot), &out->axis)) {
+        out->role = text.mid(dot + 1, equals - dot - 1).trimmed();
+        out->value = text.mid(equals + 1).trimmed().toInt(&valueOk);
+    }
+    if (!valueOk || out->role.isEmpty()) {
+        *error = QStringLiteral("--set \"%1\": expected AXIS.ROLE=VALUE with a whole number, for example "
+                                "0.runCurrent=100")
+                     .arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool HostOptions::parseClick(const QString& text, ClickRequest* out, QString* error)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    out->text = text;
+    if (dot > 0 && parseAxis(text.left(dot), &out->axis))
+        out->objectName = text.mid(dot + 1).trimmed();
+    if (out->objectName.isEmpty()) {
+        *error = QStringLiteral("--click \"%1\": expected AXIS.OBJECT, for example 0.cbJumperSettings").arg(text);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the command line asked for. Parsing checks the form of every value; whether an
+// axis, role or object exists is for the session to say once the module is known.
+class HostOptions
+{
+public:
+    struct SetRequest
+    {
+        QString text;  // as given, for messages
+        int axis = 0;
+        QString role;
+        int value = 0;
+    };
+    struct ClickRequest
+    {
+        QString text;
+        int axis = 0;
+        QString objectName;
+    };
+
+    // Parses the arguments (the program name first). On failure returns false with a
+    // one-line reason in *error. --help and --version set the matching flags.
+    bool parse(const QStringList& arguments, QString* error);
+
+    static QString helpText();
+
+    bool helpRequested = false;
+    bool versionRequested = false;
+    bool listModules = false;
+    bool dump = false;
+    QString moduleName;      // empty: the default module
+    QString modulesDir;      // empty: the build's module folder
+    QString pluginDir;       // empty: the folder next to the program
+    QString settingsFile;    // empty: the user's settings store
+    QString screenshotDir;   // empty: no screenshots
+    QList<SetRequest> sets;
+    QList<ClickRequest> clicks;
+
+private:
+    static bool parseSet(const QString& text, SetRequest* out, QString* error);
+    static bool parseClick(const QString& text, ClickRequest* out, QString* error);
+};

@@ -1,0 +1,155 @@
+#include "HostWindow.h"
+
+#include "StatusPanel.h"
+#include "ToolsBus.h"
+#include "ToolsInterface.h"
+#include "ui_HostWindow.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+// How long a status line stays in the status bar.
+const int statusLineMs = 10000;
+}
+
+HostWindow::HostWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui_HostWindow)
+{
+    ui->setupUi(this);
+    m_connection = new QLabel(this);
+    ui->statusbar->addPermanentWidget(m_connection);
+    ui->splitter->setStretchFactor(0, 3);
+    ui->splitter->setStretchFactor(1, 1);
+
+    connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
+    ToolsBus* bus = ToolsBus::instance();
+    connect(bus, &ToolsBus::valueExported, ui->statusPanel, &StatusPanel::showExport);
+    connect(bus, &ToolsBus::messageSent, ui->statusPanel, &StatusPanel::showMessage);
+    connect(bus, &ToolsBus::statusMessage, ui->statusPanel, &StatusPanel::showStatus);
+    connect(bus, &ToolsBus::statusMessage, this, [this](const QString&, const QString& text) { showStatusLine(text); });
+}
+
+HostWindow::~HostWindow()
+{
+    removePages();
+    delete ui;
+}
+
+void HostWindow::setModule(const QString& name, const QString& firmware, int variant, const QString& connection)
+{
+    setWindowTitle(tr("Stepper settings – %1").arg(name));
+    ui->statusPanel->setModule(name, firmware, variant, connection);
+    m_connection->setText(connection);
+    ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
+}
+
+void HostWindow::addPage(ToolsInterface* page, const QString& title)
+{
+    // Pages keep their natural height at the top of the tab.
+    auto* holder = new QWidget;
+    auto* layout = new QVBoxLayout(holder);
+    layout->addWidget(page);
+    layout->addStretch(1);
+
+    m_pages.append(page);
+    ui->statusPanel->addSource(page->key(), title);
+    // What the page published while it was built came before the panel knew it.
+    for (const PluginInterface::ExportRecord& e : page->exportedValues())
+        ui->statusPanel->showExport(page->key(), page->motorNumber(), e.key, e.value);
+    ui->tabPages->addTab(holder, QIcon(page->iconPath()), title);
+    if (windowIcon().isNull())
+        setWindowIcon(QIcon(page->iconPath()));
+}
+
+QList<ToolsInterface*> HostWindow::pages() const
+{
+    QList<ToolsInterface*> list;
+    for (const QPointer<ToolsInterface>& page : m_pages) {
+        if (page)
+            list.append(page);
+    }
+    return list;
+}
+
+int HostWindow::currentIndex() const
+{
+    return ui->tabPages->currentIndex();
+}
+
+ToolsInterface* HostWindow::currentPage() const
+{
+    const int index = ui->tabPages->currentIndex();
+    return index >= 0 && index < m_pages.size() ? m_pages.at(index).data() : nullptr;
+}
+
+void HostWindow::setCurrentIndex(int index)
+{
+    if (index >= 0 && index < ui->tabPages->count())
+        ui->tabPages->setCurrentIndex(index);
+}
+
+void HostWindow::activate()
+{
+    m_active = true;
+    followCurrentTab();
+}
+
+void HostWindow::followCurrentTab()
+{
+    if (!m_active)
+        return;
+    ToolsInterface* page = currentPage();
+    if (page == m_shown)
+        return;
+    hideShownPage();
+    m_shown = page;
+    if (page)
+        page->showPlugin();
+}
+
+void HostWindow::hideShownPage()
+{
+    if (m_shown)
+        m_shown->hidePlugin();
+    m_shown = nullptr;
+}
+
+void HostWindow::closeEvent(QCloseEvent* event)
+{
+    hideShownPage();
+    m_active = false;
+    event->accept();
+}
+
+void HostWindow::removePages()
+{
+    m_active = false;
+    hideShownPage();
+    for (const QPointer<ToolsInterface>& page : qAsConst(m_pages))
+        delete page.data();
+    m_pages.clear();
+    while (ui->tabPages->count() > 0) {
+        QWidget* tab = ui->tabPages->widget(0);
+        ui->tabPages->removeTab(0);
+        delete tab;
+    }
+}
+
+QByteArray HostWindow::splitterState() const
+{
+    return ui->splitter->saveState();
+}
+
+void HostWindow::restoreSplitterState(const QByteArray& state)
+{
+    ui->splitter->restoreState(state);
+}
+
+void HostWindow::showStatusLine(const QString& text)
+{
+    ui->statusbar->showMessage(text, statusLineMs);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ModuleDescription.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The module descriptions of one folder, and how a name given by the user finds one.
+class ModuleCatalog
+{
+public:
+    // The folder the build knows; a folder holding a "descriptions" sub-folder works too.
+    static QString defaultFolder();
+
+    // Reads every description file. Broken files are kept as errors, each naming its
+    // file, so one bad file neither hides the others nor goes unmentioned.
+    bool load(const QString& folder, QString* error);
+
+    QString folder() const { return m_folder; }
+    const QList<ModuleDescription>& modules() const { return m_modules; }
+    const QStringList& errors() const { return m_errors; }
+
+    // Finds a module: by description name, then by file name, then by family (its first
+    // module). A path to a description file loads that file. The empty name asks for
+    // the default module: a Maple one, or the first module there is.
+    ModuleDescription find(const QString& name, QString* error) const;
+
+    // A name that stands for a description file rather than a module in the folder.
+    static bool isFileName(const QString& name);
+
+    // One line per module: name, family, variant and axes, separated by tabs.
+    QStringList listing() const;
+
+private:
+    const ModuleDescription* byName(const QString& name) const;
+    const ModuleDescription* byFamily(const QString& family) const;
+
+    QString m_folder;
+    QList<ModuleDescription> m_modules;
+    QStringList m_errors;
+    QStringList m_brokenFiles;
+};

@@ -1,0 +1,89 @@
+#include "ModuleConnection.h"
+
+#include "AxisController.h"
+#include "CommandHandler.h"
+#include "CommandTransport.h"
+#include "KAVIModuleInterface.h"
+#include "KAVIParameter.h"
+#include "SimulatedModule.h"
+
+ModuleConnection::ModuleConnection(const ModuleDescription& description, std::unique_ptr<CommandTransport> transport,
+                                   unsigned char address, QObject* parent)
+    : QObject(parent)
+    , m_description(description)
+    , m_transport(std::move(transport))
+    , m_handler(std::make_unique<CommandHandler>(m_transport.get()))
+    , m_module(std::make_unique<KAVIModuleInterface>(m_description, m_handler.get(), address))
+{
+}
+
+ModuleConnection::~ModuleConnection()
+{
+    // The model points into the channel, the channel into the transport.
+    m_module.reset();
+    m_handler.reset();
+}
+
+std::unique_ptr<ModuleConnection> ModuleConnection::simulated(const ModuleDescription& description)
+{
+    auto simulation = std::make_unique<SimulatedModule>(description);
+    const unsigned char address = simulation->address();
+    return std::make_unique<ModuleConnection>(description, std::move(simulation), address);
+}
+
+SimulatedModule* ModuleConnection::simulation() const
+{
+    return dynamic_cast<SimulatedModule*>(m_transport.get());
+}
+
+QString ModuleConnection::transportText() const
+{
+    return m_transport ? m_transport->description() : tr("not connected");
+}
+
+int ModuleConnection::readAll()
+{
+    return m_module->readAllParameters();
+}
+
+bool ModuleConnection::setSimulatedValue(int axis, const QString& role, int value, QString* error)
+{
+    SimulatedModule* sim = simulation();
+    if (!sim) {
+        *error = tr("only a simulated module can be set");
+        return false;
+    }
+    if (axis < 0 || axis >= m_description.axisCount()) {
+        *error = tr("module %1 has no axis %2 (axes 0 to %3)")
+                     .arg(m_description.name())
+                     .arg(axis)
+                     .arg(m_description.axisCount() - 1);
+        return false;
+    }
+    Model::KAVIParameter* p = m_module->controller(static_cast<unsigned char>(axis))->parameter(role);
+    if (!p) {
+        *error = tr("\"%1\" is no controller role").arg(role);
+        return false;
+    }
+    if (!p->exists() || p->description().number < 0) {
+        *error = tr("module %1 has no parameter \"%2\"").arg(m_description.name(), role);
+        return false;
+    }
+    const Parameter& d = p->description();
+    if (!d.isReadable()) {
+        *error = tr("%1 cannot be read, so the pages would never see it").arg(role);
+        return false;
+    }
+    if (value < d.minimum || value > d.maximum) {
+        *error = tr("%1 must be from %2 to %3").arg(role).arg(d.minimum).arg(d.maximum);
+        return false;
+    }
+    sim->setStoredValue(axis, d.number, value);
+    bool ok = false;
+    p->value(&ok);
+    if (!ok) {
+        *error = tr("%1 could not be read back: %2").arg(role, p->lastError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "StatusPanel.h"
+
+#include "ui_StatusPanel.h"
+
+#include <QLabel>
+#include <QTime>
+
+namespace {
+// Enough to scroll back through a session without the list growing without end.
+const int maximumLines = 500;
+const QString noValue = QStringLiteral("–");
+}
+
+StatusPanel::StatusPanel(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui_StatusPanel)
+{
+    ui->setupUi(this);
+    m_columns.insert(QStringLiteral("IRun"), 1);
+    m_columns.insert(QStringLiteral("IHold"), 2);
+    ui->gridPublished->setColumnStretch(0, 1);
+}
+
+StatusPanel::~StatusPanel()
+{
+    delete ui;
+}
+
+void StatusPanel::setModule(const QString& name, const QString& firmware, int variant, const QString& connection)
+{
+    ui->dispName->setText(name);
+    ui->dispFirmware->setText(firmware);
+    ui->dispVariant->setText(QString::number(variant));
+    ui->dispConnection->setText(connection);
+}
+
+void StatusPanel::addSource(const QString& key, const QString& axisTitle)
+{
+    const int row = m_rows.size() + 1;
+    m_rows.insert(key, row);
+    m_titles.insert(key, axisTitle);
+    ui->gridPublished->addWidget(new QLabel(axisTitle, ui->grpPublished), row, 0);
+    for (int column = 1; column < ui->gridPublished->columnCount(); ++column)
+        cell(row, column);
+}
+
+QLabel* StatusPanel::cell(int row, int column)
+{
+    if (QLayoutItem* item = ui->gridPublished->itemAtPosition(row, column)) {
+        if (auto* label = qobject_cast<QLabel*>(item->widget()))
+            return label;
+    }
+    auto* label = new QLabel(noValue, ui->grpPublished);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00.00 A")));
+    ui->gridPublished->addWidget(label, row, column);
+    return label;
+}
+
+int StatusPanel::columnFor(const QString& name)
+{
+    const auto known = m_columns.constFind(name);
+    if (known != m_columns.constEnd())
+        return *known;
+    // A value nobody planned for still gets a column of its own.
+    const int column = ui->gridPublished->columnCount();
+    m_columns.insert(name, column);
+    auto* header = new QLabel(name, ui->grpPublished);
+    header->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->gridPublished->addWidget(header, 0, column);
+    for (const int row : qAsConst(m_rows))
+        cell(row, column);
+    return column;
+}
+
+void StatusPanel::showExport(const QString& sourceKey, int, const QString& name, const QVariant& value)
+{
+    const auto row = m_rows.constFind(sourceKey);
+    if (row == m_rows.constEnd())
+        return;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    cell(*row, columnFor(name))->setText(isNumber ? tr("%1 A").arg(number, 0, 'f', 2) : value.toString());
+}
+
+void StatusPanel::showMessage(const QString& key, int, int message, const QString& text)
+{
+    appendLine(tr("%1: message %2: %3").arg(m_titles.value(key, key)).arg(message).arg(text));
+}
+
+void StatusPanel::showStatus(const QString& sourceKey, const QString& text)
+{
+    appendLine(sourceKey.isEmpty() ? text : tr("%1: %2").arg(m_titles.value(sourceKey, sourceKey), text));
+}
+
+void StatusPanel::appendLine(const QString& line)
+{
+    ui->listMessages->addItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1String("  ") + line);
+    while (ui->listMessages->count() > maximumLines)
+        delete ui->listMessages->takeItem(0);
+    ui->listMessages->scrollToBottom();
+}

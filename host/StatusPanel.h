@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+class Ui_StatusPanel;
+
+// The side panel beside the pages: which module is connected, the latest value each
+// page published (one row per axis, one column per value), and the tool messages and
+// status lines as they come.
+class StatusPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit StatusPanel(QWidget* parent = nullptr);
+    ~StatusPanel() override;
+
+    void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
+    // A page whose publications belong in the panel, under the given axis title.
+    void addSource(const QString& key, const QString& axisTitle);
+
+public slots:
+    void showExport(const QString& sourceKey, int motor, const QString& name, const QVariant& value);
+    void showMessage(const QString& key, int toolsType, int message, const QString& text);
+    void showStatus(const QString& sourceKey, const QString& text);
+
+private:
+    int columnFor(const QString& name);
+    QLabel* cell(int row, int column);
+    void appendLine(const QString& line);
+
+    Ui_StatusPanel* ui = nullptr;
+    QHash<QString, int> m_rows;       // page key -> grid row
+    QHash<QString, QString> m_titles; // page key -> axis title
+    QHash<QString, int> m_columns;    // published name -> grid column
+};

@@ -1,0 +1,62 @@
+#include "HostOptions.h"
+#include "HostSession.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Without any display the program still works: it renders offscreen and says so.
+bool noDisplay()
+{
+    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// The offscreen platform complains about every window it cannot size for a window
+// manager that is not there; that says nothing a user could act on.
+QtMessageHandler g_defaultHandler = nullptr;
+
+void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
+    g_defaultHandler(type, context, message);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool fallBackToOffscreen = noDisplay();
+    if (fallBackToOffscreen)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qSetMessagePattern(QStringLiteral("settings-host: %{message}"));
+    g_defaultHandler = qInstallMessageHandler(filterMessages);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("settings-host"));
+    QApplication::setApplicationVersion(QStringLiteral(STEPPER_VERSION));
+
+    HostOptions options;
+    QString error;
+    if (!options.parse(QApplication::arguments(), &error)) {
+        std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (options.helpRequested) {
+        std::fputs(qPrintable(HostOptions::helpText()), stdout);
+        return 0;
+    }
+    if (options.versionRequested) {
+        std::printf("settings-host %s\n", STEPPER_VERSION);
+        return 0;
+    }
+
+    const QString platform = QGuiApplication::platformName();
+    const bool headless = fallBackToOffscreen || platform == QLatin1String("offscreen")
+        || platform == QLatin1String("minimal");
+    HostSession session(options, headless);
+    return session.run();
+}
