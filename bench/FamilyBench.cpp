@@ -10,8 +10,13 @@
 #include "PlainForms.h"
 #include "SerialTransport.h"
 #include "ToolsInterface.h"
+#include "XmlParameterWidget.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLayout>
+#include <QSpinBox>
 #include <QMap>
 
 namespace {
@@ -140,27 +145,8 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
         return false;
     }
 
-    // The floor's labels are the form's own, so both sides set texts on alike labels.
     const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
-    QLabel* peakLabel = form->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
-    QLabel* rmsLabel = form->findChild<QLabel*>(QStringLiteral("dispRunRMS"));
-    QLabel spareA(form.get());
-    QLabel spareB(form.get());
-    if (!peakLabel || !rmsLabel) {
-        peakLabel = &spareA;
-        rmsLabel = &spareB;
-    }
-    const double factor = runCurrent->formatFactor() > 0 ? runCurrent->formatFactor() : 0.01;
-
-    int floorTurn = 0;
-    const auto floor = [&](BenchProbe& probe) {
-        const int value = alternateRunCurrent(*runCurrent, ++floorTurn);
-        probe.start();
-        const float peak = static_cast<float>(value * factor);
-        peakLabel->setText(currentText(peak));
-        rmsLabel->setText(currentText(rmsFromPeak(peak)));
-        probe.stop();
-    };
+    const PairBench::Body floor = labelFloor(form.get());
     int subjectTurn = 0;
     const auto subject = [&](BenchProbe& probe) {
         const int value = alternateRunCurrent(*runCurrent, ++subjectTurn);
@@ -170,6 +156,110 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
     };
     *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), floor, subject, plan);
     return true;
+}
+
+PairBench::Body FamilyBench::labelFloor(QWidget* form) const
+{
+    // The floor's labels are the form's own, so both sides set texts on alike labels.
+    QLabel* peakLabel = form->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
+    QLabel* rmsLabel = form->findChild<QLabel*>(QStringLiteral("dispRunRMS"));
+    if (!peakLabel || !rmsLabel) {
+        peakLabel = new QLabel(form);
+        rmsLabel = new QLabel(form);
+    }
+    const Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
+    const double factor = runCurrent->formatFactor() > 0 ? runCurrent->formatFactor() : 0.01;
+    auto turn = std::make_shared<int>(0);
+    return [=](BenchProbe& probe) {
+        const int value = alternateRunCurrent(*runCurrent, ++*turn);
+        probe.start();
+        const float peak = static_cast<float>(value * factor);
+        peakLabel->setText(currentText(peak));
+        rmsLabel->setText(currentText(rmsFromPeak(peak)));
+        probe.stop();
+    };
+}
+
+bool FamilyBench::slotUpdate(const PairPlan& plan, PairResult* result)
+{
+    const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+    const int slot = page->metaObject()->indexOfSlot("handleRunCurrentValueChanged(int)");
+    if (slot < 0)
+        return false;
+    const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
+    const PairBench::Body floor = labelFloor(form.get());
+    const Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
+    ToolsInterface* target = page.get();
+    int turn = 0;
+    const auto subject = [&](BenchProbe& probe) {
+        int value = alternateRunCurrent(*runCurrent, ++turn);
+        void* arguments[] = {nullptr, &value};
+        probe.start();
+        target->qt_metacall(QMetaObject::InvokeMetaMethod, slot, arguments);
+        probe.stop();
+    };
+    *result = PairBench::compare(QStringLiteral("slot/%1").arg(m_module.family), floor, subject, plan);
+    return true;
+}
+
+PairResult FamilyBench::pageBuildOverEditors(const PairPlan& plan)
+{
+    // The editors a bound page ends up with, read off one page.
+    struct Editor
+    {
+        QString placeholder;
+        QString className;
+        QStringList items;
+        QString text;
+    };
+    QList<Editor> editors;
+    {
+        const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+        for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {
+            if (!w->isBound())
+                continue;
+            Editor e{w->objectName(), QString::fromLatin1(w->editor()->metaObject()->className()), {}, {}};
+            if (auto* combo = qobject_cast<QComboBox*>(w->editor())) {
+                for (int i = 0; i < combo->count(); ++i)
+                    e.items.append(combo->itemText(i));
+            } else if (auto* check = qobject_cast<QCheckBox*>(w->editor())) {
+                e.text = check->text();
+            }
+            editors.append(e);
+        }
+    }
+
+    ToolsInterface* root = m_fixture.root();
+    root->isUsableForVariant(m_module.variant);
+    KAVIModuleInterface* module = m_fixture.module();
+    const QString pageClass = m_pageClass;
+    const auto floor = [&](BenchProbe& probe) {
+        probe.start();
+        std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
+        for (const Editor& e : qAsConst(editors)) {
+            QWidget* placeholder = form->findChild<QWidget*>(e.placeholder);
+            if (!placeholder || !placeholder->layout())
+                continue;
+            QWidget* editor = nullptr;
+            if (e.className == QLatin1String("QComboBox")) {
+                auto* combo = new QComboBox(placeholder);
+                combo->addItems(e.items);
+                editor = combo;
+            } else if (e.className == QLatin1String("QCheckBox")) {
+                editor = new QCheckBox(e.text, placeholder);
+            } else {
+                editor = new QSpinBox(placeholder);
+            }
+            placeholder->layout()->addWidget(editor);
+        }
+        probe.stop();
+    };
+    const auto subject = [root, module](BenchProbe& probe) {
+        probe.start();
+        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, module));
+        probe.stop();
+    };
+    return PairBench::compare(QStringLiteral("editors/%1").arg(m_module.family), floor, subject, plan);
 }
 
 PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CommandHandler;
+class QWidget;
 class KAVIModuleInterface;
 class ToolsInterface;
 
@@ -46,10 +47,16 @@ public:
     // clone through the plugin, bindings and first fill included, against the page's
     // form built alone on a plain widget.
     PairResult pageBuild(const PairPlan& plan);
+    // The same page against its form with the editors its bindings create, built
+    // plainly: what binding, first fill and the page's own logic add.
+    PairResult pageBuildOverEditors(const PairPlan& plan);
     // A run-current valueChanged through to the page's labels and its export (or
     // message), against formatting and setting two label texts. False, with the
     // reason, for a page that does not follow the model's run current.
     bool valueUpdate(const PairPlan& plan, PairResult* result, QString* reason);
+    // The page's own run-current slot alone (labels and export, no bound editor),
+    // against the same floor. False for a page without that slot.
+    bool slotUpdate(const PairPlan& plan, PairResult* result);
     // showPlugin's reads and what the page does with them, against the same requests
     // sent bare through the same command channel. *reads is their number.
     PairResult valueLoad(const PairPlan& plan, int* reads);
@@ -58,6 +65,8 @@ public:
     bool serialLoad(const PairPlan& plan, PairResult* result, int* reads, QString* reason);
 
 private:
+    // What one update costs at the least: the page's two run-current label texts set.
+    PairBench::Body labelFloor(QWidget* form) const;
     PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
                          const PairPlan& plan, int* reads);
     std::unique_ptr<ToolsInterface> clonePage(KAVIModuleInterface* module);

@@ -19,7 +19,7 @@ namespace {
 
 struct Plans
 {
-    PairPlan build{3, 15, 10, 3};
+    PairPlan build{3, 21, 10, 3};
     PairPlan update{50, 21, 200, 50};
     PairPlan load{20, 21, 50, 20};
     PairPlan serial{5, 101, 2, 1};
@@ -160,10 +160,15 @@ int main(int argc, char* argv[])
             say(QStringLiteral("measuring %1 (%2, %3)").arg(module.family, module.name, bench.pageClass()));
 
         builds.append({bench.pageBuild(plans.build), QStringLiteral("Build %1 page").arg(module.family), 1.5, {}});
+        builds.append({bench.pageBuildOverEditors(plans.build),
+                       QStringLiteral("  same, floor: form + its editors"), {}, {}});
 
         PairResult update;
         if (bench.valueUpdate(plans.update, &update, &reason)) {
             updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 2.0, {}});
+            PairResult slot;
+            if (bench.slotUpdate(plans.update, &slot))
+                updates.append({slot, QStringLiteral("  same, page slot alone"), {}, {}});
         } else {
             RatioRow row;
             row.measure = QStringLiteral("Update %1 run current").arg(module.family);
