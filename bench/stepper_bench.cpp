@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -73,7 +74,8 @@ RatioRow rowOf(const Measured& m, const QHash<QString, InstructionCounts>& count
 }
 
 // Peak memory of the same program with the largest module's pages shown and with no
-// page built; the difference is what the pages cost.
+// page built; the difference is what the pages cost. The host program when the build
+// has one, else this program in the role of a small host.
 RatioRow memoryRow(const FamilyModule& module, int runs)
 {
     RatioRow row;
@@ -83,21 +85,39 @@ RatioRow memoryRow(const FamilyModule& module, int runs)
         row.note = QStringLiteral("no page to show");
         return row;
     }
-    const QString program = QCoreApplication::applicationFilePath();
     const int pages = qMax(1, module.axes);
-    const auto probe = [&](int count) {
-        return QStringList{QStringLiteral("--memory-probe"), QStringLiteral("%1:%2").arg(module.path).arg(count)};
-    };
+    const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
+    const QTemporaryDir settings;
+    QString program;
+    QStringList withPages;
+    QStringList withoutPages;
+    QString who;
+    if (!host.isEmpty()) {
+        program = host;
+        // --dump shows every page once, lets the event loop run, prints and exits.
+        withPages = QStringList{QStringLiteral("--module"), module.path, QStringLiteral("--dump"),
+                                QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))};
+        withoutPages = withPages + QStringList{QStringLiteral("--no-pages")};
+        who = QStringLiteral("settings-host");
+    } else {
+        program = QCoreApplication::applicationFilePath();
+        const auto probe = [&](int count) {
+            return QStringList{QStringLiteral("--memory-probe"), QStringLiteral("%1:%2").arg(module.path).arg(count)};
+        };
+        withPages = probe(pages);
+        withoutPages = probe(0);
+        who = QStringLiteral("bench program, no host built");
+    }
     QString error;
-    const qint64 bare = MemoryProbe::medianPeakKib(program, probe(0), runs, &error);
-    const qint64 shown = bare < 0 ? -1 : MemoryProbe::medianPeakKib(program, probe(pages), runs, &error);
+    const qint64 bare = MemoryProbe::medianPeakKib(program, withoutPages, runs, &error);
+    const qint64 shown = bare < 0 ? -1 : MemoryProbe::medianPeakKib(program, withPages, runs, &error);
     if (shown < 0) {
         row.note = error;
         return row;
     }
     row.floor = QStringLiteral("no page: %1 MiB").arg(bare / 1024.0, 0, 'f', 1);
     row.subject = QStringLiteral("%1 pages: %2 MiB").arg(pages).arg(shown / 1024.0, 0, 'f', 1);
-    row.note = QStringLiteral("%1 KiB per page (bench program, no host yet)").arg((shown - bare) / double(pages), 0, 'f', 0);
+    row.note = QStringLiteral("%1 KiB per page (%2)").arg((shown - bare) / double(pages), 0, 'f', 0).arg(who);
     return row;
 }
 

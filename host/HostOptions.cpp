@@ -38,6 +38,9 @@ struct Definitions
     QCommandLineOption dump{QStringLiteral("dump"),
                             QStringLiteral("Prints what the pages show and published as one JSON document and "
                                            "exits.")};
+    QCommandLineOption noPages{QStringLiteral("no-pages"),
+                               QStringLiteral("Connects the module and opens the window but builds no page, "
+                                              "to measure what the pages cost.")};
 
     void addTo(QCommandLineParser& parser) const
     {
@@ -45,7 +48,7 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           click, dump});
+                           click, dump, noPages});
     }
 };
 
@@ -85,6 +88,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     versionRequested = parser.isSet(d.version);
     listModules = parser.isSet(d.listModules);
     dump = parser.isSet(d.dump);
+    noPages = parser.isSet(d.noPages);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);

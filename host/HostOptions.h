@@ -33,6 +33,7 @@ public:
     bool versionRequested = false;
     bool listModules = false;
     bool dump = false;
+    bool noPages = false;    // the window without pages: the bench's baseline
     QString moduleName;      // empty: the default module
     QString modulesDir;      // empty: the build's module folder
     QString pluginDir;       // empty: the folder next to the program

@@ -173,6 +173,8 @@ bool HostSession::buildPages()
     }
     m_window = std::make_unique<HostWindow>();
     m_window->setModule(module->name(), module->nameInFirmware(), module->variant(), m_connection->transportText());
+    if (m_options.noPages)
+        return true;
     for (int motor = 0; motor < module->axisCount(); ++motor) {
         ToolsInterface* page = m_root->clone(m_root->toolGroup(), static_cast<unsigned char>(motor), module);
         if (!page)

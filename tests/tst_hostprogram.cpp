@@ -156,6 +156,15 @@ private slots:
         QVERIFY2(!edit.contains("value"), "an unbound widget shows no value");
     }
 
+    void noPagesBuildsNone()
+    {
+        // The bench's baseline: same module and window, no page.
+        QTemporaryDir dir;
+        const QJsonObject d = dump({"--module", "Maple-2", "--no-pages", "--settings", dir.filePath("s.ini")});
+        QCOMPARE(d.value("module").toString(), QStringLiteral("Maple-2"));
+        QCOMPARE(d.value("pages").toArray().size(), 0);
+    }
+
     void everyModuleListsAndDumps()
     {
         const Run list = run({"--list-modules"});
