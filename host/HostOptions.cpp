@@ -11,7 +11,7 @@ struct Definitions
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Shows the program's version.")};
     QCommandLineOption module{QStringLiteral("module"),
                               QStringLiteral("Connects to a simulated module: a module name, a family name "
-                                             "(its first module) or a description file. Default: a Maple module."),
+                                             "(its richest module) or a description file. Default: a Maple module."),
                               QStringLiteral("NAME")};
     QCommandLineOption listModules{QStringLiteral("list-modules"),
                                    QStringLiteral("Lists the known modules: name, family, variant and number of "

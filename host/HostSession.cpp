@@ -16,15 +16,24 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+volatile std::sig_atomic_t g_quitRequested = 0;
+
+void requestQuit(int)
+{
+    g_quitRequested = 1;
+}
 
 void printLine(FILE* stream, const QString& line)
 {
@@ -80,6 +89,16 @@ int HostSession::run()
     m_window->activate();
     // The rest runs inside the event loop, so the pages' deferred work has its turn.
     QTimer::singleShot(0, this, &HostSession::batch);
+    // Ctrl+C or a polite kill ends the run like closing the window, so the pages
+    // still write their settings.
+    std::signal(SIGINT, requestQuit);
+    std::signal(SIGTERM, requestQuit);
+    QTimer signalPoll;
+    connect(&signalPoll, &QTimer::timeout, this, [] {
+        if (g_quitRequested)
+            QApplication::quit();
+    });
+    signalPoll.start(200);
     QApplication::exec();
     finish();
     return m_exitCode;
@@ -195,12 +214,11 @@ void HostSession::restoreState()
     const int count = m_window->pages().size();
     m_rememberedIndex = qBound(0, settings.value(stateKey(), 0).toInt(), qMax(0, count - 1));
     m_window->setCurrentIndex(m_rememberedIndex);
+    // Big enough for the widest page; screenshots come out the same size on every run.
+    m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
     if (m_interactive) {
         m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
         m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
-    } else {
-        // Screenshots of the same module come out the same size on every run.
-        m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
     }
 }
 
@@ -238,6 +256,17 @@ void HostSession::settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+void HostSession::waitForTraces(ToolsInterface* page)
+{
+    // A page that traces live readings shows them only after the first round of reads.
+    if (!page->isTracing())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(ToolsInterface::traceInterval() + 100, &loop, &QEventLoop::quit);
+    loop.exec();
+    settle();
 }
 
 void HostSession::batch()
@@ -317,6 +346,7 @@ bool HostSession::writeScreenshots(const QString& folder, bool pathsToStdErr)
     for (int index = 0; index < pages.size(); ++index) {
         m_window->setCurrentIndex(index);
         settle();
+        waitForTraces(pages.at(index));
         const QString path = dir.absoluteFilePath(QStringLiteral("%1-axis%2.png").arg(module).arg(pages.at(index)->motorNumber()));
         if (!m_window->grab().save(path, "PNG"))
             return fail(tr("screenshot %1 cannot be written").arg(QDir::toNativeSeparators(path)));

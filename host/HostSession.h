@@ -36,6 +36,7 @@ private:
     bool writeScreenshots(const QString& folder, bool pathsToStdErr);
     void visitEveryPage();
     void settle();
+    void waitForTraces(ToolsInterface* page);
     void batch();
     void restoreState();
     void saveState();

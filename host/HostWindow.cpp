@@ -26,6 +26,13 @@ HostWindow::HostWindow(QWidget* parent)
     ui->splitter->setStretchFactor(1, 1);
 
     connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
+}
+
+void HostWindow::followBus()
+{
+    if (m_followingBus)
+        return;
+    m_followingBus = true;
     ToolsBus* bus = ToolsBus::instance();
     connect(bus, &ToolsBus::valueExported, ui->statusPanel, &StatusPanel::showExport);
     connect(bus, &ToolsBus::messageSent, ui->statusPanel, &StatusPanel::showMessage);
@@ -57,9 +64,12 @@ void HostWindow::addPage(ToolsInterface* page, const QString& title)
 
     m_pages.append(page);
     ui->statusPanel->addSource(page->key(), title);
-    // What the page published while it was built came before the panel knew it.
+    // What the page published while it was built is taken from the page itself; the
+    // panel follows the bus only once every page has its title.
     for (const PluginInterface::ExportRecord& e : page->exportedValues())
         ui->statusPanel->showExport(page->key(), page->motorNumber(), e.key, e.value);
+    for (const ToolsInterface::MessageRecord& m : page->sentMessages())
+        ui->statusPanel->showMessage(page->key(), m.toolsType, m.message, m.text);
     ui->tabPages->addTab(holder, QIcon(page->iconPath()), title);
     if (windowIcon().isNull())
         setWindowIcon(QIcon(page->iconPath()));
@@ -94,6 +104,7 @@ void HostWindow::setCurrentIndex(int index)
 
 void HostWindow::activate()
 {
+    followBus();
     m_active = true;
     followCurrentTab();
 }

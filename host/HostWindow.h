@@ -41,6 +41,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void followBus();
     void followCurrentTab();
     void hideShownPage();
 
@@ -49,4 +50,5 @@ private:
     QList<QPointer<ToolsInterface>> m_pages;
     QPointer<ToolsInterface> m_shown;
     bool m_active = false;
+    bool m_followingBus = false;
 };

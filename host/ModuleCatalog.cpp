@@ -54,11 +54,17 @@ const ModuleDescription* ModuleCatalog::byName(const QString& name) const
 
 const ModuleDescription* ModuleCatalog::byFamily(const QString& family) const
 {
+    // The module that shows most of the family's page: most parameters, then most axes;
+    // on a tie the first file wins, so the choice is the same on every run.
+    const ModuleDescription* richest = nullptr;
     for (const ModuleDescription& d : m_modules) {
-        if (d.family().compare(family, Qt::CaseInsensitive) == 0)
-            return &d;
+        if (d.family().compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!richest || d.parameters().size() > richest->parameters().size()
+            || (d.parameters().size() == richest->parameters().size() && d.axisCount() > richest->axisCount()))
+            richest = &d;
     }
-    return nullptr;
+    return richest;
 }
 
 ModuleDescription ModuleCatalog::find(const QString& name, QString* error) const

@@ -21,9 +21,9 @@ public:
     const QList<ModuleDescription>& modules() const { return m_modules; }
     const QStringList& errors() const { return m_errors; }
 
-    // Finds a module: by description name, then by file name, then by family (its first
-    // module). A path to a description file loads that file. The empty name asks for
-    // the default module: a Maple one, or the first module there is.
+    // Finds a module: by description name, then by file name, then by family (its module
+    // with the most parameters). A path to a description file loads that file. The empty
+    // name asks for the default module: the richest Maple one, or the first there is.
     ModuleDescription find(const QString& name, QString* error) const;
 
     // A name that stands for a description file rather than a module in the folder.

@@ -40,17 +40,18 @@ void StatusPanel::addSource(const QString& key, const QString& axisTitle)
     m_rows.insert(key, row);
     m_titles.insert(key, axisTitle);
     ui->gridPublished->addWidget(new QLabel(axisTitle, ui->grpPublished), row, 0);
-    for (int column = 1; column < ui->gridPublished->columnCount(); ++column)
-        cell(row, column);
+    for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
+        cell(row, it.value(), it.key());
 }
 
-QLabel* StatusPanel::cell(int row, int column)
+QLabel* StatusPanel::cell(int row, int column, const QString& name)
 {
     if (QLayoutItem* item = ui->gridPublished->itemAtPosition(row, column)) {
         if (auto* label = qobject_cast<QLabel*>(item->widget()))
             return label;
     }
     auto* label = new QLabel(noValue, ui->grpPublished);
+    label->setObjectName(QStringLiteral("disp%1_%2").arg(name).arg(row - 1));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("00.00 A")));
     ui->gridPublished->addWidget(label, row, column);
@@ -69,7 +70,7 @@ int StatusPanel::columnFor(const QString& name)
     header->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->gridPublished->addWidget(header, 0, column);
     for (const int row : qAsConst(m_rows))
-        cell(row, column);
+        cell(row, column, name);
     return column;
 }
 
@@ -80,7 +81,7 @@ void StatusPanel::showExport(const QString& sourceKey, int, const QString& name,
         return;
     bool isNumber = false;
     const double number = value.toDouble(&isNumber);
-    cell(*row, columnFor(name))->setText(isNumber ? tr("%1 A").arg(number, 0, 'f', 2) : value.toString());
+    cell(*row, columnFor(name), name)->setText(isNumber ? tr("%1 A").arg(number, 0, 'f', 2) : value.toString());
 }
 
 void StatusPanel::showMessage(const QString& key, int, int message, const QString& text)

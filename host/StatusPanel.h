@@ -28,7 +28,8 @@ public slots:
 
 private:
     int columnFor(const QString& name);
-    QLabel* cell(int row, int column);
+    // The value label of a row and column, named disp<name>_<row>.
+    QLabel* cell(int row, int column, const QString& name);
     void appendLine(const QString& line);
 
     Ui_StatusPanel* ui = nullptr;

@@ -182,6 +182,36 @@ private slots:
         }
     }
 
+    void defaultModuleIsTheRichestMaple()
+    {
+        QTemporaryDir dir;
+        const QJsonObject d = dump({"--settings", dir.filePath("s.ini")});
+        QCOMPARE(d.value("tool").toString(), QStringLiteral("StepperMaple"));
+        const QJsonObject parameters =
+            d.value("pages").toArray().at(0).toObject().value("parameters").toObject();
+        QVERIFY(parameters.value("clActualSupplyVoltage").toObject().value("exists").toBool());
+        QVERIFY(parameters.value("boostCurrent").toObject().value("exists").toBool());
+    }
+
+    void clicksReachTheModule()
+    {
+        QTemporaryDir dir;
+        // Clicked twice on axis 0 (back to off), once on axis 1.
+        const QJsonObject d = dump({"--module", "Cedar-2", "--settings", dir.filePath("s.ini"), "--click",
+                                    "0.editLeftSwitchDisable", "--click", "1.editLeftSwitchDisable", "--click",
+                                    "0.editLeftSwitchDisable"});
+        const QJsonArray pages = d.value("pages").toArray();
+        QCOMPARE(pages.size(), 2);
+        for (int axis = 0; axis < 2; ++axis) {
+            const QJsonObject page = pages.at(axis).toObject();
+            const int expected = axis == 1 ? 1 : 0;
+            QCOMPARE(page.value("parameters").toObject().value("leftSwitchDisable").toObject().value("value").toInt(),
+                     expected);
+            QCOMPARE(page.value("widgets").toObject().value("editLeftSwitchDisable").toObject().value("value").toInt(),
+                     expected);
+        }
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,0 +1,77 @@
+#include "HostWindow.h"
+#include "PageFixture.h"
+
+#include <QLabel>
+#include <QtTest>
+
+// The host window with real pages from the loaded plugin: which page is told it is
+// shown, and what the side panel makes of what the pages publish.
+class tst_HostWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    // Two pages of a module with live readings, owned by the window.
+    static QList<ToolsInterface*> addPages(PageFixture& f, HostWindow& window)
+    {
+        ToolsInterface* root = f.root();
+        root->isUsableForVariant(f.module()->variant());
+        QList<ToolsInterface*> pages;
+        for (unsigned char motor = 0; motor < f.module()->axisCount(); ++motor) {
+            pages.append(root->clone(QStringLiteral("Settings"), motor, f.module()));
+            window.addPage(pages.last(), f.module()->axisName(motor));
+        }
+        return pages;
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void tracesFollowTheVisibleTab()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Maple-2")));
+        HostWindow window;
+        const QList<ToolsInterface*> pages = addPages(f, window);
+        QCOMPARE(pages.size(), 2);
+        window.show();
+        // Nothing is shown before the window is active.
+        QVERIFY(!pages.at(0)->isTracing() && !pages.at(1)->isTracing());
+
+        window.activate();
+        QVERIFY(pages.at(0)->isTracing());
+        QVERIFY(!pages.at(1)->isTracing());
+
+        window.setCurrentIndex(1);
+        QVERIFY(!pages.at(0)->isTracing());
+        QVERIFY(pages.at(1)->isTracing());
+
+        window.close();
+        QVERIFY(!pages.at(0)->isTracing() && !pages.at(1)->isTracing());
+        window.removePages();
+    }
+
+    void panelShowsLatestPublishedValuePerAxis()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        HostWindow window;
+        addPages(f, window);
+        window.show();
+        window.activate();
+        auto* run1 = window.findChild<QLabel*>(QStringLiteral("dispIRun_1"));
+        auto* run0 = window.findChild<QLabel*>(QStringLiteral("dispIRun_0"));
+        QVERIFY(run0 && run1);
+        // Published while the page was built, before the window knew the page.
+        QCOMPARE(run1->text(), QStringLiteral("1.05 A"));
+
+        // Run current 0 is one step of 8: 8 × 0.0109375 A peak, 0.06 A RMS.
+        f.setModuleValue(1, QStringLiteral("runCurrent"), 0);
+        QCOMPARE(run1->text(), QStringLiteral("0.06 A"));
+        QCOMPARE(run0->text(), QStringLiteral("1.05 A"));
+        window.removePages();
+    }
+};
+
+QTEST_MAIN(tst_HostWindow)
+#include "tst_hostwindow.moc"
