@@ -78,6 +78,9 @@ bool ModuleConnection::setSimulatedValue(int axis, const QString& role, int valu
         *error = tr("%1 must be from %2 to %3").arg(role).arg(d.minimum).arg(d.maximum);
         return false;
     }
+    // A live reading set by hand would be moved away at once; all of them hold still then.
+    if (m_description.liveReadings().contains(d.number))
+        sim->setLiveFrozen(true);
     sim->setStoredValue(axis, d.number, value);
     bool ok = false;
     p->value(&ok);

@@ -39,8 +39,9 @@ public:
     int readAll();
 
     // Sets a parameter in the simulated module by controller role and reads it into the
-    // model, as if the module had changed it. Refuses, with a reason, anything the
-    // module could not hold, leaving every value as it was.
+    // model, as if the module had changed it. Setting a live reading stops the simulated
+    // readings from moving. Refuses, with a reason, anything the module could not hold,
+    // leaving every value as it was.
     bool setSimulatedValue(int axis, const QString& role, int value, QString* error);
 
 private:
