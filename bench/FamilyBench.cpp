@@ -109,24 +109,27 @@ std::unique_ptr<ToolsInterface> FamilyBench::clonePage(KAVIModuleInterface* modu
     return std::unique_ptr<ToolsInterface>(root->clone(toolName, 0, module));
 }
 
-PairResult FamilyBench::pageBuild(const PairPlan& plan)
+PairBench::Body FamilyBench::cloneBody()
 {
     ToolsInterface* root = m_fixture.root();
     root->isUsableForVariant(m_module.variant);
     KAVIModuleInterface* module = m_fixture.module();
-    const QString pageClass = m_pageClass;
+    return [root, module](BenchProbe& probe) {
+        probe.start();
+        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, module));
+        probe.stop();
+    };
+}
 
+PairResult FamilyBench::pageBuild(const PairPlan& plan)
+{
+    const QString pageClass = m_pageClass;
     const auto floor = [pageClass](BenchProbe& probe) {
         probe.start();
         std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
         probe.stop();
     };
-    const auto subject = [root, module](BenchProbe& probe) {
-        probe.start();
-        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, module));
-        probe.stop();
-    };
-    return PairBench::compare(QStringLiteral("build/%1").arg(m_module.family), floor, subject, plan);
+    return PairBench::compare(QStringLiteral("build/%1").arg(m_module.family), floor, cloneBody(), plan);
 }
 
 bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString* reason)
@@ -229,9 +232,6 @@ PairResult FamilyBench::pageBuildOverEditors(const PairPlan& plan)
         }
     }
 
-    ToolsInterface* root = m_fixture.root();
-    root->isUsableForVariant(m_module.variant);
-    KAVIModuleInterface* module = m_fixture.module();
     const QString pageClass = m_pageClass;
     const auto floor = [&](BenchProbe& probe) {
         probe.start();
@@ -254,12 +254,7 @@ PairResult FamilyBench::pageBuildOverEditors(const PairPlan& plan)
         }
         probe.stop();
     };
-    const auto subject = [root, module](BenchProbe& probe) {
-        probe.start();
-        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, module));
-        probe.stop();
-    };
-    return PairBench::compare(QStringLiteral("editors/%1").arg(m_module.family), floor, subject, plan);
+    return PairBench::compare(QStringLiteral("editors/%1").arg(m_module.family), floor, cloneBody(), plan);
 }
 
 PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)

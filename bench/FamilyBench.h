@@ -70,6 +70,8 @@ private:
     PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
                          const PairPlan& plan, int* reads);
     std::unique_ptr<ToolsInterface> clonePage(KAVIModuleInterface* module);
+    // One measured clone of the page for axis 0, as the host makes it.
+    PairBench::Body cloneBody();
 
     FamilyModule m_module;
     PageFixture m_fixture;

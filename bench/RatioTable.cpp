@@ -28,22 +28,29 @@ int RatioTable::missedGoals() const
     return missed;
 }
 
+QString RatioTable::scaled(double value, const char* const units[3], const char* suffix)
+{
+    // Thousands steps: the largest unit the value reaches, with one decimal or two.
+    int step = 0;
+    double shown = value;
+    while (step < 2 && shown >= 1e3) {
+        shown /= 1e3;
+        ++step;
+    }
+    const int decimals = step == 0 ? 0 : step;
+    return QStringLiteral("%1 %2%3").arg(shown, 0, 'f', decimals).arg(QLatin1String(units[step]), QLatin1String(suffix));
+}
+
 QString RatioTable::duration(double nanoseconds)
 {
-    if (nanoseconds >= 1e6)
-        return QStringLiteral("%1 ms").arg(nanoseconds / 1e6, 0, 'f', 2);
-    if (nanoseconds >= 1e3)
-        return QStringLiteral("%1 us").arg(nanoseconds / 1e3, 0, 'f', 1);
-    return QStringLiteral("%1 ns").arg(nanoseconds, 0, 'f', 0);
+    static const char* const units[3] = {"ns", "us", "ms"};
+    return scaled(nanoseconds, units, "");
 }
 
 QString RatioTable::instructions(double count)
 {
-    if (count >= 1e6)
-        return QStringLiteral("%1 M Ir").arg(count / 1e6, 0, 'f', 2);
-    if (count >= 1e3)
-        return QStringLiteral("%1 k Ir").arg(count / 1e3, 0, 'f', 1);
-    return QStringLiteral("%1 Ir").arg(count, 0, 'f', 0);
+    static const char* const units[3] = {"", "k ", "M "};
+    return scaled(count, units, "Ir");
 }
 
 QString RatioTable::text() const

@@ -32,6 +32,7 @@ public:
 
 private:
     static std::optional<double> decidingRatio(const RatioRow& row);
+    static QString scaled(double value, const char* const units[3], const char* suffix);
 
     QList<RatioRow> m_rows;
 };
