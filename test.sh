@@ -1,8 +1,24 @@
 #!/bin/sh
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then builds again
+# with clang, AddressSanitizer and UndefinedBehaviorSanitizer in build-sanitize, runs
+# every test there once more, and runs the fuzz targets for a bounded number of inputs.
 set -e
 cd "$(dirname "$0")"
+top=$(pwd)
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
-cd build && ctest --output-on-failure
+(cd build && ctest --output-on-failure)
+
+scripts/install-deps.sh sanitize
+CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DSTEPPER_SANITIZE=ON -DSTEPPER_FUZZ=ON
+cmake --build build-sanitize -j "$(nproc)"
+# Any finding fails the run. Full stacks let the suppressions in scripts/lsan.supp
+# (Qt's own leaks) match; nothing of ours is suppressed.
+export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
+(cd build-sanitize && ctest --output-on-failure)
+# The fuzzers run millions of inputs: the fast unwinder keeps them quick.
+ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" scripts/fuzz.sh build-sanitize

@@ -1,5 +1,6 @@
 // module-sim: a simulated module on a pseudo-terminal, for trying the host over a real
-// serial device file without hardware. Prints the device path, then serves requests.
+// serial device file without hardware. Prints the device path (or the link made with
+// --link), then serves requests.
 
 #include "ModuleDescription.h"
 #include "PtyModule.h"
@@ -7,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -60,7 +62,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption closeAfter(QStringLiteral("close-after"),
                                         QStringLiteral("Close the line after N requests."), QStringLiteral("N"),
                                         QStringLiteral("0"));
-    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter});
+    const QCommandLineOption link(QStringLiteral("link"),
+                                  QStringLiteral("Also reach the line through a symbolic link at PATH, a name that "
+                                                 "stays the same from run to run."),
+                                  QStringLiteral("PATH"));
+    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, link});
     parser.process(app);
 
     if (!parser.isSet(module)) {
@@ -101,12 +107,24 @@ int main(int argc, char* argv[])
         err << "module-sim: " << error << "\n";
         return 1;
     }
+    QString shownPath = pty.devicePath();
+    const QString linkPath = parser.value(link);
+    if (!linkPath.isEmpty()) {
+        QFile::remove(linkPath);
+        if (!QFile::link(pty.devicePath(), linkPath)) {
+            err << "module-sim: cannot make the link " << linkPath << "\n";
+            return 1;
+        }
+        shownPath = linkPath;
+    }
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
-    std::printf("%s\n", qPrintable(pty.devicePath()));
+    std::printf("%s\n", qPrintable(shownPath));
     std::fflush(stdout);
 
     const int requests = pty.serve(&stopRequested);
+    if (!linkPath.isEmpty())
+        QFile::remove(linkPath);
     err << "module-sim: line closed after " << requests << " requests\n";
     return 0;
 }

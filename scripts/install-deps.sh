@@ -1,7 +1,11 @@
 #!/bin/sh
 # Installs what building and running need on Debian. Skips apt-get when all is there.
+# With "sanitize" it also installs clang and its runtimes, for the sanitizer and fuzz build.
 set -e
 packages="cmake make g++ qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev"
+if [ "$1" = "sanitize" ]; then
+    packages="$packages clang libclang-rt-dev"
+fi
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

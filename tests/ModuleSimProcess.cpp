@@ -13,7 +13,10 @@ QString ModuleSimProcess::programPath()
 bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error)
 {
     m_process.setProgram(programPath());
-    m_process.setArguments(QStringList({QStringLiteral("--module"), module}) + faults);
+    // A name of its own: the serial port's lock file is named after the device, and
+    // pseudo-terminal numbers come back while another test may still hold the lock.
+    const QString link = m_dir.filePath(QStringLiteral("line"));
+    m_process.setArguments(QStringList({QStringLiteral("--module"), module, QStringLiteral("--link"), link}) + faults);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 // A module-sim program from the build tree, started for one test: it serves one module
 // on a pseudo-terminal until the test ends or the line is closed by a fault switch.
@@ -22,9 +23,11 @@ public:
     // Ends the program as a pulled cable would: the line closes.
     void stop();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // A link to the pseudo-terminal, gone once the line is closed.
     QString devicePath() const { return m_path; }
 
 private:
+    QTemporaryDir m_dir;
     QProcess m_process;
     QString m_path;
 };

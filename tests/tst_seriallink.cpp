@@ -175,7 +175,7 @@ private slots:
             << QList<int>({ok, timeout, bad, timeout, bad, timeout});
         // Later still, the next reply waits behind it past the next timeout as well.
         QTest::newRow("veryLateReplyNotTakenForNext")
-            << QStringList({"--delay-ms", "1200", "--delay-every", "2"})
+            << QStringList({"--delay-ms", "1050", "--delay-every", "2"})
             << QList<int>({ok, timeout, timeout, timeout, timeout, timeout});
         QTest::newRow("everyReplyLate")
             << QStringList({"--delay-ms", "450"}) << QList<int>({timeout, timeout, timeout, timeout, timeout, timeout});
