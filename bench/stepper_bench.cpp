@@ -146,9 +146,9 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     if (parser.isSet(memoryProbe)) {
-        const QString spec = parser.value(memoryProbe);
-        const int split = spec.lastIndexOf(QLatin1Char(':'));
-        return MemoryProbe::showPages(spec.left(split), spec.mid(split + 1).toInt());
+        const QString probe = parser.value(memoryProbe);
+        const int split = probe.lastIndexOf(QLatin1Char(':'));
+        return MemoryProbe::showPages(probe.left(split), probe.mid(split + 1).toInt());
     }
 
     const bool counting = parser.isSet(countsOnly);
