@@ -11,8 +11,22 @@ struct Definitions
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Shows the program's version.")};
     QCommandLineOption module{QStringLiteral("module"),
                               QStringLiteral("Connects to a simulated module: a module name, a family name "
-                                             "(its richest module) or a description file. Default: a Maple module."),
+                                             "(its richest module) or a description file. Default: a Maple module. "
+                                             "With --port: the description of the module on the line."),
                               QStringLiteral("NAME")};
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("Talks to a real module on this serial device instead of a simulated "
+                                           "one. Without --module the module's version answer picks its "
+                                           "description."),
+                            QStringLiteral("DEVICE")};
+    QCommandLineOption baud{QStringLiteral("baud"),
+                            QStringLiteral("Baud rate of --port. Default: 115200."), QStringLiteral("N")};
+    QCommandLineOption address{QStringLiteral("address"),
+                               QStringLiteral("Module address on --port, 0 to 255. Default: 1."),
+                               QStringLiteral("N")};
+    QCommandLineOption timeout{QStringLiteral("timeout-ms"),
+                               QStringLiteral("How long to wait for each answer on --port. Default: 200."),
+                               QStringLiteral("N")};
     QCommandLineOption listModules{QStringLiteral("list-modules"),
                                    QStringLiteral("Lists the known modules: name, family, variant and number of "
                                                   "axes, separated by tabs.")};
@@ -47,7 +61,7 @@ struct Definitions
         parser.setApplicationDescription(
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
-        parser.addOptions({help, version, module, listModules, modulesDir, pluginDir, settings, screenshot, set,
+        parser.addOptions({help, version, module, port, baud, address, timeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
                            click, dump, noPages});
     }
 };
@@ -95,8 +109,9 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     settingsFile = parser.value(d.settings);
     screenshotDir = parser.value(d.screenshot);
 
+    port = parser.value(d.port);
     const struct { const QCommandLineOption& option; const QString& value; } paths[] = {
-        {d.module, moduleName}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
+        {d.module, moduleName}, {d.port, port}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
         {d.settings, settingsFile}, {d.screenshot, screenshotDir},
     };
     for (const auto& path : paths) {
@@ -104,6 +119,22 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
             *error = QStringLiteral("--%1 needs a value").arg(path.option.names().constLast());
             return false;
         }
+    }
+
+    // The line settings mean nothing without a line; saying so beats ignoring them.
+    const struct { const QCommandLineOption& option; int lo; int hi; int* out; } numbers[] = {
+        {d.baud, 50, 4000000, &baudRate}, {d.address, 0, 255, &address}, {d.timeout, 1, 60000, &timeoutMs},
+    };
+    for (const auto& number : numbers) {
+        if (!parser.isSet(number.option))
+            continue;
+        const QString name = number.option.names().constLast();
+        if (port.isEmpty()) {
+            *error = QStringLiteral("--%1 needs --port").arg(name);
+            return false;
+        }
+        if (!parseNumber(name, parser.value(number.option), number.lo, number.hi, number.out, error))
+            return false;
     }
 
     for (const QString& text : parser.values(d.set)) {
@@ -137,6 +168,18 @@ bool HostOptions::parseSet(const QString& text, SetRequest* out, QString* error)
                      .arg(text);
         return false;
     }
+    return true;
+}
+
+bool HostOptions::parseNumber(const QString& option, const QString& text, int lo, int hi, int* out, QString* error)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < lo || value > hi) {
+        *error = QStringLiteral("--%1 \"%2\": expected a whole number from %3 to %4").arg(option, text).arg(lo).arg(hi);
+        return false;
+    }
+    *out = value;
     return true;
 }
 

@@ -39,10 +39,15 @@ public:
     QString pluginDir;       // empty: the folder next to the program
     QString settingsFile;    // empty: the user's settings store
     QString screenshotDir;   // empty: no screenshots
+    QString port;            // empty: a module simulated in the process
+    int baudRate = 0;        // 0: the serial transport's default
+    int address = 1;         // the module's address on the line
+    int timeoutMs = 0;       // 0: the serial transport's default
     QList<SetRequest> sets;
     QList<ClickRequest> clicks;
 
 private:
     static bool parseSet(const QString& text, SetRequest* out, QString* error);
     static bool parseClick(const QString& text, ClickRequest* out, QString* error);
+    static bool parseNumber(const QString& option, const QString& text, int lo, int hi, int* out, QString* error);
 };

@@ -1,6 +1,8 @@
 #include "HostSession.h"
 
 #include "AppSettings.h"
+#include "Command.h"
+#include "CommandHandler.h"
 #include "DumpWriter.h"
 #include "HostLog.h"
 #include "HostWindow.h"
@@ -8,6 +10,7 @@
 #include "KAVIParameter.h"
 #include "ModuleCatalog.h"
 #include "ModuleConnection.h"
+#include "SerialTransport.h"
 #include "SimulatedModule.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
@@ -84,6 +87,7 @@ int HostSession::run()
         return m_exitCode;
     }
     m_interactive = !m_options.dump && m_options.screenshotDir.isEmpty() && !m_headless;
+    followLine();
     restoreState();
     m_window->show();
     m_window->activate();
@@ -155,14 +159,24 @@ bool HostSession::connectModule()
         for (const QString& broken : catalog.errors())
             qCWarning(lcHostModule).noquote() << "skipped" << broken;
     }
-    const ModuleDescription description = catalog.find(m_options.moduleName, &error);
+    if (!m_options.port.isEmpty() && !openLine(&error))
+        return fail(error);
+    const ModuleDescription description = m_openedLine && m_options.moduleName.isEmpty()
+        ? identifyModule(catalog, &error)
+        : catalog.find(m_options.moduleName, &error);
     if (!description.isValid()) {
         qCWarning(lcHostModule).noquote() << error;
         m_exitCode = 1;
         return false;
     }
 
-    m_connection = ModuleConnection::simulated(description);
+    if (m_openedLine) {
+        m_line = m_openedLine.get();
+        m_connection = std::make_unique<ModuleConnection>(description, std::move(m_openedLine),
+                                                          static_cast<unsigned char>(m_options.address));
+    } else {
+        m_connection = ModuleConnection::simulated(description);
+    }
     // A dump must say the same on every run, so live readings hold still for it.
     if (m_options.dump && m_connection->simulation())
         m_connection->simulation()->setLiveFrozen(true);
@@ -174,6 +188,87 @@ bool HostSession::connectModule()
             return fail(tr("--set %1: %2").arg(set.text, error));
     }
     return true;
+}
+
+bool HostSession::openLine(QString* error)
+{
+    m_openedLine = std::make_unique<SerialTransport>();
+    m_openedLine->setPortName(m_options.port);
+    if (m_options.baudRate > 0)
+        m_openedLine->setBaudRate(m_options.baudRate);
+    if (m_options.timeoutMs > 0)
+        m_openedLine->setTimeout(m_options.timeoutMs);
+    if (m_openedLine->open())
+        return true;
+    *error = m_openedLine->errorString();
+    m_openedLine.reset();
+    return false;
+}
+
+ModuleDescription HostSession::identifyModule(const ModuleCatalog& catalog, QString* error)
+{
+    CommandHandler handler(m_openedLine.get());
+    Command request;
+    request.setAddress(static_cast<unsigned char>(m_options.address));
+    request.setCommand(Command::GetVersion);
+    request.setType(1);
+    Command reply;
+    if (!handler.request(request, reply)) {
+        *error = tr("the module at address %1 on %2 did not say what it is: %3")
+                     .arg(m_options.address)
+                     .arg(m_options.port, Command::statusText(reply.status()));
+        return ModuleDescription();
+    }
+    const quint32 version = static_cast<quint32>(reply.value());
+    const int moduleType = int(version >> 16);
+    const int firmware = int(version & 0xffff);
+    const ModuleDescription description = catalog.findByType(moduleType, firmware, error);
+    if (description.isValid())
+        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
+                                               .arg(moduleType)
+                                               .arg(firmware)
+                                               .arg(m_options.port, description.name());
+    return description;
+}
+
+void HostSession::followLine()
+{
+    if (!m_line)
+        return;
+    connect(m_line, &SerialTransport::connectionLost, this, &HostSession::lineLost);
+    connect(m_window.get(), &HostWindow::reconnectRequested, this, &HostSession::reconnect);
+    // The line may have gone while the module was first read.
+    if (!m_line->isConnected())
+        lineLost(m_line->errorString());
+}
+
+void HostSession::lineLost(const QString& reason)
+{
+    if (!m_interactive) {
+        // A dump or screenshot of a module that went away would show stale values as if read.
+        fail(tr("the module was disconnected: %1").arg(reason));
+        return;
+    }
+    if (m_window)
+        m_window->showDisconnected(reason);
+}
+
+void HostSession::reconnect()
+{
+    if (!m_line || !m_window)
+        return;
+    if (!m_line->open()) {
+        m_window->showStatusLine(m_line->errorString());
+        return;
+    }
+    if (const int failures = m_connection->readAll())
+        qCWarning(lcHostModule).noquote() << tr("%1 parameter reads failed after reconnecting").arg(failures);
+    if (!m_line->isConnected())
+        return; // lost again while reading; lineLost has said so
+    m_window->showConnected(m_connection->transportText());
+    // The shown page reads what it shows again; the others do when they are shown.
+    if (ToolsInterface* page = m_window->currentPage())
+        page->showPlugin();
 }
 
 bool HostSession::buildPages()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostOptions.h"
+#include "ModuleDescription.h"
 
 #include <QObject>
 #include <QString>
@@ -8,6 +9,8 @@
 #include <memory>
 
 class HostWindow;
+class ModuleCatalog;
+class SerialTransport;
 class ModuleConnection;
 class ToolPlugin;
 class ToolsInterface;
@@ -30,6 +33,11 @@ private:
     int listModules();
     bool useSettingsFile();
     bool connectModule();
+    bool openLine(QString* error);
+    ModuleDescription identifyModule(const ModuleCatalog& catalog, QString* error);
+    void followLine();
+    void lineLost(const QString& reason);
+    void reconnect();
     bool loadPlugin();
     bool buildPages();
     bool applyClicks();
@@ -50,6 +58,9 @@ private:
     int m_exitCode = 0;
     std::unique_ptr<ToolPlugin> m_plugin;
     std::unique_ptr<ModuleConnection> m_connection;
+    // The line the module is on, owned by the connection; null for a simulated module.
+    SerialTransport* m_line = nullptr;
+    std::unique_ptr<SerialTransport> m_openedLine;
     std::unique_ptr<HostWindow> m_window;
     ToolsInterface* m_root = nullptr;
     int m_rememberedIndex = 0;

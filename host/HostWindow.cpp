@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -22,6 +23,11 @@ HostWindow::HostWindow(QWidget* parent)
     ui->setupUi(this);
     m_connection = new QLabel(this);
     ui->statusbar->addPermanentWidget(m_connection);
+    m_reconnect = new QPushButton(tr("Reconnect"), this);
+    m_reconnect->setObjectName(QStringLiteral("btnReconnect"));
+    m_reconnect->setVisible(false);
+    ui->statusbar->addPermanentWidget(m_reconnect);
+    connect(m_reconnect, &QPushButton::clicked, this, &HostWindow::reconnectRequested);
     ui->splitter->setStretchFactor(0, 3);
     ui->splitter->setStretchFactor(1, 1);
 
@@ -50,6 +56,7 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int var
 {
     setWindowTitle(tr("Stepper settings – %1").arg(name));
     ui->statusPanel->setModule(name, firmware, variant, connection);
+    m_connectionText = connection;
     m_connection->setText(connection);
     ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
 }
@@ -163,4 +170,29 @@ void HostWindow::restoreSplitterState(const QByteArray& state)
 void HostWindow::showStatusLine(const QString& text)
 {
     ui->statusbar->showMessage(text, statusLineMs);
+}
+
+void HostWindow::showDisconnected(const QString& reason)
+{
+    m_connection->setText(tr("%1: disconnected").arg(m_connectionText));
+    m_reconnect->setVisible(true);
+    const QString line = tr("Disconnected: %1. The pages show the last values read.").arg(reason);
+    ui->statusPanel->showStatus(QString(), line);
+    // Stays until the line is back: the user must not take the values for live ones.
+    ui->statusbar->showMessage(line);
+}
+
+void HostWindow::showConnected(const QString& connection)
+{
+    m_connectionText = connection;
+    m_connection->setText(connection);
+    m_reconnect->setVisible(false);
+    const QString line = tr("Connected again: %1").arg(connection);
+    ui->statusPanel->showStatus(QString(), line);
+    showStatusLine(line);
+}
+
+bool HostWindow::isDisconnected() const
+{
+    return !m_reconnect->isHidden();
 }

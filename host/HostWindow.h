@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QLabel;
+class QPushButton;
 class StatusPanel;
 class ToolsInterface;
 class Ui_HostWindow;
@@ -37,6 +38,15 @@ public:
 
     void showStatusLine(const QString& text);
 
+    // The line to the module is gone: the pages keep what they show, and the status bar
+    // says so and offers to reconnect.
+    void showDisconnected(const QString& reason);
+    void showConnected(const QString& connection);
+    bool isDisconnected() const;
+
+signals:
+    void reconnectRequested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -47,6 +57,8 @@ private:
 
     Ui_HostWindow* ui = nullptr;
     QLabel* m_connection = nullptr;
+    QPushButton* m_reconnect = nullptr;
+    QString m_connectionText;
     QList<QPointer<ToolsInterface>> m_pages;
     QPointer<ToolsInterface> m_shown;
     bool m_active = false;

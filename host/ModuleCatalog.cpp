@@ -118,3 +118,28 @@ QStringList ModuleCatalog::listing() const
     }
     return lines;
 }
+
+ModuleDescription ModuleCatalog::findByType(int moduleType, int firmwareVersion, QString* error) const
+{
+    const ModuleDescription* best = nullptr;
+    auto better = [firmwareVersion](const ModuleDescription& a, const ModuleDescription& b) {
+        const bool aFirmware = a.firmwareVersion() == firmwareVersion;
+        const bool bFirmware = b.firmwareVersion() == firmwareVersion;
+        if (aFirmware != bFirmware)
+            return aFirmware;
+        if (a.parameters().size() != b.parameters().size())
+            return a.parameters().size() > b.parameters().size();
+        return a.name().size() < b.name().size();
+    };
+    for (const ModuleDescription& d : m_modules) {
+        if (d.moduleType() == moduleType && (!best || better(d, *best)))
+            best = &d;
+    }
+    if (best)
+        return *best;
+    *error = QStringLiteral("no module description in %1 has module type %2 (firmware version %3)")
+                 .arg(QDir::toNativeSeparators(m_folder))
+                 .arg(moduleType)
+                 .arg(firmwareVersion);
+    return ModuleDescription();
+}

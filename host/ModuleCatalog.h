@@ -26,6 +26,11 @@ public:
     // name asks for the default module: the richest Maple one, or the first there is.
     ModuleDescription find(const QString& name, QString* error) const;
 
+    // The description of a module that reported its type and firmware version: of those
+    // with its type, one for its firmware version if there is one, the richest (most
+    // parameters), then the shortest name, which is the family's plain module.
+    ModuleDescription findByType(int moduleType, int firmwareVersion, QString* error) const;
+
     // A name that stands for a description file rather than a module in the folder.
     static bool isFileName(const QString& name);
 

@@ -22,6 +22,7 @@ PtyModule::PtyModule(const ModuleDescription& description, unsigned char address
     : m_module(description, address)
     , m_faults(faults)
 {
+    m_module.setLiveFrozen(faults.frozen);
     m_clock.start();
 }
 
@@ -138,7 +139,7 @@ void PtyModule::takeRequest(const QByteArray& frame)
     } else {
         reply = m_module.answer(request);
     }
-    if (isNth(m_requests, m_faults.dropEvery))
+    if (isNth(m_requests, m_faults.dropEvery) || (m_faults.silentAfter > 0 && m_requests > m_faults.silentAfter))
         return;
 
     QByteArray bytes = FrameCodec::encodeReply(reply);

@@ -21,6 +21,8 @@ public:
         int delayEvery = 1;     // ... every Nth of them
         int garbageEvery = 0;   // every Nth reply comes after a few stray bytes
         int closeAfter = 0;     // the line goes away when request N + 1 arrives
+        int silentAfter = 0;    // the module stops answering after N requests
+        bool frozen = false;    // live readings hold still
     };
 
     PtyModule(const ModuleDescription& description, unsigned char address, const Faults& faults);

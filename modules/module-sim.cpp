@@ -62,11 +62,17 @@ int main(int argc, char* argv[])
     const QCommandLineOption closeAfter(QStringLiteral("close-after"),
                                         QStringLiteral("Close the line after N requests."), QStringLiteral("N"),
                                         QStringLiteral("0"));
+    const QCommandLineOption silentAfter(QStringLiteral("silent-after"),
+                                         QStringLiteral("Stop answering after N requests."), QStringLiteral("N"),
+                                         QStringLiteral("0"));
+    const QCommandLineOption frozen(QStringLiteral("frozen"),
+                                    QStringLiteral("Live readings hold still, so two runs read the same."));
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Also reach the line through a symbolic link at PATH, a name that "
                                                  "stays the same from run to run."),
                                   QStringLiteral("PATH"));
-    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, link});
+    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter, frozen,
+                       link});
     parser.process(app);
 
     if (!parser.isSet(module)) {
@@ -99,6 +105,8 @@ int main(int argc, char* argv[])
     faults.delayEvery = number(delayEvery, 1, 1000000);
     faults.garbageEvery = number(garbage, 0, 1000000);
     faults.closeAfter = number(closeAfter, 0, 1000000);
+    faults.silentAfter = number(silentAfter, 0, 1000000);
+    faults.frozen = parser.isSet(frozen);
     if (!allOk)
         return 2;
 

@@ -2,6 +2,9 @@
 #include "PageFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStatusBar>
 #include <QtTest>
 
 // The host window with real pages from the loaded plugin: which page is told it is
@@ -69,6 +72,40 @@ private slots:
         f.setModuleValue(1, QStringLiteral("runCurrent"), 0);
         QCOMPARE(run1->text(), QStringLiteral("0.06 A"));
         QCOMPARE(run0->text(), QStringLiteral("1.05 A"));
+        window.removePages();
+    }
+
+    void lostLineIsShownWithReconnect()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        HostWindow window;
+        addPages(f, window);
+        window.setModule(QStringLiteral("Cedar-2"), QStringLiteral("Cedar"), 66,
+                         QStringLiteral("/dev/ttyUSB0 at 115200 baud"));
+        window.show();
+        window.activate();
+        auto* reconnect = window.findChild<QPushButton*>(QStringLiteral("btnReconnect"));
+        auto* runEdit = window.pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
+        QVERIFY(reconnect && runEdit);
+        QVERIFY(!reconnect->isVisible());
+        QVERIFY(!window.isDisconnected());
+        QSignalSpy asked(&window, &HostWindow::reconnectRequested);
+
+        window.showDisconnected(QStringLiteral("cable pulled"));
+        QVERIFY(window.isDisconnected());
+        QVERIFY(reconnect->isVisible());
+        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("Disconnected: cable pulled")));
+        // The pages stay as they were: they keep showing the last values read.
+        QVERIFY(runEdit->isVisible() && runEdit->isEnabled());
+        QCOMPARE(asked.count(), 0);
+
+        reconnect->click();
+        QCOMPARE(asked.count(), 1);
+        window.showConnected(QStringLiteral("/dev/ttyUSB0 at 115200 baud"));
+        QVERIFY(!window.isDisconnected());
+        QVERIFY(!reconnect->isVisible());
+        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("Connected again")));
         window.removePages();
     }
 };

@@ -1,5 +1,6 @@
 #include "Command.h"
 #include "CommandHandler.h"
+#include "KAVIModuleInterface.h"
 #include "FrameCodec.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
@@ -7,7 +8,11 @@
 #include "SerialTransport.h"
 #include "SimulatedModule.h"
 
+#include <QJsonDocument>
+#include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QtTest>
 
 #include <thread>
@@ -101,6 +106,34 @@ private:
         transport.setPortName(path);
         transport.setTimeout(TimeoutMs);
         return transport.open();
+    }
+
+    struct HostRun
+    {
+        int exitCode = -1;
+        bool crashed = true;
+        QByteArray out;
+        QString err;
+    };
+
+    static HostRun runHost(const QStringList& arguments)
+    {
+        QTemporaryDir dir;
+        QProcess process;
+        process.start(QStringLiteral(STEPPER_HOST_PROGRAM),
+                      arguments + QStringList({QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))}));
+        HostRun run;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            run.err = QStringLiteral("did not finish");
+            return run;
+        }
+        run.exitCode = process.exitCode();
+        run.crashed = process.exitStatus() != QProcess::NormalExit;
+        run.out = process.readAllStandardOutput();
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
     }
 
 private slots:
@@ -345,6 +378,126 @@ private slots:
         QCOMPARE(reply.value(), 128);
     }
 
+    void hostDumpOverLineMatchesInProcess_data()
+    {
+        QTest::addColumn<QString>("module");
+        // One module of each family; the host finds each from its version answer alone.
+        for (const char* module : {"Alder-2", "Birch-2", "Cedar-2", "Hazel-2", "Larch-2", "Maple-2"})
+            QTest::newRow(module) << QString::fromLatin1(module);
+    }
+
+    void hostDumpOverLineMatchesInProcess()
+    {
+        QFETCH(QString, module);
+        const HostRun local = runHost({"--dump", "--module", module});
+        QVERIFY2(!local.crashed && local.exitCode == 0, qPrintable(local.err));
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(module, {"--frozen"}, &error), qPrintable(error));
+        const HostRun line = runHost({"--dump", "--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)});
+        QVERIFY2(!line.crashed && line.exitCode == 0, qPrintable(line.err));
+        QVERIFY2(line.err.contains(QStringLiteral("using %1").arg(module)), qPrintable(line.err));
+        QVERIFY(QJsonDocument::fromJson(line.out).isObject());
+        QCOMPARE(QString::fromUtf8(line.out), QString::fromUtf8(local.out));
+    }
+
+    void hostRefusesBadLineOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("baudWithoutPort") << QStringList({"--baud", "9600"}) << "--baud needs --port";
+        QTest::newRow("addressTooHigh") << QStringList({"--port", "/dev/null", "--address", "256"})
+                                        << "--address \"256\": expected a whole number from 0 to 255";
+        QTest::newRow("timeoutZero") << QStringList({"--port", "/dev/null", "--timeout-ms", "0"})
+                                     << "--timeout-ms \"0\": expected a whole number from 1 to 60000";
+        QTest::newRow("noSuchPort") << QStringList({"--port", "/dev/no-such-serial-port"})
+                                    << "Cannot open /dev/no-such-serial-port";
+    }
+
+    void hostRefusesBadLineOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const HostRun run = runHost(QStringList({"--dump"}) + arguments);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void hostSaysWhenTheModuleDoesNotAnswer()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--drop-every", "1"}, &error), qPrintable(error));
+        const HostRun run = runHost({"--dump", "--port", sim.devicePath(), "--timeout-ms", "100"});
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("did not say what it is: the module did not answer in time")),
+                 qPrintable(run.err));
+    }
+
+    void hostEndsADumpWhoseLineCloses()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--close-after", "5"}, &error), qPrintable(error));
+        const HostRun run = runHost({"--dump", "--port", sim.devicePath(), "--module", "Cedar-2"});
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("the module was disconnected")), qPrintable(run.err));
+    }
+
+    // The Larch page reads its values itself, one blocking request after the other.
+    void larchLoadOverSilentLineKeepsShownValues()
+    {
+        PageFixture f;
+        QString error;
+        ToolsInterface* root = f.root(&error);
+        QVERIFY2(root, qPrintable(error));
+        const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath("Larch-2"), &error);
+        QVERIFY2(description.isValid(), qPrintable(error));
+
+        // One full load of eight reads, then the module says nothing more.
+        ModuleSimProcess sim;
+        QVERIFY2(sim.start(QStringLiteral("Larch-2"), {"--silent-after", "8"}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        KAVIModuleInterface module(description, &handler, 1);
+        QVERIFY(root->isUsableForVariant(description.variant()));
+        std::unique_ptr<ToolsInterface> page(root->clone(QStringLiteral("Settings"), 0, &module));
+        QVERIFY(page);
+        QCOMPARE(page->metaObject()->className(), "StepperSettingsLarch");
+
+        QSignalSpy replies(&handler, &CommandHandler::replyReceived);
+        page->showPlugin();
+        QCOMPARE(replies.count(), 8);
+        for (const QList<QVariant>& r : qAsConst(replies))
+            QCOMPARE(r.at(1).value<Command>().status(), int(Command::StatusOk));
+        auto* run = page->findChild<QSpinBox*>(QStringLiteral("editRunCurrent"));
+        auto* delay = page->findChild<QSpinBox*>(QStringLiteral("editSettingDelay"));
+        auto* runPeak = page->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
+        QVERIFY(run && delay && runPeak);
+        QCOMPARE(run->value(), 128);
+        QCOMPARE(delay->value(), 200);
+        const QString peakShown = runPeak->text();
+        const int exportsBefore = page->exportedValues().size();
+
+        replies.clear();
+        page->showPlugin(); // returns: every read ends in its timeout
+        QCOMPARE(replies.count(), 8);
+        for (const QList<QVariant>& r : qAsConst(replies))
+            QVERIFY(r.at(1).value<Command>().status() != Command::StatusOk);
+        QCOMPARE(run->value(), 128);
+        QCOMPARE(delay->value(), 200);
+        QCOMPARE(runPeak->text(), peakShown);
+        QCOMPARE(page->exportedValues().size(), exportsBefore);
+        QVERIFY(transport.isConnected());
+        page.reset();
+    }
+
     void missingPortIsAnError()
     {
         SerialTransport transport;
@@ -357,5 +510,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_SerialLink)
+QTEST_MAIN(tst_SerialLink)
 #include "tst_seriallink.moc"
