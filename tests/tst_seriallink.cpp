@@ -7,6 +7,8 @@
 #include "PageFixture.h"
 #include "SerialTransport.h"
 #include "SimulatedModule.h"
+#include "ToolsBus.h"
+#include "XmlParameterWidget.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -495,6 +497,56 @@ private slots:
         QCOMPARE(runPeak->text(), peakShown);
         QCOMPARE(page->exportedValues().size(), exportsBefore);
         QVERIFY(transport.isConnected());
+        page.reset();
+    }
+
+    // The host's description allows more than the module takes: the module refuses the
+    // edit, the user is told, and the editor goes back to what the module holds.
+    void refusedWriteOverLineIsShownAndUndone()
+    {
+        PageFixture f;
+        QString error;
+        ToolsInterface* root = f.root(&error);
+        QVERIFY2(root, qPrintable(error));
+        const ModuleDescription description =
+            ModuleDescription::load(PageFixture::dataPath(QStringLiteral("cedar-wide-runcurrent.json")), &error);
+        QVERIFY2(description.isValid(), qPrintable(error));
+        ModuleSimProcess sim;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        SerialTransport transport;
+        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
+        CommandHandler handler(&transport);
+        KAVIModuleInterface module(description, &handler, 1);
+        QCOMPARE(module.readAllParameters(), 0);
+        QVERIFY(root->isUsableForVariant(description.variant()));
+        std::unique_ptr<ToolsInterface> page(root->clone(QStringLiteral("Settings"), 0, &module));
+        QVERIFY(page);
+        page->showPlugin();
+
+        auto* widget = page->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+        QVERIFY(widget);
+        auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+        QVERIFY(editor);
+        QCOMPARE(editor->value(), 128);
+        QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
+        QSignalSpy refused(widget, &XmlParameterWidget::writeFailed);
+
+        editor->setValue(300);
+        QCOMPARE(refused.count(), 1);
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.at(0).at(0).toString(), page->key());
+        QVERIFY2(status.at(0).at(1).toString().contains(Command::statusText(Command::StatusInvalidValue)),
+                 qPrintable(status.at(0).at(1).toString()));
+        QCOMPARE(editor->value(), 128);
+        QCOMPARE(widget->shownValue(), qint64(128));
+
+        // An edit the module takes stays, and is what the module then holds.
+        editor->setValue(200);
+        QCOMPARE(refused.count(), 1);
+        Command reply;
+        QVERIFY(handler.request(readRequest(6), reply));
+        QCOMPARE(reply.value(), 200);
+        QCOMPARE(editor->value(), 200);
         page.reset();
     }
 
