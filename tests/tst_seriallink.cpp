@@ -103,6 +103,25 @@ class tst_SerialLink : public QObject
     Q_OBJECT
 
 private:
+    // module-sim on a pseudo-terminal, with the transport and channel the host would use.
+    struct SimLine
+    {
+        ModuleSimProcess sim;
+        SerialTransport transport;
+        CommandHandler handler{&transport};
+        QString error;
+
+        bool start(const QString& module, const QStringList& faults = QStringList())
+        {
+            if (!sim.start(module, faults, &error))
+                return false;
+            if (openTransport(transport, sim.devicePath()))
+                return true;
+            error = transport.errorString();
+            return false;
+        }
+    };
+
     static bool openTransport(SerialTransport& transport, const QString& path)
     {
         transport.setPortName(path);
@@ -143,13 +162,11 @@ private slots:
 
     void answersAsTheInProcessModule()
     {
-        ModuleSimProcess sim;
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2")), qPrintable(line.error));
+        QCOMPARE(line.transport.baudRate(), SerialTransport::DefaultBaudRate);
+        CommandHandler& handler = line.handler;
         QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        QCOMPARE(transport.baudRate(), SerialTransport::DefaultBaudRate);
-        CommandHandler handler(&transport);
 
         const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath("Cedar-2"), &error);
         QVERIFY2(description.isValid(), qPrintable(error));
@@ -220,12 +237,11 @@ private slots:
     {
         QFETCH(QStringList, faults);
         QFETCH(QList<int>, statuses);
-        ModuleSimProcess sim;
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2"), faults), qPrintable(line.error));
+        SerialTransport& transport = line.transport;
+        CommandHandler& handler = line.handler;
         QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), faults, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
         QSignalSpy lost(&handler, &CommandHandler::disconnected);
 
         const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath("Cedar-2"), &error);
@@ -310,12 +326,10 @@ private slots:
 
     void closedLineIsDisconnected()
     {
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--close-after", "2"}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2"), {"--close-after", "2"}), qPrintable(line.error));
+        SerialTransport& transport = line.transport;
+        CommandHandler& handler = line.handler;
         QSignalSpy handlerLost(&handler, &CommandHandler::disconnected);
         QSignalSpy transportLost(&transport, &SerialTransport::connectionLost);
 
@@ -329,7 +343,7 @@ private slots:
         QCOMPARE(handlerLost.count(), 1);
         QCOMPARE(transportLost.count(), 1);
         QVERIFY(!transport.isConnected());
-        QVERIFY(transport.errorString().contains(sim.devicePath()));
+        QVERIFY(transport.errorString().contains(line.sim.devicePath()));
 
         // From now on nothing is sent: each request fails at once, and says why.
         QVERIFY(!handler.request(readRequest(6), reply));
@@ -337,7 +351,7 @@ private slots:
         QCOMPARE(handlerLost.count(), 1);
 
         // The line is gone for good: opening it again fails with a message.
-        QTRY_VERIFY(!sim.isRunning());
+        QTRY_VERIFY(!line.sim.isRunning());
         QVERIFY(!transport.open());
         QVERIFY(!transport.errorString().isEmpty());
         QVERIFY(!transport.isConnected());
@@ -345,17 +359,15 @@ private slots:
 
     void lineLostWhileIdleIsNoticed()
     {
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2")), qPrintable(line.error));
+        SerialTransport& transport = line.transport;
+        CommandHandler& handler = line.handler;
         QSignalSpy transportLost(&transport, &SerialTransport::connectionLost);
         Command reply;
         QVERIFY(handler.request(readRequest(6), reply));
 
-        sim.stop();
+        line.sim.stop();
         QVERIFY(transportLost.wait(5000));
         QCOMPARE(transportLost.count(), 1);
         QVERIFY(!transport.isConnected());
@@ -365,12 +377,10 @@ private slots:
 
     void reopenAfterCloseWorks()
     {
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2")), qPrintable(line.error));
+        SerialTransport& transport = line.transport;
+        CommandHandler& handler = line.handler;
         Command reply;
         transport.close();
         QVERIFY(!handler.request(readRequest(6), reply));
@@ -462,11 +472,9 @@ private slots:
         QVERIFY2(description.isValid(), qPrintable(error));
 
         // One full load of eight reads, then the module says nothing more.
-        ModuleSimProcess sim;
-        QVERIFY2(sim.start(QStringLiteral("Larch-2"), {"--silent-after", "8"}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Larch-2"), {"--silent-after", "8"}), qPrintable(line.error));
+        CommandHandler& handler = line.handler;
         KAVIModuleInterface module(description, &handler, 1);
         QVERIFY(root->isUsableForVariant(description.variant()));
         std::unique_ptr<ToolsInterface> page(root->clone(QStringLiteral("Settings"), 0, &module));
@@ -496,7 +504,7 @@ private slots:
         QCOMPARE(delay->value(), 200);
         QCOMPARE(runPeak->text(), peakShown);
         QCOMPARE(page->exportedValues().size(), exportsBefore);
-        QVERIFY(transport.isConnected());
+        QVERIFY(line.transport.isConnected());
         page.reset();
     }
 
@@ -511,11 +519,9 @@ private slots:
         const ModuleDescription description =
             ModuleDescription::load(PageFixture::dataPath(QStringLiteral("cedar-wide-runcurrent.json")), &error);
         QVERIFY2(description.isValid(), qPrintable(error));
-        ModuleSimProcess sim;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        SerialTransport transport;
-        QVERIFY2(openTransport(transport, sim.devicePath()), qPrintable(transport.errorString()));
-        CommandHandler handler(&transport);
+        SimLine line;
+        QVERIFY2(line.start(QStringLiteral("Cedar-2")), qPrintable(line.error));
+        CommandHandler& handler = line.handler;
         KAVIModuleInterface module(description, &handler, 1);
         QCOMPARE(module.readAllParameters(), 0);
         QVERIFY(root->isUsableForVariant(description.variant()));
