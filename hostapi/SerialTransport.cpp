@@ -87,7 +87,7 @@ void SerialTransport::loseConnection(const QString& reason)
 {
     if (!m_port->isOpen())
         return;
-    m_error = tr("%1 is disconnected: %2").arg(m_portName, reason);
+    m_error = tr("%1 is disconnected (%2)").arg(m_portName, reason);
     qCWarning(lcSerial) << m_error;
     m_port->close();
     m_lost = true;

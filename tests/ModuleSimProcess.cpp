@@ -10,12 +10,12 @@ QString ModuleSimProcess::programPath()
     return QStringLiteral(STEPPER_MODULE_SIM);
 }
 
-bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error)
+bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error, const QString& linkPath)
 {
     m_process.setProgram(programPath());
     // A name of its own: the serial port's lock file is named after the device, and
     // pseudo-terminal numbers come back while another test may still hold the lock.
-    const QString link = m_dir.filePath(QStringLiteral("line"));
+    const QString link = linkPath.isEmpty() ? m_dir.filePath(QStringLiteral("line")) : linkPath;
     m_process.setArguments(QStringList({QStringLiteral("--module"), module, QStringLiteral("--link"), link}) + faults);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();

@@ -18,8 +18,10 @@ public:
     static QString programPath();
 
     // Starts the program and waits for the device path it prints; false with the
-    // reason in *error.
-    bool start(const QString& module, const QStringList& faults = QStringList(), QString* error = nullptr);
+    // reason in *error. The line is reached through a link at linkPath, or by default
+    // through one in a folder of its own.
+    bool start(const QString& module, const QStringList& faults = QStringList(), QString* error = nullptr,
+               const QString& linkPath = QString());
     // Ends the program as a pulled cable would: the line closes.
     void stop();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }

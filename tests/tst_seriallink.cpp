@@ -2,6 +2,9 @@
 #include "CommandHandler.h"
 #include "KAVIModuleInterface.h"
 #include "FrameCodec.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -13,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QtTest>
@@ -459,6 +463,55 @@ private slots:
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("the module was disconnected")), qPrintable(run.err));
+    }
+
+    // The host as a user runs it with a window: the line goes, the window says so, and
+    // Reconnect brings the module back once the line is there again.
+    void hostWindowReconnects()
+    {
+        QTemporaryDir dir;
+        const QString link = dir.filePath(QStringLiteral("line"));
+        QString error;
+        ModuleSimProcess first;
+        QVERIFY2(first.start(QStringLiteral("Cedar-2"), {}, &error, link), qPrintable(error));
+        HostOptions options;
+        QVERIFY2(options.parse({"settings-host", "--port", link, "--timeout-ms", QString::number(TimeoutMs),
+                                "--settings", dir.filePath(QStringLiteral("s.ini"))},
+                               &error),
+                 qPrintable(error));
+
+        ModuleSimProcess second;
+        bool lostShown = false;
+        bool stayedLostWithoutLine = false;
+        bool backAfterReconnect = false;
+        int runCurrentShown = -1;
+        QTimer::singleShot(0, [&] {
+            HostWindow* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<HostWindow*>(w))
+                    window = candidate;
+            }
+            auto* reconnect = window ? window->findChild<QPushButton*>(QStringLiteral("btnReconnect")) : nullptr;
+            if (reconnect) {
+                first.stop();
+                lostShown = QTest::qWaitFor([&] { return window->isDisconnected(); }, 5000) && reconnect->isVisible();
+                reconnect->click(); // nothing there yet
+                stayedLostWithoutLine = window->isDisconnected();
+                if (second.start(QStringLiteral("Cedar-2"), {}, &error, link)) {
+                    reconnect->click();
+                    backAfterReconnect = !window->isDisconnected() && !reconnect->isVisible();
+                    if (auto* edit = window->pages().at(0)->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent")))
+                        runCurrentShown = int(edit->shownValue());
+                }
+            }
+            QApplication::quit();
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(lostShown);
+        QVERIFY(stayedLostWithoutLine);
+        QVERIFY2(backAfterReconnect, qPrintable(error));
+        QCOMPARE(runCurrentShown, 128);
     }
 
     // The Larch page reads its values itself, one blocking request after the other.
