@@ -1,4 +1,5 @@
 #include "AxisController.h"
+#include "ProgramRun.h"
 
 #include <QDir>
 #include <QImage>
@@ -17,34 +18,12 @@ class tst_HostProgram : public QObject
     Q_OBJECT
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        bool crashed = true;
-        QByteArray out;
-        QString err;
-    };
+    using Run = ProgramRun;
 
     static Run run(const QStringList& arguments, const QString& workingDir = QString(),
                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        if (!workingDir.isEmpty())
-            process.setWorkingDirectory(workingDir);
-        process.start(QStringLiteral(STEPPER_HOST_PROGRAM), arguments);
-        Run result;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            result.err = QStringLiteral("did not finish");
-            return result;
-        }
-        result.exitCode = process.exitCode();
-        result.crashed = process.exitStatus() != QProcess::NormalExit;
-        result.out = process.readAllStandardOutput();
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments, workingDir, environment);
     }
 
     static QJsonObject dump(const QStringList& arguments)

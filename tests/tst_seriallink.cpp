@@ -8,6 +8,7 @@
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
+#include "ProgramRun.h"
 #include "SerialTransport.h"
 #include "SimulatedModule.h"
 #include "ToolsBus.h"
@@ -133,32 +134,13 @@ private:
         return transport.open();
     }
 
-    struct HostRun
-    {
-        int exitCode = -1;
-        bool crashed = true;
-        QByteArray out;
-        QString err;
-    };
+    using HostRun = ProgramRun;
 
     static HostRun runHost(const QStringList& arguments)
     {
         QTemporaryDir dir;
-        QProcess process;
-        process.start(QStringLiteral(STEPPER_HOST_PROGRAM),
-                      arguments + QStringList({QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))}));
-        HostRun run;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            run.err = QStringLiteral("did not finish");
-            return run;
-        }
-        run.exitCode = process.exitCode();
-        run.crashed = process.exitStatus() != QProcess::NormalExit;
-        run.out = process.readAllStandardOutput();
-        run.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return run;
+        const QStringList settings = {QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))};
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments + settings);
     }
 
 private slots:
@@ -442,27 +424,31 @@ private slots:
         QVERIFY(run.out.isEmpty());
     }
 
-    void hostSaysWhenTheModuleDoesNotAnswer()
+    void hostDumpEndsOnBadLine_data()
     {
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--drop-every", "1"}, &error), qPrintable(error));
-        const HostRun run = runHost({"--dump", "--port", sim.devicePath(), "--timeout-ms", "100"});
-        QVERIFY(!run.crashed);
-        QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("did not say what it is: the module did not answer in time")),
-                 qPrintable(run.err));
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("moduleNeverAnswers")
+            << QStringList({"--drop-every", "1"}) << QStringList({"--timeout-ms", "100"})
+            << "did not say what it is: the module did not answer in time";
+        QTest::newRow("lineClosesWhileReading")
+            << QStringList({"--close-after", "5"}) << QStringList({"--module", "Cedar-2"})
+            << "the module was disconnected";
     }
 
-    void hostEndsADumpWhoseLineCloses()
+    void hostDumpEndsOnBadLine()
     {
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
         ModuleSimProcess sim;
         QString error;
-        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--close-after", "5"}, &error), qPrintable(error));
-        const HostRun run = runHost({"--dump", "--port", sim.devicePath(), "--module", "Cedar-2"});
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), faults, &error), qPrintable(error));
+        const HostRun run = runHost(QStringList({"--dump", "--port", sim.devicePath()}) + arguments);
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("the module was disconnected")), qPrintable(run.err));
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }
 
     // The host as a user runs it with a window: the line goes, the window says so, and

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// One run of a program from the build tree, to its end: its exit code, whether it
+// crashed, and what it printed.
+struct ProgramRun
+{
+    int exitCode = -1;
+    bool crashed = true;
+    QByteArray out;
+    QString err;
+
+    static ProgramRun run(const QString& program, const QStringList& arguments, const QString& workingDir = QString(),
+                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+};
