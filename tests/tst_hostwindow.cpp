@@ -54,6 +54,37 @@ private slots:
         window.removePages();
     }
 
+    void liveReadingsMoveOnlyOnTheVisibleTab()
+    {
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Maple-2")));
+        f.simulation()->setLiveFrozen(false);
+        ToolsInterface::setTraceInterval(10);
+        HostWindow window;
+        const QList<ToolsInterface*> pages = addPages(f, window);
+        window.show();
+        window.activate();
+        auto voltage = [&](int axis) {
+            return pages.at(axis)->findChild<QLabel*>(QStringLiteral("dispSupplyVoltage"))->text();
+        };
+
+        // The simulated supply voltage wanders; the shown page follows it.
+        const QString first = voltage(0);
+        QTRY_VERIFY_WITH_TIMEOUT(voltage(0) != first, 15000);
+        QVERIFY(voltage(0).endsWith(QLatin1Char('V')));
+
+        // The hidden page keeps what it showed last.
+        window.setCurrentIndex(1);
+        const QString frozen = voltage(0);
+        const QString second = voltage(1);
+        QTRY_VERIFY_WITH_TIMEOUT(voltage(1) != second, 15000);
+        QCOMPARE(voltage(0), frozen);
+
+        window.close();
+        window.removePages();
+        ToolsInterface::setTraceInterval(500);
+    }
+
     void panelShowsLatestPublishedValuePerAxis()
     {
         PageFixture f;
