@@ -10,19 +10,17 @@ PluginInterface::PluginInterface(const QString& name, const QString& iconPath, u
     , m_name(name)
     , m_iconPath(iconPath)
     , m_module(module)
+    , m_key(makeKey())
 {
 }
 
 PluginInterface::~PluginInterface() = default;
 
-QString PluginInterface::key() const
+QString PluginInterface::makeKey() const
 {
-    if (!m_key.isEmpty())
-        return m_key;
     const QString moduleName = m_module ? m_module->name() : QStringLiteral("none");
     const int address = m_module ? m_module->address() : 0;
-    m_key = QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
-    return m_key;
+    return QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
 }
 
 void PluginInterface::addInfo(const QString& key, const QVariant& value)

@@ -29,7 +29,7 @@ public:
     QString iconPath() const { return m_iconPath; }
     // Identifies this plugin instance: module, bus address, name and axis. It is stable
     // across runs, so settings stored under it come back for the same axis.
-    QString key() const;
+    QString key() const { return m_key; }
     KAVIModuleInterface* module() const { return m_module; }
 
     void addInfo(const QString& key, const QVariant& value);
@@ -46,11 +46,13 @@ protected:
     unsigned char m_motor;
 
 private:
+    QString makeKey() const;
+
     QString m_name;
     QString m_iconPath;
     KAVIModuleInterface* m_module;
-    // key() is asked for on every published value; what it is made of never changes.
-    mutable QString m_key;
+    // Asked for on every published value; what it is made of never changes.
+    QString m_key;
     QList<QPair<QString, QVariant>> m_info;
     QList<ExportRecord> m_exports;
 };
