@@ -133,6 +133,8 @@ bool HostSession::useSettingsFile()
         return fail(tr("settings file %1 cannot be read").arg(file));
     // A file QSettings cannot parse would be overwritten on the first save: leave it be.
     const AppSettings settings;
+    // QSettings reads the file on first access and only then knows whether it could.
+    settings.allKeys();
     if (settings.status() != QSettings::NoError)
         return fail(tr("settings file %1 is not a settings file this program can read").arg(file));
     return true;

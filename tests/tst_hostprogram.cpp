@@ -275,6 +275,23 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("config/settings-host/settings.ini")));
     }
 
+    void brokenSettingsFileIsRefusedAndKept()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("broken.ini");
+        QVERIFY(QFile::copy(dataPath("broken-settings.ini"), file));
+        QFile original(dataPath("broken-settings.ini"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+
+        const Run r = run({"--module", "Cedar-2", "--settings", file, "--dump"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("broken.ini") && r.err.contains("not a settings file"), qPrintable(r.err));
+        QFile after(file);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+    }
+
     void screenshotsOnePerAxis()
     {
         QTemporaryDir dir;
