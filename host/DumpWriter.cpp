@@ -64,10 +64,16 @@ QString DumpWriter::settingsGroup(const ToolsInterface* page)
     return QStringLiteral("Tools/") + key + QLatin1Char('/');
 }
 
-QByteArray DumpWriter::write(const QList<ToolsInterface*>& pages) const
+QByteArray DumpWriter::write(const QList<ToolsInterface*>& pages, const Link& link) const
 {
     JsonText json;
     json.beginObject();
+    json.key(QStringLiteral("link"));
+    json.beginObject();
+    json.field(QStringLiteral("state"), link.state);
+    json.field(QStringLiteral("requests"), link.requests);
+    json.field(QStringLiteral("failed"), link.failed);
+    json.endObject();
     json.field(QStringLiteral("module"), m_module->name());
     json.field(QStringLiteral("firmware"), m_module->nameInFirmware());
     json.field(QStringLiteral("variant"), m_module->variant());
@@ -128,6 +134,7 @@ void DumpWriter::writeParameters(JsonText& json, ToolsInterface* page) const
         json.beginObject();
         json.field(QStringLiteral("exists"), p->exists());
         json.field(QStringLiteral("value"), p->lastKnownValue());
+        json.field(QStringLiteral("known"), p->isValueKnown());
         json.field(QStringLiteral("maximum"), p->maximum());
         json.field(QStringLiteral("formatFactor"), p->formatFactor());
         json.endObject();

@@ -15,9 +15,17 @@ struct Parameter;
 class DumpWriter
 {
 public:
+    // How the line to the module fared.
+    struct Link
+    {
+        QString state;
+        int requests;
+        int failed;
+    };
+
     DumpWriter(KAVIModuleInterface* module, const QString& toolName);
 
-    QByteArray write(const QList<ToolsInterface*>& pages) const;
+    QByteArray write(const QList<ToolsInterface*>& pages, const Link& link) const;
 
     // The settings group a page keeps its choices under.
     static QString settingsGroup(const ToolsInterface* page);

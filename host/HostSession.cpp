@@ -1,33 +1,26 @@
 #include "HostSession.h"
 
 #include "AppSettings.h"
-#include "Command.h"
+#include "BatchRun.h"
 #include "CommandHandler.h"
-#include "DumpWriter.h"
 #include "HostLog.h"
+#include "HostText.h"
 #include "HostWindow.h"
 #include "KAVIModuleInterface.h"
-#include "KAVIParameter.h"
 #include "ModuleCatalog.h"
 #include "ModuleConnection.h"
-#include "SerialTransport.h"
+#include "SerialLink.h"
 #include "SimulatedModule.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
-#include "XmlParameterWidget.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QPixmap>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
 #include <csignal>
-#include <cstdio>
 
 namespace {
 
@@ -36,21 +29,6 @@ volatile std::sig_atomic_t g_quitRequested = 0;
 void requestQuit(int)
 {
     g_quitRequested = 1;
-}
-
-void printLine(FILE* stream, const QString& line)
-{
-    std::fputs(line.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
-}
-
-// File names are made from module names, which may hold anything a description says.
-QString fileNamePart(const QString& text)
-{
-    QString part = text;
-    part.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-    return part;
 }
 
 } // namespace
@@ -64,17 +42,19 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 
 HostSession::~HostSession()
 {
-    // Pages point into the module model; they must go first.
+    // Pages point into the module model, the model into the line: they go in that order.
     if (m_window)
         m_window->removePages();
+    m_batch.reset();
     m_window.reset();
     m_connection.reset();
+    m_link.reset();
 }
 
 bool HostSession::fail(const QString& message)
 {
     qCWarning(lcHost).noquote() << message;
-    m_exitCode = 1;
+    m_exitCode = BatchRun::ExitFailed;
     return false;
 }
 
@@ -82,11 +62,13 @@ int HostSession::run()
 {
     if (m_options.listModules)
         return listModules();
-    if (!useSettingsFile() || !loadPlugin() || !connectModule() || !buildPages()) {
+    if (!useSettingsFile() || !loadPlugin() || !connectModule() || !applySets() || !buildPages()) {
         finish();
         return m_exitCode;
     }
     m_interactive = !m_options.dump && m_options.screenshotDir.isEmpty() && !m_headless;
+    m_batch = std::make_unique<BatchRun>(m_options, m_headless, m_window.get(), m_connection.get(), m_link.get());
+    m_batch->setToolName(m_root->toolsName());
     followLine();
     restoreState();
     m_window->show();
@@ -118,8 +100,12 @@ int HostSession::listModules()
     }
     for (const QString& broken : catalog.errors())
         qCWarning(lcHostModule).noquote() << broken;
-    for (const QString& line : catalog.listing())
-        printLine(stdout, line);
+    for (const QString& line : catalog.listing()) {
+        if (!HostText::printLine(stdout, line)) {
+            fail(tr("the list could not be written to standard output"));
+            return m_exitCode;
+        }
+    }
     return 0;
 }
 
@@ -154,123 +140,87 @@ bool HostSession::connectModule()
 {
     ModuleCatalog catalog;
     QString error;
-    if (!ModuleCatalog::isFileName(m_options.moduleName)) {
+    if (!ModuleCatalog::isFileName(m_options.moduleName) || !m_options.port.isEmpty()) {
         const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
         if (!catalog.load(folder, &error))
             return fail(error);
         for (const QString& broken : catalog.errors())
             qCWarning(lcHostModule).noquote() << "skipped" << broken;
     }
-    if (!m_options.port.isEmpty() && !openLine(&error))
+    if (!m_options.port.isEmpty()) {
+        ModuleDescription description;
+        if (!connectLine(catalog, &description))
+            return false;
+        m_connection = std::make_unique<ModuleConnection>(description, m_link->handler(), m_link->address());
+        return true;
+    }
+    const ModuleDescription description = catalog.find(m_options.moduleName, &error);
+    if (!description.isValid())
         return fail(error);
-    const ModuleDescription description = m_openedLine && m_options.moduleName.isEmpty()
-        ? identifyModule(catalog, &error)
-        : catalog.find(m_options.moduleName, &error);
-    if (!description.isValid()) {
-        qCWarning(lcHostModule).noquote() << error;
-        m_exitCode = 1;
-        return false;
-    }
-
-    if (m_openedLine) {
-        m_line = m_openedLine.get();
-        m_connection = std::make_unique<ModuleConnection>(description, std::move(m_openedLine),
-                                                          static_cast<unsigned char>(m_options.address));
-    } else {
-        m_connection = ModuleConnection::simulated(description);
-    }
+    m_connection = ModuleConnection::simulated(description);
     // A dump must say the same on every run, so live readings hold still for it.
-    if (m_options.dump && m_connection->simulation())
+    if (m_options.dump)
         m_connection->simulation()->setLiveFrozen(true);
+    // A simulated module answers at once: the pages start from its values.
     if (const int failures = m_connection->readAll())
         qCWarning(lcHostModule).noquote() << tr("%1 parameter reads of module %2 failed").arg(failures).arg(description.name());
+    return true;
+}
 
+bool HostSession::connectLine(const ModuleCatalog& catalog, ModuleDescription* description)
+{
+    QString error;
+    m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs,
+                                          static_cast<unsigned char>(m_options.address));
+    if (!m_link->open(&error))
+        return fail(error);
+    // Nothing but the version request goes to a module before we know it is the one meant.
+    SerialLink::Identity identity;
+    if (!m_link->identify(&identity, &error))
+        return fail(error);
+    if (m_options.moduleName.isEmpty()) {
+        *description = catalog.findByType(identity.moduleType, identity.firmwareVersion, &error);
+        if (!description->isValid())
+            return fail(error);
+        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
+                                               .arg(identity.moduleType)
+                                               .arg(identity.firmwareVersion)
+                                               .arg(m_options.port, description->name());
+        return true;
+    }
+    *description = catalog.find(m_options.moduleName, &error);
+    if (!description->isValid())
+        return fail(error);
+    if (!checkModuleType(catalog, *description, identity.moduleType, &error))
+        return fail(error);
+    return true;
+}
+
+bool HostSession::checkModuleType(const ModuleCatalog& catalog, const ModuleDescription& description, int moduleType,
+                                  QString* error) const
+{
+    if (description.moduleType() == moduleType)
+        return true;
+    QString ignored;
+    const ModuleDescription found = catalog.findByType(moduleType, 0, &ignored);
+    const QString onLine = found.isValid() ? tr("type %1 (%2)").arg(moduleType).arg(found.name())
+                                           : tr("type %1").arg(moduleType);
+    *error = tr("module %1 is type %2, but the module at address %3 on %4 is %5")
+                 .arg(description.name())
+                 .arg(description.moduleType())
+                 .arg(m_options.address)
+                 .arg(m_options.port, onLine);
+    return false;
+}
+
+bool HostSession::applySets()
+{
+    QString error;
     for (const HostOptions::SetRequest& set : qAsConst(m_options.sets)) {
         if (!m_connection->setSimulatedValue(set.axis, set.role, set.value, &error))
             return fail(tr("--set %1: %2").arg(set.text, error));
     }
     return true;
-}
-
-bool HostSession::openLine(QString* error)
-{
-    m_openedLine = std::make_unique<SerialTransport>();
-    m_openedLine->setPortName(m_options.port);
-    if (m_options.baudRate > 0)
-        m_openedLine->setBaudRate(m_options.baudRate);
-    if (m_options.timeoutMs > 0)
-        m_openedLine->setTimeout(m_options.timeoutMs);
-    if (m_openedLine->open())
-        return true;
-    *error = m_openedLine->errorString();
-    m_openedLine.reset();
-    return false;
-}
-
-ModuleDescription HostSession::identifyModule(const ModuleCatalog& catalog, QString* error)
-{
-    CommandHandler handler(m_openedLine.get());
-    Command request;
-    request.setAddress(static_cast<unsigned char>(m_options.address));
-    request.setCommand(Command::GetVersion);
-    request.setType(1);
-    Command reply;
-    if (!handler.request(request, reply)) {
-        *error = tr("the module at address %1 on %2 did not say what it is: %3")
-                     .arg(m_options.address)
-                     .arg(m_options.port, Command::statusText(reply.status()));
-        return ModuleDescription();
-    }
-    const quint32 version = static_cast<quint32>(reply.value());
-    const int moduleType = int(version >> 16);
-    const int firmware = int(version & 0xffff);
-    const ModuleDescription description = catalog.findByType(moduleType, firmware, error);
-    if (description.isValid())
-        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
-                                               .arg(moduleType)
-                                               .arg(firmware)
-                                               .arg(m_options.port, description.name());
-    return description;
-}
-
-void HostSession::followLine()
-{
-    if (!m_line)
-        return;
-    connect(m_line, &SerialTransport::connectionLost, this, &HostSession::lineLost);
-    connect(m_window.get(), &HostWindow::reconnectRequested, this, &HostSession::reconnect);
-    // The line may have gone while the module was first read.
-    if (!m_line->isConnected())
-        lineLost(m_line->errorString());
-}
-
-void HostSession::lineLost(const QString& reason)
-{
-    if (!m_interactive) {
-        // A dump or screenshot of a module that went away would show stale values as if read.
-        fail(tr("the module was disconnected: %1").arg(reason));
-        return;
-    }
-    if (m_window)
-        m_window->showDisconnected(reason);
-}
-
-void HostSession::reconnect()
-{
-    if (!m_line || !m_window)
-        return;
-    if (!m_line->open()) {
-        m_window->showStatusLine(m_line->errorString());
-        return;
-    }
-    if (const int failures = m_connection->readAll())
-        qCWarning(lcHostModule).noquote() << tr("%1 parameter reads failed after reconnecting").arg(failures);
-    if (!m_line->isConnected())
-        return; // lost again while reading; lineLost has said so
-    m_window->showConnected(m_connection->transportText());
-    // The shown page reads what it shows again; the others do when they are shown.
-    if (ToolsInterface* page = m_window->currentPage())
-        page->showPlugin();
 }
 
 bool HostSession::buildPages()
@@ -300,9 +250,58 @@ bool HostSession::buildPages()
     return true;
 }
 
+void HostSession::followLine()
+{
+    if (!m_link)
+        return;
+    connect(m_link.get(), &SerialLink::stateChanged, this, &HostSession::showLinkState);
+    connect(m_link.get(), &SerialLink::answeringAgain, this, &HostSession::readShownPage);
+    connect(m_window.get(), &HostWindow::reconnectRequested, this, &HostSession::reconnect);
+    showLinkState();
+}
+
+void HostSession::showLinkState()
+{
+    if (m_window && m_link)
+        m_window->showLinkState(m_link->stateText(), m_link->state() == SerialLink::State::Lost);
+}
+
+void HostSession::readShownPage()
+{
+    // What the user looks at is read again; the other pages are read when shown.
+    if (ToolsInterface* page = m_window ? m_window->currentPage() : nullptr)
+        page->showPlugin();
+}
+
+void HostSession::reconnect()
+{
+    if (!m_link || !m_window)
+        return;
+    QString error;
+    if (!m_link->reopen(&error)) {
+        m_window->showStatusLine(error);
+        return;
+    }
+    SerialLink::Identity identity;
+    ModuleCatalog catalog;
+    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
+    if (!m_link->identify(&identity, &error)
+        || (catalog.load(folder, &error)
+            && !checkModuleType(catalog, m_connection->description(), identity.moduleType, &error))) {
+        // Another module on the line must never get this one's settings.
+        m_link->close(error);
+        m_window->showStatusLine(error);
+        return;
+    }
+    m_connection->module()->forgetAllValues();
+    showLinkState();
+    readShownPage();
+    m_connection->requestAll();
+}
+
 QString HostSession::stateKey() const
 {
-    return QStringLiteral("Host/Modules/%1/axis").arg(fileNamePart(m_connection->description().name()));
+    return QStringLiteral("Host/Modules/%1/axis").arg(HostText::fileNamePart(m_connection->description().name()));
 }
 
 void HostSession::restoreState()
@@ -311,6 +310,7 @@ void HostSession::restoreState()
     const int count = m_window->pages().size();
     m_rememberedIndex = qBound(0, settings.value(stateKey(), 0).toInt(), qMax(0, count - 1));
     m_window->setCurrentIndex(m_rememberedIndex);
+    m_batch->setRememberedIndex(m_rememberedIndex);
     // Big enough for the widest page; screenshots come out the same size on every run.
     m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
     if (m_interactive) {
@@ -335,9 +335,11 @@ void HostSession::saveState()
 bool HostSession::finish()
 {
     if (m_window) {
-        if (m_exitCode == 0) {
+        if (m_exitCode == 0 || m_exitCode == BatchRun::ExitValuesUnknown) {
             if (m_interactive)
                 m_rememberedIndex = m_window->currentIndex();
+            else if (m_batch)
+                m_rememberedIndex = m_batch->rememberedIndex();
             saveState();
         }
         // Pages that keep settings write them now, while their module still exists.
@@ -347,109 +349,21 @@ bool HostSession::finish()
     return m_exitCode == 0;
 }
 
-void HostSession::settle()
-{
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
-void HostSession::waitForTraces(ToolsInterface* page)
-{
-    // A page that traces live readings shows them only after the first round of reads.
-    if (!page->isTracing())
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ToolsInterface::traceInterval() + 100, &loop, &QEventLoop::quit);
-    loop.exec();
-    settle();
-}
-
 void HostSession::batch()
 {
-    settle();
-    bool ok = applyClicks();
-    if (ok && m_interactive)
+    // The visible page asks first; the rest of the module is read behind it, for the
+    // panel's account of every axis. A batch run shows every page and so reads what
+    // they show; it asks for nothing else.
+    if (m_link && m_interactive)
+        m_connection->requestAll();
+    m_batch->settle();
+    if (!m_batch->applyClicks()) {
+        m_exitCode = BatchRun::ExitFailed;
+        QApplication::exit(m_exitCode);
         return;
-
-    QString folder = m_options.screenshotDir;
-    const bool fallback = folder.isEmpty() && !m_options.dump && m_headless;
-    if (fallback)
-        folder = QDir::current().filePath(QStringLiteral("screenshots"));
-    if (ok && !folder.isEmpty()) {
-        if (fallback)
-            printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
-                                  .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
-        ok = writeScreenshots(folder, m_options.dump);
     }
-    if (ok && m_options.dump) {
-        visitEveryPage();
-        const DumpWriter writer(m_connection->module(), m_root->toolsName());
-        const QByteArray json = writer.write(m_window->pages());
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
-        std::fflush(stdout);
-    }
+    if (m_interactive)
+        return;
+    m_exitCode = m_batch->writeOutputs();
     QApplication::exit(m_exitCode);
-}
-
-void HostSession::visitEveryPage()
-{
-    for (int index = 0; index < m_window->pages().size(); ++index) {
-        m_window->setCurrentIndex(index);
-        settle();
-    }
-    m_window->setCurrentIndex(m_rememberedIndex);
-    settle();
-}
-
-bool HostSession::applyClicks()
-{
-    for (const HostOptions::ClickRequest& click : qAsConst(m_options.clicks)) {
-        const QList<ToolsInterface*> pages = m_window->pages();
-        if (click.axis >= pages.size())
-            return fail(tr("--click %1: module %2 has no axis %3").arg(click.text, m_connection->description().name()).arg(click.axis));
-        ToolsInterface* page = pages.at(click.axis);
-        QWidget* widget = page->findChild<QWidget*>(click.objectName);
-        if (!widget)
-            return fail(tr("--click %1: the page of axis %2 has no widget \"%3\"").arg(click.text).arg(click.axis).arg(click.objectName));
-        auto* button = qobject_cast<QAbstractButton*>(widget);
-        // A bound flag is a check box inside the host's widget; the user clicks that.
-        if (auto* bound = qobject_cast<XmlParameterWidget*>(widget))
-            button = qobject_cast<QAbstractButton*>(bound->editor());
-        if (!button)
-            return fail(tr("--click %1: \"%2\" is a %3, not a button or check box")
-                            .arg(click.text, click.objectName, QString::fromLatin1(widget->metaObject()->className())));
-        m_window->setCurrentIndex(click.axis);
-        m_rememberedIndex = click.axis;
-        settle();
-        if (!button->isVisibleTo(page))
-            return fail(tr("--click %1: \"%2\" is hidden, so it cannot be clicked").arg(click.text, click.objectName));
-        if (!button->isEnabled())
-            return fail(tr("--click %1: \"%2\" is disabled, so it cannot be clicked").arg(click.text, click.objectName));
-        button->click();
-        settle();
-    }
-    return true;
-}
-
-bool HostSession::writeScreenshots(const QString& folder, bool pathsToStdErr)
-{
-    const QDir dir(folder);
-    if (!QDir().mkpath(dir.absolutePath()))
-        return fail(tr("screenshot folder %1 cannot be created").arg(QDir::toNativeSeparators(dir.absolutePath())));
-    const QString module = fileNamePart(m_connection->description().name());
-    const QList<ToolsInterface*> pages = m_window->pages();
-    for (int index = 0; index < pages.size(); ++index) {
-        m_window->setCurrentIndex(index);
-        settle();
-        waitForTraces(pages.at(index));
-        const QString path = dir.absoluteFilePath(QStringLiteral("%1-axis%2.png").arg(module).arg(pages.at(index)->motorNumber()));
-        if (!m_window->grab().save(path, "PNG"))
-            return fail(tr("screenshot %1 cannot be written").arg(QDir::toNativeSeparators(path)));
-        printLine(pathsToStdErr ? stderr : stdout, QDir::toNativeSeparators(path));
-    }
-    m_window->setCurrentIndex(m_rememberedIndex);
-    settle();
-    return true;
 }

@@ -8,16 +8,18 @@
 
 #include <memory>
 
+class BatchRun;
 class HostWindow;
 class ModuleCatalog;
-class SerialTransport;
 class ModuleConnection;
+class SerialLink;
 class ToolPlugin;
 class ToolsInterface;
 
-// One run of the host: the plugin, the module, the pages in their window, and what the
-// command line asked to be done with them. Every failure ends the run with a one-line
-// reason and exit code 1; nothing is thrown.
+// One run of the host: the settings, the plugin, the module and the pages in their
+// window. The line has a class of its own (SerialLink), and so has what a run from the
+// command line does with the pages (BatchRun). Every failure ends the run with a
+// one-line reason and a non-zero exit code; nothing is thrown.
 class HostSession : public QObject
 {
     Q_OBJECT
@@ -32,19 +34,17 @@ public:
 private:
     int listModules();
     bool useSettingsFile();
-    bool connectModule();
-    bool openLine(QString* error);
-    ModuleDescription identifyModule(const ModuleCatalog& catalog, QString* error);
-    void followLine();
-    void lineLost(const QString& reason);
-    void reconnect();
     bool loadPlugin();
+    bool connectModule();
+    bool connectLine(const ModuleCatalog& catalog, ModuleDescription* description);
+    bool checkModuleType(const ModuleCatalog& catalog, const ModuleDescription& description, int moduleType,
+                         QString* error) const;
+    bool applySets();
     bool buildPages();
-    bool applyClicks();
-    bool writeScreenshots(const QString& folder, bool pathsToStdErr);
-    void visitEveryPage();
-    void settle();
-    void waitForTraces(ToolsInterface* page);
+    void followLine();
+    void showLinkState();
+    void reconnect();
+    void readShownPage();
     void batch();
     void restoreState();
     void saveState();
@@ -57,11 +57,11 @@ private:
     bool m_interactive = false;
     int m_exitCode = 0;
     std::unique_ptr<ToolPlugin> m_plugin;
+    // The line the module is on; null for a simulated module. It outlives the connection.
+    std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<ModuleConnection> m_connection;
-    // The line the module is on, owned by the connection; null for a simulated module.
-    SerialTransport* m_line = nullptr;
-    std::unique_ptr<SerialTransport> m_openedLine;
     std::unique_ptr<HostWindow> m_window;
+    std::unique_ptr<BatchRun> m_batch;
     ToolsInterface* m_root = nullptr;
     int m_rememberedIndex = 0;
 };

@@ -172,24 +172,18 @@ void HostWindow::showStatusLine(const QString& text)
     ui->statusbar->showMessage(text, statusLineMs);
 }
 
-void HostWindow::showDisconnected(const QString& reason)
+void HostWindow::showLinkState(const QString& text, bool lost)
 {
-    m_connection->setText(tr("%1: disconnected").arg(m_connectionText));
-    m_reconnect->setVisible(true);
-    const QString line = tr("Disconnected: %1. The pages show the last values read.").arg(reason);
-    ui->statusPanel->showStatus(QString(), line);
-    // Stays until the line is back: the user must not take the values for live ones.
-    ui->statusbar->showMessage(line);
+    m_linkState = text;
+    m_connection->setText(tr("%1: %2").arg(m_connectionText, text));
+    m_reconnect->setVisible(lost);
+    ui->statusPanel->showStatus(QString(), text);
+    ui->statusbar->showMessage(text);
 }
 
-void HostWindow::showConnected(const QString& connection)
+QString HostWindow::linkStateText() const
 {
-    m_connectionText = connection;
-    m_connection->setText(connection);
-    m_reconnect->setVisible(false);
-    const QString line = tr("Connected again: %1").arg(connection);
-    ui->statusPanel->showStatus(QString(), line);
-    showStatusLine(line);
+    return m_linkState;
 }
 
 bool HostWindow::isDisconnected() const

@@ -38,10 +38,11 @@ public:
 
     void showStatusLine(const QString& text);
 
-    // The line to the module is gone: the pages keep what they show, and the status bar
-    // says so and offers to reconnect.
-    void showDisconnected(const QString& reason);
-    void showConnected(const QString& connection);
+    // How the line to the module is, in a few words; a lost line also offers to
+    // reconnect. The text stays until the state changes: nobody may take the values for
+    // live ones while the module does not answer.
+    void showLinkState(const QString& text, bool lost);
+    QString linkStateText() const;
     bool isDisconnected() const;
 
 signals:
@@ -59,6 +60,7 @@ private:
     QLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
     QString m_connectionText;
+    QString m_linkState;
     QList<QPointer<ToolsInterface>> m_pages;
     QPointer<ToolsInterface> m_shown;
     bool m_active = false;

@@ -7,13 +7,12 @@
 #include "KAVIParameter.h"
 #include "SimulatedModule.h"
 
-ModuleConnection::ModuleConnection(const ModuleDescription& description, std::unique_ptr<CommandTransport> transport,
+ModuleConnection::ModuleConnection(const ModuleDescription& description, CommandHandler* handler,
                                    unsigned char address, QObject* parent)
     : QObject(parent)
     , m_description(description)
-    , m_transport(std::move(transport))
-    , m_handler(std::make_unique<CommandHandler>(m_transport.get()))
-    , m_module(std::make_unique<KAVIModuleInterface>(m_description, m_handler.get(), address))
+    , m_handler(handler)
+    , m_module(std::make_unique<KAVIModuleInterface>(m_description, handler, address))
 {
 }
 
@@ -21,24 +20,23 @@ ModuleConnection::~ModuleConnection()
 {
     // The model points into the channel, the channel into the transport.
     m_module.reset();
-    m_handler.reset();
+    m_ownHandler.reset();
+    m_simulation.reset();
 }
 
 std::unique_ptr<ModuleConnection> ModuleConnection::simulated(const ModuleDescription& description)
 {
     auto simulation = std::make_unique<SimulatedModule>(description);
-    const unsigned char address = simulation->address();
-    return std::make_unique<ModuleConnection>(description, std::move(simulation), address);
-}
-
-SimulatedModule* ModuleConnection::simulation() const
-{
-    return dynamic_cast<SimulatedModule*>(m_transport.get());
+    auto handler = std::make_unique<CommandHandler>(simulation.get());
+    auto connection = std::make_unique<ModuleConnection>(description, handler.get(), simulation->address());
+    connection->m_simulation = std::move(simulation);
+    connection->m_ownHandler = std::move(handler);
+    return connection;
 }
 
 QString ModuleConnection::transportText() const
 {
-    return m_transport ? m_transport->description() : tr("not connected");
+    return m_handler && m_handler->transport() ? m_handler->transport()->description() : tr("not connected");
 }
 
 int ModuleConnection::readAll()
@@ -46,9 +44,14 @@ int ModuleConnection::readAll()
     return m_module->readAllParameters();
 }
 
+void ModuleConnection::requestAll()
+{
+    m_module->requestAllParameters();
+}
+
 bool ModuleConnection::setSimulatedValue(int axis, const QString& role, int value, QString* error)
 {
-    SimulatedModule* sim = simulation();
+    SimulatedModule* sim = m_simulation.get();
     if (!sim) {
         *error = tr("only a simulated module can be set");
         return false;

@@ -12,16 +12,16 @@ class CommandTransport;
 class KAVIModuleInterface;
 class SimulatedModule;
 
-// One connected module as the host keeps it: its description, the transport the
-// commands travel over, the command channel and the module model built on them.
-// The transport is whatever carries commands: a simulated module in the process by
-// default, or anything else that implements CommandTransport.
+// One connected module as the host keeps it: its description and the module model,
+// built on a command channel. The channel is either a simulated module's, owned here,
+// or a line's, owned by whoever opened the line.
 class ModuleConnection : public QObject
 {
     Q_OBJECT
 public:
-    ModuleConnection(const ModuleDescription& description, std::unique_ptr<CommandTransport> transport,
-                     unsigned char address, QObject* parent = nullptr);
+    // A module on a channel that outlives this connection.
+    ModuleConnection(const ModuleDescription& description, CommandHandler* handler, unsigned char address,
+                     QObject* parent = nullptr);
     ~ModuleConnection() override;
 
     // A module simulated in the process, answering as its description says.
@@ -29,14 +29,16 @@ public:
 
     const ModuleDescription& description() const { return m_description; }
     KAVIModuleInterface* module() const { return m_module.get(); }
-    CommandHandler* handler() const { return m_handler.get(); }
-    CommandTransport* transport() const { return m_transport.get(); }
-    // The simulation behind the transport, or null when a real module answers.
-    SimulatedModule* simulation() const;
+    CommandHandler* handler() const { return m_handler; }
+    // The simulation behind the channel, or null when a real module answers.
+    SimulatedModule* simulation() const { return m_simulation.get(); }
     QString transportText() const;
 
-    // Reads every parameter once, as on connecting. Returns the number of failed reads.
+    // Reads every parameter once and waits for the answers, as on connecting to a module
+    // that answers at once. Returns the number of failed reads.
     int readAll();
+    // Queues a read of every parameter behind whatever the pages ask for.
+    void requestAll();
 
     // Sets a parameter in the simulated module by controller role and reads it into the
     // model, as if the module had changed it. Setting a live reading stops the simulated
@@ -46,7 +48,8 @@ public:
 
 private:
     ModuleDescription m_description;
-    std::unique_ptr<CommandTransport> m_transport;
-    std::unique_ptr<CommandHandler> m_handler;
+    std::unique_ptr<SimulatedModule> m_simulation;
+    std::unique_ptr<CommandHandler> m_ownHandler;
+    CommandHandler* m_handler;
     std::unique_ptr<KAVIModuleInterface> m_module;
 };

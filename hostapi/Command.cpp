@@ -15,8 +15,14 @@ QString Command::statusText(int status)
     case StatusTimeout: return QCoreApplication::translate("Command", "the module did not answer in time");
     case StatusBadReply: return QCoreApplication::translate("Command", "the answer was corrupt or did not match the request");
     case StatusDisconnected: return QCoreApplication::translate("Command", "the module is disconnected");
+    case StatusNotAnswering: return QCoreApplication::translate("Command", "the module is not answering");
     default: return QCoreApplication::translate("Command", "status %1").arg(status);
     }
+}
+
+bool Command::isNoAnswer(int status)
+{
+    return status == StatusNone || status == StatusTimeout || status == StatusBadReply || status == StatusNotAnswering;
 }
 
 bool Command::operator==(const Command& other) const

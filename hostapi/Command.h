@@ -27,7 +27,8 @@ public:
         StatusOk = 100,
         StatusTimeout = 0x1000,     // the module did not answer in time
         StatusBadReply = 0x2000,    // an answer arrived but was corrupt or for another request
-        StatusDisconnected = 0x3000 // the line is gone; nothing was sent
+        StatusDisconnected = 0x3000, // the line is gone; nothing was sent
+        StatusNotAnswering = 0x4000 // the module stopped answering; nothing was sent
     };
 
     Command() = default;
@@ -51,6 +52,9 @@ public:
 
     // A short human-readable reason for a status, for status lines and logs.
     static QString statusText(int status);
+    // True for the statuses that mean no usable answer came back at all, as opposed to
+    // an answer in which the module refused the request.
+    static bool isNoAnswer(int status);
 
     bool operator==(const Command& other) const;
     bool operator!=(const Command& other) const { return !(*this == other); }

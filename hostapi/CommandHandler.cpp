@@ -2,16 +2,59 @@
 
 #include "CommandTransport.h"
 
+#include <QPointer>
+#include <QThread>
+
 CommandHandler::CommandHandler(CommandTransport* transport, QObject* parent)
     : QObject(parent)
     , m_transport(transport)
+    , m_server(new RequestServer(transport))
 {
     qRegisterMetaType<Command>();
+    qRegisterMetaType<CommandHandler::Health>();
+    // Finished jobs come from the line's thread; their completions belong on ours.
+    m_server->setFinishedHandler([this](const RequestServer::Job& job, const Command& reply) {
+        if (QThread::currentThread() == thread()) {
+            finish(job, reply);
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, job, reply]() { finish(job, reply); }, Qt::QueuedConnection);
+    });
+    connect(m_server, &RequestServer::healthChanged, this, &CommandHandler::healthChanged);
+}
+
+CommandHandler::~CommandHandler()
+{
+    stopThread();
+    delete m_server;
+}
+
+void CommandHandler::stopThread()
+{
+    if (!m_thread)
+        return;
+    QThread* home = thread();
+    RequestServer* server = m_server;
+    QObject* transportObject = m_transportObject;
+    // Objects of the line come home before their thread ends, so they are closed and
+    // destroyed where their owners expect them.
+    runOnLine([server, transportObject, home]() {
+        server->shutDown();
+        server->moveToThread(home);
+        if (transportObject)
+            transportObject->moveToThread(home);
+    });
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    m_server->setThreaded(false);
 }
 
 void CommandHandler::setTransport(CommandTransport* transport)
 {
     m_transport = transport;
+    m_server->setTransport(transport);
     m_wasConnected = isConnected();
 }
 
@@ -20,30 +63,133 @@ bool CommandHandler::isConnected() const
     return m_transport && m_transport->isConnected();
 }
 
-bool CommandHandler::request(const Command& request, Command& reply)
+void CommandHandler::serveOnOwnThread(QObject* transportObject)
 {
-    emit requestSent(request);
-    // A stale reply must never survive into this request's answer.
-    reply = Command();
-    reply.setCommand(request.command());
-    reply.setType(request.type());
-    reply.setMotorBank(request.motorBank());
-    reply.setAddress(request.address());
+    if (m_thread)
+        return;
+    m_thread = new QThread;
+    m_thread->setObjectName(QStringLiteral("line"));
+    m_transportObject = transportObject;
+    if (transportObject)
+        transportObject->moveToThread(m_thread);
+    m_server->moveToThread(m_thread);
+    m_server->setThreaded(true);
+    m_thread->start();
+}
 
-    bool ok = false;
-    if (!m_transport || !m_transport->isConnected()) {
-        reply.setStatus(Command::StatusDisconnected);
-    } else {
-        ok = m_transport->transact(request, reply);
-        if (!ok && reply.status() == Command::StatusOk)
-            reply.setStatus(Command::StatusBadReply);
+bool CommandHandler::isThreaded() const
+{
+    return m_thread != nullptr;
+}
+
+void CommandHandler::runOnLine(const std::function<void()>& function)
+{
+    if (!m_thread || QThread::currentThread() == m_thread) {
+        function();
+        return;
     }
-    ok = ok && reply.status() == Command::StatusOk;
-    emit replyReceived(request, reply);
+    QMetaObject::invokeMethod(m_server, function, Qt::BlockingQueuedConnection);
+}
 
+void CommandHandler::announce(const Command& request, const Command& reply, bool waited)
+{
+    emit replyReceived(request, reply);
+    emit exchanged(request, reply, waited);
     const bool connected = isConnected();
     if (m_wasConnected && !connected)
         emit disconnected();
     m_wasConnected = connected;
-    return ok;
+}
+
+void CommandHandler::finish(const RequestServer::Job& job, const Command& reply)
+{
+    if (!job.probe)
+        announce(job.request, reply, false);
+    for (const RequestServer::Completion& done : job.completions)
+        done(reply);
+    if (m_server->pendingCount() == 0)
+        emit idle();
+}
+
+bool CommandHandler::request(const Command& request, Command& reply)
+{
+    emit requestSent(request);
+    RequestServer::Job job;
+    job.request = request;
+    job.urgency = Urgency::Waiting;
+    if (!m_thread) {
+        reply = m_server->serveNow(job);
+    } else {
+        auto waiter = std::make_shared<RequestServer::Waiter>();
+        job.waiter = waiter;
+        m_server->enqueue(std::move(job));
+        waiter->done.tryAcquire(1, m_waitLimitMs);
+        QMutexLocker lock(&waiter->mutex);
+        if (waiter->delivered) {
+            reply = waiter->reply;
+            job.completions = std::move(waiter->completions);
+        } else {
+            // The line thread still holds the request; its answer, if any, goes nowhere.
+            waiter->abandoned = true;
+            reply = Command();
+            reply.setAddress(request.address());
+            reply.setCommand(request.command());
+            reply.setType(request.type());
+            reply.setMotorBank(request.motorBank());
+            reply.setStatus(Command::StatusTimeout);
+        }
+    }
+    announce(request, reply, true);
+    for (const RequestServer::Completion& done : job.completions)
+        done(reply);
+    return reply.isOk();
+}
+
+void CommandHandler::submit(const Command& request, QObject* context, ReplyFunction done, Urgency urgency)
+{
+    emit requestSent(request);
+    RequestServer::Job job;
+    job.request = request;
+    job.urgency = urgency;
+    if (done) {
+        QPointer<QObject> guard(context);
+        const bool guarded = context != nullptr;
+        job.completions.push_back([guard, guarded, done](const Command& reply) {
+            if (!guarded || guard)
+                done(reply);
+        });
+    }
+    m_server->enqueue(std::move(job));
+}
+
+int CommandHandler::pendingCount() const
+{
+    return m_server->pendingCount();
+}
+
+CommandHandler::Health CommandHandler::health() const
+{
+    return m_server->health();
+}
+
+QDateTime CommandHandler::notAnsweringSince() const
+{
+    return m_server->notAnsweringSince();
+}
+
+int CommandHandler::requestCount() const
+{
+    return m_server->requestCount();
+}
+
+int CommandHandler::failedCount() const
+{
+    return m_server->failedCount();
+}
+
+void CommandHandler::resetHealth()
+{
+    RequestServer* server = m_server;
+    runOnLine([server]() { server->resetHealth(); });
+    m_wasConnected = isConnected();
 }

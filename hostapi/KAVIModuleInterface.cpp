@@ -1,6 +1,7 @@
 #include "KAVIModuleInterface.h"
 
 #include "AxisController.h"
+#include "Command.h"
 #include "CommandHandler.h"
 
 KAVIModuleInterface::KAVIModuleInterface(const ModuleDescription& description, CommandHandler* handler,
@@ -15,6 +16,8 @@ KAVIModuleInterface::KAVIModuleInterface(const ModuleDescription& description, C
         controller->attach(this, m_description);
         m_controllers.push_back(std::move(controller));
     }
+    if (m_handler)
+        connect(m_handler, &CommandHandler::exchanged, this, &KAVIModuleInterface::noteExchange);
 }
 
 KAVIModuleInterface::~KAVIModuleInterface() = default;
@@ -69,6 +72,48 @@ QList<Parameter> KAVIModuleInterface::parameterDescriptions(const QString& axisN
         list.append(p);
     }
     return list;
+}
+
+void KAVIModuleInterface::noteExchange(const Command& request, const Command& reply, bool waited)
+{
+    const bool read = request.command() == Command::GetAxisParameter;
+    if (request.address() != m_address || (!read && request.command() != Command::SetAxisParameter)
+        || request.motorBank() >= m_controllers.size())
+        return;
+    if (waited && read)
+        m_readDirectly.insert(qMakePair(int(request.motorBank()), int(request.type())));
+    for (Model::KAVIParameter* p : m_controllers[request.motorBank()]->parameters()) {
+        if (!p->exists() || p->description().number != int(request.type()))
+            continue;
+        if (reply.isOk())
+            p->publish(read ? reply.value() : request.value());
+        else
+            p->forget(reply.status());
+    }
+}
+
+bool KAVIModuleInterface::wasReadDirectly(unsigned char motor, int number) const
+{
+    return m_readDirectly.contains(qMakePair(int(motor), number));
+}
+
+void KAVIModuleInterface::forgetAllValues()
+{
+    m_readDirectly.clear();
+    for (const auto& controller : m_controllers) {
+        for (Model::KAVIParameter* p : controller->parameters())
+            p->forget(Model::BaseXMLParameter::NeverAsked);
+    }
+}
+
+void KAVIModuleInterface::requestAllParameters()
+{
+    for (const auto& controller : m_controllers) {
+        for (Model::KAVIParameter* p : controller->parameters()) {
+            if (p->isAddressable() && p->description().isReadable())
+                p->requestRead(CommandHandler::Urgency::Background);
+        }
+    }
 }
 
 int KAVIModuleInterface::readAllParameters()

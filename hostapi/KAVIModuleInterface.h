@@ -5,10 +5,12 @@
 #include "Parameter.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <vector>
 #include <memory>
 
+class Command;
 class CommandHandler;
 
 namespace Model {
@@ -42,16 +44,26 @@ public:
     unsigned char address() const { return m_address; }
     CommandHandler* commandHandler() const { return m_handler; }
 
-    // Reads every existing parameter of every axis once, as the host does on connect.
+    // Reads every existing parameter of every axis once and waits for each answer.
     // Returns the number of reads that failed.
     int readAllParameters();
+    // Queues a read of every existing parameter of every axis behind everything else.
+    void requestAllParameters();
+    // A new connection: nothing read on the old one counts as known any more.
+    void forgetAllValues();
+    // Whether a synchronous read (a page's own) asked for this parameter of this axis.
+    bool wasReadDirectly(unsigned char motor, int number) const;
 
 private:
     bool hasAxis(const QString& axisName) const;
+    // Every answer about a parameter of this module, whoever asked, updates the model:
+    // a success makes the value known, a failure unknown.
+    void noteExchange(const Command& request, const Command& reply, bool waited);
 
     ModuleDescription m_description;
     CommandHandler* m_handler;
     unsigned char m_address;
     std::vector<std::unique_ptr<Model::AxisController>> m_controllers;
     std::unique_ptr<Model::AxisController> m_absentAxis;
+    QSet<QPair<int, int>> m_readDirectly;
 };

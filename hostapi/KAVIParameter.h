@@ -1,13 +1,18 @@
 #pragma once
 
 #include "BaseXMLParameter.h"
+#include "CommandHandler.h"
 #include "HostApiExport.h"
+
+#include <functional>
 
 class KAVIModuleInterface;
 
 namespace Model {
 
 // A parameter of one axis that reads and writes the module through its command channel.
+// What it knows of its value follows every answer about it on the channel, whoever
+// asked (see KAVIModuleInterface).
 class HOSTAPI_EXPORT KAVIParameter : public BaseXMLParameter
 {
     Q_OBJECT
@@ -17,29 +22,40 @@ public:
 
     void attach(KAVIModuleInterface* module, unsigned char motor);
 
-    // Reads the module. On failure *ok is false and the last known value is returned
-    // unchanged; nothing is emitted.
+    // Reads the module and waits for the answer. On failure *ok is false and the last
+    // known value is returned; the value is then unknown.
     qint64 value(bool* ok);
-    // Writes the module; on success the value becomes the last known one and is
-    // emitted. Returns false, and changes nothing, when the module refused it.
+    // Writes the module and waits for the answer; on success the value becomes the last
+    // known one and is emitted. Returns false when the module did not take it.
     bool setValue(qint64 value);
+
+    // The host's own reads and writes: queued, answered later. done, if given, hears
+    // whether the request succeeded.
+    void requestRead(CommandHandler::Urgency urgency = CommandHandler::Urgency::Normal,
+                     std::function<void(bool ok)> done = {});
+    void requestWrite(qint64 value, std::function<void(bool ok)> done = {});
+    // Can be asked for at all: the module has it, and it has a number.
+    bool isAddressable() const;
 
     // Why the last read or write failed, empty after a success.
     QString lastError() const { return m_lastError; }
     int lastStatus() const { return m_lastStatus; }
 
     bool refresh() override;
+    bool isRefreshing() const override { return m_readsPending > 0; }
 
 signals:
     void writeFailed(qint64 value, const QString& reason);
 
 private:
-    bool transfer(unsigned char command, int value, int* result);
+    bool makeRequest(unsigned char command, int value, Command* request);
+    void noteReply(const Command& reply);
 
     KAVIModuleInterface* m_module = nullptr;
     unsigned char m_motor = 0;
     QString m_lastError;
     int m_lastStatus = 0;
+    int m_readsPending = 0;
 };
 
 } // namespace Model

@@ -1,5 +1,7 @@
 #include "PluginInterface.h"
 
+#include "ToolsInterface.h"
+
 #include "KAVIModuleInterface.h"
 #include "ToolsBus.h"
 
@@ -32,6 +34,12 @@ void PluginInterface::exportValue(const export_type_t* type, QVariant value)
 {
     if (!type)
         return;
+    // Figures computed from values the module never gave are not passed on; the page
+    // publishes again as its values arrive.
+    if (const auto* tool = qobject_cast<const ToolsInterface*>(this)) {
+        if (!tool->boundValuesKnown())
+            return;
+    }
     m_exports.append({type->name, value});
     emit valueExported(type->name, value);
     ToolsBus::instance()->noteExport(key(), m_motor, type->name, value);

@@ -3,17 +3,31 @@
 #include "Command.h"
 #include "FrameCodec.h"
 
-#include <QLoggingCategory>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcSerial, "stepper.serial")
 
 // A line that keeps sending bytes for this many timeouts is not going to fall quiet.
 constexpr int MaxSettleTimeouts = 4;
 // How long to look for a second frame after a failure; a module sends a queued reply
 // within a few frame times of the one before it.
 constexpr int FollowUpMs = 50;
+
+// Whether another program holds the device's exclusive lock.
+bool isLockedElsewhere(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return locked;
+}
 
 } // namespace
 
@@ -33,17 +47,31 @@ bool SerialTransport::open()
         m_port->close();
     m_lost = false;
     m_error.clear();
-    m_port->setPortName(m_portName);
+    // One device has many names (links, /dev/serial/by-id/...); locks must agree on one.
+    const QString device = QFileInfo(m_portName).canonicalFilePath();
+    if (device.isEmpty()) {
+        m_error = tr("Cannot open %1: there is no such device").arg(m_portName);
+        return false;
+    }
+    if (isLockedElsewhere(device)) {
+        m_error = tr("Cannot open %1: %2 is in use by another program").arg(m_portName, device);
+        return false;
+    }
+    m_port->setPortName(device);
     if (!m_port->open(QIODevice::ReadWrite)) {
         m_error = tr("Cannot open %1: %2").arg(m_portName, m_port->errorString());
-        qCWarning(lcSerial) << m_error;
+        return false;
+    }
+    // Two hosts on one line would each read the other's replies as their own.
+    if (::flock(int(m_port->handle()), LOCK_EX | LOCK_NB) != 0) {
+        m_error = tr("Cannot open %1: %2 is in use by another program").arg(m_portName, device);
+        m_port->close();
         return false;
     }
     if (!m_port->setBaudRate(m_baudRate) || !m_port->setDataBits(QSerialPort::Data8)
         || !m_port->setParity(QSerialPort::NoParity) || !m_port->setStopBits(QSerialPort::OneStop)
         || !m_port->setFlowControl(QSerialPort::NoFlowControl)) {
         m_error = tr("Cannot set up %1 for %2 baud: %3").arg(m_portName).arg(m_baudRate).arg(m_port->errorString());
-        qCWarning(lcSerial) << m_error;
         m_port->close();
         return false;
     }
@@ -87,8 +115,8 @@ void SerialTransport::loseConnection(const QString& reason)
 {
     if (!m_port->isOpen())
         return;
+    // Said once, by whoever follows connectionLost.
     m_error = tr("%1 is disconnected (%2)").arg(m_portName, reason);
-    qCWarning(lcSerial) << m_error;
     m_port->close();
     m_lost = true;
     emit connectionLost(m_error);

@@ -55,13 +55,42 @@ void ToolsInterface::addWidgetParameter(XmlParameterWidget* widget, Model::KAVIP
         return;
     widget->bind(parameter, type);
     m_widgets.append(widget);
+    connect(parameter, &Model::AbstractParameter::valueChanged, this, &ToolsInterface::noteBoundValue);
+    connect(parameter, &Model::BaseXMLParameter::valueForgotten, this, [this]() { m_boundValuesKnown = false; });
     connect(widget, &XmlParameterWidget::writeFailed, this, [this, parameter](const QString& reason) {
         reportWriteFailure(parameter->parameterRole(), reason);
     });
 }
 
+bool ToolsInterface::boundValuesKnown() const
+{
+    for (const QPointer<XmlParameterWidget>& widget : m_widgets) {
+        const Model::KAVIParameter* p = widget ? widget->parameter() : nullptr;
+        if (p && p->isAddressable() && p->description().isReadable() && !p->isValueKnown())
+            return false;
+    }
+    return true;
+}
+
+void ToolsInterface::noteBoundValue()
+{
+    if (m_boundValuesKnown || m_announcing || !boundValuesKnown())
+        return;
+    m_boundValuesKnown = true;
+    // The page held back what it would have published while any of its values was
+    // missing; now that the last one is in, it hears of all of them again.
+    m_announcing = true;
+    for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
+        Model::KAVIParameter* p = widget ? widget->parameter() : nullptr;
+        if (p && p->isValueKnown())
+            emit p->valueChanged(p->lastKnownValue());
+    }
+    m_announcing = false;
+}
+
 void ToolsInterface::initWidgetParameters()
 {
+    m_boundValuesKnown = boundValuesKnown();
     for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
         if (widget)
             widget->showLastKnownValue();
@@ -70,10 +99,10 @@ void ToolsInterface::initWidgetParameters()
 
 void ToolsInterface::readUsedParameters()
 {
+    // Queued: the answers come back as valueChanged while the window goes on painting.
     for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
-        if (!widget || !widget->parameter() || !widget->parameter()->exists())
-            continue;
-        widget->parameter()->refresh();
+        if (widget && widget->parameter())
+            widget->parameter()->refresh();
     }
 }
 
@@ -112,6 +141,9 @@ void ToolsInterface::reportWriteFailure(const QString& role, const QString& reas
 
 void ToolsInterface::sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text)
 {
+    // Like a published value, a message about values nobody read would mislead.
+    if (!boundValuesKnown())
+        return;
     m_messages.append({key, toolsType, message, text});
     emit messageSent(key, toolsType, message, text);
     ToolsBus::instance()->noteMessage(key, toolsType, message, text);
@@ -122,6 +154,8 @@ void ToolsInterface::addTrace(XmlParameterInterface* parameter)
     if (!parameter || m_traces.contains(parameter))
         return;
     m_traces.append(parameter);
+    // A reading shows as soon as it is traced, not an interval later.
+    parameter->refresh();
     if (!m_traceTimer) {
         m_traceTimer = new QTimer(this);
         connect(m_traceTimer, &QTimer::timeout, this, &ToolsInterface::pollTraces);
@@ -155,6 +189,12 @@ int ToolsInterface::traceInterval()
 
 void ToolsInterface::pollTraces()
 {
+    // On a slow line a round of reads may outlast the interval; stacking rounds behind it
+    // would only make every reading older by the time it is shown.
+    for (XmlParameterInterface* p : qAsConst(m_traces)) {
+        if (p->isRefreshing())
+            return;
+    }
     // A copy: a listener may remove traces while we read.
     const QList<XmlParameterInterface*> traces = m_traces;
     for (XmlParameterInterface* p : traces)

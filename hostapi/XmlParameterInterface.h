@@ -11,6 +11,9 @@ public:
     virtual ~XmlParameterInterface();
 
     virtual QString parameterRole() const = 0;
-    // Reads the value from the module again; a new value arrives as valueChanged.
+    // Asks the module for the value again; a new value arrives as valueChanged. False
+    // when it cannot be asked for at all.
     virtual bool refresh() = 0;
+    // A read asked for earlier has not been answered yet.
+    virtual bool isRefreshing() const { return false; }
 };

@@ -63,18 +63,24 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
         break;
     }
     }
+    m_toolTip = tip;
+    m_writable = writable;
     m_editor->setToolTip(tip);
     m_editor->setEnabled(writable);
     m_editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout()->addWidget(m_editor);
     setFocusProxy(m_editor);
     connect(parameter, &Model::AbstractParameter::valueChanged, this, &XmlParameterWidget::showValue);
+    connect(parameter, &Model::BaseXMLParameter::valueForgotten, this, &XmlParameterWidget::showUnknown);
+    showLastKnownValue();
 }
 
 qint64 XmlParameterWidget::shownValue(bool* shown) const
 {
     if (shown)
         *shown = false;
+    if (m_showingUnknown)
+        return 0;
     if (m_spinBox) {
         if (shown)
             *shown = true;
@@ -95,23 +101,55 @@ qint64 XmlParameterWidget::shownValue(bool* shown) const
 
 void XmlParameterWidget::showLastKnownValue()
 {
-    if (m_editor && m_parameter)
+    if (!m_editor || !m_parameter)
+        return;
+    if (m_parameter->isValueKnown())
         showValue(m_parameter->lastKnownValue());
+    else
+        showUnknown();
+}
+
+void XmlParameterWidget::showUnknown()
+{
+    if (!m_editor || !m_parameter || m_parameter->isValueKnown())
+        return;
+    m_showingUnknown = true;
+    // No number at all: a value the module never gave must not pass for one it did.
+    if (m_spinBox) {
+        const QSignalBlocker blocker(m_spinBox);
+        m_spinBox->clear();
+    } else if (m_checkBox) {
+        const QSignalBlocker blocker(m_checkBox);
+        m_checkBox->setTristate(true);
+        m_checkBox->setCheckState(Qt::PartiallyChecked);
+    } else if (m_comboBox) {
+        const QSignalBlocker blocker(m_comboBox);
+        m_comboBox->setCurrentIndex(-1);
+    }
+    m_editor->setEnabled(false);
+    m_editor->setToolTip(tr("%1\nNo value: %2").arg(m_toolTip, m_parameter->unknownReason()));
 }
 
 void XmlParameterWidget::showValue(qint64 value)
 {
+    const bool wasUnknown = m_showingUnknown;
+    if (wasUnknown) {
+        m_showingUnknown = false;
+        m_editor->setEnabled(m_writable);
+        m_editor->setToolTip(m_toolTip);
+    }
     // A value from the module is shown, never written back.
     if (m_spinBox) {
         // A spin box lays its text out again even for the value it already shows, and
         // every read of the module brings the value again, changed or not.
-        if (m_spinBox->value() == value)
+        if (m_spinBox->value() == value && !wasUnknown)
             return;
         const QSignalBlocker blocker(m_spinBox);
         m_spinBox->setValue(static_cast<int>(value));
     } else if (m_checkBox) {
         const QSignalBlocker blocker(m_checkBox);
-        m_checkBox->setChecked(value != 0);
+        m_checkBox->setCheckState(value != 0 ? Qt::Checked : Qt::Unchecked);
+        m_checkBox->setTristate(false);
     } else if (m_comboBox) {
         const QSignalBlocker blocker(m_comboBox);
         m_comboBox->setCurrentIndex(m_comboBox->findData(value));
@@ -122,13 +160,15 @@ void XmlParameterWidget::writeValue(qint64 value)
 {
     if (!m_parameter)
         return;
-    if (m_parameter->setValue(value))
-        return;
-    const QString reason = m_parameter->lastError();
-    // The screen must not claim a value the module refused: show what it holds.
-    bool ok = false;
-    m_parameter->value(&ok);
-    if (!ok)
-        showLastKnownValue();
-    emit writeFailed(reason);
+    QPointer<XmlParameterWidget> self(this);
+    Model::KAVIParameter* parameter = m_parameter;
+    parameter->requestWrite(value, [self, parameter](bool ok) {
+        if (ok || !self)
+            return;
+        const QString reason = parameter->lastError();
+        // The screen must not claim a value the module did not take: it shows nothing
+        // until the module says what it holds.
+        parameter->requestRead();
+        emit self->writeFailed(reason);
+    });
 }

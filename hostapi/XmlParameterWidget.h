@@ -16,7 +16,8 @@ class KAVIParameter;
 
 // Shows one module parameter and writes the user's edits to the module. Values that
 // arrive from the module update the editor without being written back. While unbound,
-// or bound to a parameter the module lacks, it shows nothing.
+// or bound to a parameter the module lacks, it shows nothing; while the module's value
+// is unknown the editor is empty and disabled, and its tool tip says why.
 class HOSTAPI_EXPORT XmlParameterWidget : public QWidget
 {
     Q_OBJECT
@@ -32,14 +33,17 @@ public:
 
     // The value the editor shows; *shown is false while nothing is shown.
     qint64 shownValue(bool* shown = nullptr) const;
+    // Shows the parameter's value if it is known, and nothing otherwise.
     void showLastKnownValue();
 
 signals:
-    // The module refused the user's edit; the editor shows the module's value again.
+    // The user's edit did not take; the editor shows the module's value again once it
+    // is read back, and nothing until then.
     void writeFailed(const QString& reason);
 
 private:
     void showValue(qint64 value);
+    void showUnknown();
     void writeValue(qint64 value);
 
     QPointer<Model::KAVIParameter> m_parameter;
@@ -48,4 +52,7 @@ private:
     QSpinBox* m_spinBox = nullptr;
     QCheckBox* m_checkBox = nullptr;
     QComboBox* m_comboBox = nullptr;
+    QString m_toolTip;
+    bool m_writable = false;
+    bool m_showingUnknown = false;
 };

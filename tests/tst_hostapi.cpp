@@ -259,15 +259,27 @@ private slots:
         QSignalSpy failed(&tool, &ToolsInterface::parameterWriteFailed);
         QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
 
-        // The module moved on to 90 and then stops accepting writes to this parameter.
+        // The module moved on to 90 and then stops answering.
         f.simulation()->setStoredValue(0, 6, 90);
         f.simulation()->setSilent(true);
         spin->setValue(10);
         QCOMPARE(failed.count(), 1);
         QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("runCurrent"));
         QCOMPARE(status.count(), 1);
-        QCOMPARE(spin->value(), 128); // the last value the module confirmed
+        // Neither the refused 10 nor the 128 last read: the module said nothing.
+        bool shown = true;
+        run->shownValue(&shown);
+        QVERIFY(!shown);
+        QVERIFY(spin->text().isEmpty());
+        QVERIFY(!spin->isEnabled());
+        QVERIFY2(spin->toolTip().contains(QStringLiteral("no answer")), qPrintable(spin->toolTip()));
+        QVERIFY(!f.controller()->runCurrent.isValueKnown());
+
         f.simulation()->setSilent(false);
+        tool.readUsedParameters();
+        QCOMPARE(run->shownValue(&shown), qint64(90));
+        QVERIFY(shown && spin->isEnabled());
+        QCOMPARE(spin->text(), QStringLiteral("90"));
         QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 90);
     }
 

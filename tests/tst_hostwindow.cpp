@@ -123,20 +123,20 @@ private slots:
         QVERIFY(!window.isDisconnected());
         QSignalSpy asked(&window, &HostWindow::reconnectRequested);
 
-        window.showDisconnected(QStringLiteral("cable pulled"));
+        window.showLinkState(QStringLiteral("Line lost"), true);
         QVERIFY(window.isDisconnected());
         QVERIFY(reconnect->isVisible());
-        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("Disconnected: cable pulled")));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Line lost"));
         // The pages stay as they were: they keep showing the last values read.
         QVERIFY(runEdit->isVisible() && runEdit->isEnabled());
         QCOMPARE(asked.count(), 0);
 
         reconnect->click();
         QCOMPARE(asked.count(), 1);
-        window.showConnected(QStringLiteral("/dev/ttyUSB0 at 115200 baud"));
+        window.showLinkState(QStringLiteral("Connected"), false);
         QVERIFY(!window.isDisconnected());
         QVERIFY(!reconnect->isVisible());
-        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("Connected again")));
+        QCOMPARE(window.linkStateText(), QStringLiteral("Connected"));
         window.removePages();
     }
 };

@@ -14,7 +14,9 @@
 #include "ToolsBus.h"
 #include "XmlParameterWidget.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -135,6 +137,66 @@ private:
     }
 
     using HostRun = ProgramRun;
+
+    // What a page published, as the latest value per key and the distinct messages: a
+    // page over a line publishes only once its values are in, so less often.
+    static void keepLatestPublished(QJsonObject& page)
+    {
+        QJsonObject latest;
+        for (const QJsonValue& e : page.value(QStringLiteral("exports")).toArray())
+            latest.insert(e.toObject().value(QStringLiteral("key")).toString(), e.toObject().value(QStringLiteral("value")));
+        page.insert(QStringLiteral("exports"), latest);
+        QStringList texts;
+        for (const QJsonValue& m : page.value(QStringLiteral("messages")).toArray()) {
+            const QString text = m.toObject().value(QStringLiteral("text")).toString();
+            if (!texts.contains(text))
+                texts.append(text);
+        }
+        texts.sort();
+        page.insert(QStringLiteral("messages"), QJsonArray::fromStringList(texts));
+    }
+
+    // Drops the link account from both dumps, and every parameter the first one did not
+    // read, so that what remains must be the same.
+    static void forgetUnread(QJsonObject& first, QJsonObject& second)
+    {
+        first.remove(QStringLiteral("link"));
+        second.remove(QStringLiteral("link"));
+        QJsonArray firstPages = first.value(QStringLiteral("pages")).toArray();
+        QJsonArray secondPages = second.value(QStringLiteral("pages")).toArray();
+        for (int i = 0; i < firstPages.size() && i < secondPages.size(); ++i) {
+            QJsonObject a = firstPages.at(i).toObject();
+            QJsonObject b = secondPages.at(i).toObject();
+            QJsonObject aParameters = a.value(QStringLiteral("parameters")).toObject();
+            QJsonObject bParameters = b.value(QStringLiteral("parameters")).toObject();
+            for (const QString& role : aParameters.keys()) {
+                if (!aParameters.value(role).toObject().value(QStringLiteral("known")).toBool()) {
+                    aParameters.remove(role);
+                    bParameters.remove(role);
+                }
+            }
+            a.insert(QStringLiteral("parameters"), aParameters);
+            b.insert(QStringLiteral("parameters"), bParameters);
+            keepLatestPublished(a);
+            keepLatestPublished(b);
+            // A spin box lays out its text only once shown: on a tab never shown it has
+            // none when its value came before the window, and has one when it came after.
+            for (QJsonObject* page : {&a, &b}) {
+                QJsonObject widgets = page->value(QStringLiteral("widgets")).toObject();
+                for (const QString& name : widgets.keys()) {
+                    QJsonObject w = widgets.value(name).toObject();
+                    if (!w.value(QStringLiteral("visible")).toBool() && w.contains(QStringLiteral("value")))
+                        w.remove(QStringLiteral("text"));
+                    widgets.insert(name, w);
+                }
+                page->insert(QStringLiteral("widgets"), widgets);
+            }
+            firstPages[i] = a;
+            secondPages[i] = b;
+        }
+        first.insert(QStringLiteral("pages"), firstPages);
+        second.insert(QStringLiteral("pages"), secondPages);
+    }
 
     static HostRun runHost(const QStringList& arguments)
     {
@@ -396,8 +458,16 @@ private slots:
         const HostRun line = runHost({"--dump", "--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)});
         QVERIFY2(!line.crashed && line.exitCode == 0, qPrintable(line.err));
         QVERIFY2(line.err.contains(QStringLiteral("using %1").arg(module)), qPrintable(line.err));
-        QVERIFY(QJsonDocument::fromJson(line.out).isObject());
-        QCOMPARE(QString::fromUtf8(line.out), QString::fromUtf8(local.out));
+        QJsonObject lineDump = QJsonDocument::fromJson(line.out).object();
+        QJsonObject localDump = QJsonDocument::fromJson(local.out).object();
+        QCOMPARE(lineDump.value(QStringLiteral("link")).toObject().value(QStringLiteral("state")).toString(),
+                 QStringLiteral("connected"));
+        QCOMPARE(lineDump.value(QStringLiteral("link")).toObject().value(QStringLiteral("failed")).toInt(), 0);
+        // The line reads what the pages show and nothing else; the rest stays unknown
+        // there, and is left out of the comparison.
+        forgetUnread(lineDump, localDump);
+        QCOMPARE(QString::fromUtf8(QJsonDocument(lineDump).toJson()),
+                 QString::fromUtf8(QJsonDocument(localDump).toJson()));
     }
 
     void hostRefusesBadLineOptions_data()
@@ -434,7 +504,7 @@ private slots:
             << "did not say what it is: the module did not answer in time";
         QTest::newRow("lineClosesWhileReading")
             << QStringList({"--close-after", "5"}) << QStringList({"--module", "Cedar-2"})
-            << "the module was disconnected";
+            << "the line to module Cedar-2 was lost";
     }
 
     void hostDumpEndsOnBadLine()
@@ -449,6 +519,7 @@ private slots:
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), run.out.left(200).constData());
     }
 
     // The host as a user runs it with a window: the line goes, the window says so, and
@@ -471,13 +542,19 @@ private slots:
         bool stayedLostWithoutLine = false;
         bool backAfterReconnect = false;
         int runCurrentShown = -1;
-        QTimer::singleShot(0, [&] {
+        // The scenario starts once the window is there; the host may run event loops of
+        // its own before that, while it asks the module what it is.
+        QTimer start;
+        QObject::connect(&start, &QTimer::timeout, [&] {
             HostWindow* window = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 if (auto* candidate = qobject_cast<HostWindow*>(w))
-                    window = candidate;
+                    window = candidate->isVisible() ? candidate : nullptr;
             }
-            auto* reconnect = window ? window->findChild<QPushButton*>(QStringLiteral("btnReconnect")) : nullptr;
+            if (!window)
+                return;
+            start.stop();
+            auto* reconnect = window->findChild<QPushButton*>(QStringLiteral("btnReconnect"));
             if (reconnect) {
                 first.stop();
                 lostShown = QTest::qWaitFor([&] { return window->isDisconnected(); }, 5000) && reconnect->isVisible();
@@ -485,13 +562,19 @@ private slots:
                 stayedLostWithoutLine = window->isDisconnected();
                 if (second.start(QStringLiteral("Cedar-2"), {}, &error, link)) {
                     reconnect->click();
-                    backAfterReconnect = !window->isDisconnected() && !reconnect->isVisible();
-                    if (auto* edit = window->pages().at(0)->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent")))
-                        runCurrentShown = int(edit->shownValue());
+                    backAfterReconnect = !window->isDisconnected() && !reconnect->isVisible()
+                        && window->linkStateText() == QStringLiteral("Connected");
+                    if (auto* edit = window->pages().at(0)->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"))) {
+                        // Read again after the reconnect, so shown only once the answer is in.
+                        bool shown = false;
+                        QTest::qWaitFor([&] { edit->shownValue(&shown); return shown; }, 5000);
+                        runCurrentShown = shown ? int(edit->shownValue()) : -1;
+                    }
                 }
             }
             QApplication::quit();
         });
+        start.start(20);
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QVERIFY(lostShown);

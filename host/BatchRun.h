@@ -1,0 +1,59 @@
+#pragma once
+
+#include "HostOptions.h"
+
+#include <QObject>
+#include <QString>
+
+class HostWindow;
+class ModuleConnection;
+class SerialLink;
+class ToolsInterface;
+
+// What a run from the command line does with the pages once they are shown: the
+// clicks, the screenshots and the dump, and an exit code that says whether all of it
+// was done with values the module really gave. Exit codes: 0 all done; 1 something
+// could not be done (nothing is printed or written for a lost line); 2 done, but some
+// values the pages show could not be read.
+class BatchRun : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int ExitFailed = 1;
+    static constexpr int ExitValuesUnknown = 2;
+
+    BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleConnection* connection,
+             SerialLink* link, QObject* parent = nullptr);
+
+    // The tool's name, for the dump.
+    void setToolName(const QString& name) { m_toolName = name; }
+    // The index of the page to show again when the run ends.
+    void setRememberedIndex(int index) { m_rememberedIndex = index; }
+    int rememberedIndex() const { return m_rememberedIndex; }
+
+    // Clicks what --click names, in order; false with the reason said once.
+    bool applyClicks();
+    // Writes the screenshots and the dump that were asked for; returns the exit code.
+    int writeOutputs();
+
+    // Lets queued requests be answered and the pages' deferred work be done.
+    void settle();
+    // Waits until nothing is queued or in flight on the module's channel.
+    void waitForAnswers();
+
+private:
+    bool clickOne(const HostOptions::ClickRequest& click);
+    bool writeScreenshots(const QString& folder, bool pathsToStdErr);
+    void visitEveryPage();
+    void waitForTraces(ToolsInterface* page);
+    bool lineLost();
+    bool fail(const QString& message);
+
+    HostOptions m_options;
+    bool m_headless;
+    HostWindow* m_window;
+    ModuleConnection* m_connection;
+    SerialLink* m_link;
+    QString m_toolName;
+    int m_rememberedIndex = 0;
+};

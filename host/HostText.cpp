@@ -1,0 +1,21 @@
+#include "HostText.h"
+
+#include <QRegularExpression>
+
+namespace HostText {
+
+bool printLine(FILE* stream, const QString& line)
+{
+    const QByteArray bytes = line.toLocal8Bit();
+    const bool written = std::fputs(bytes.constData(), stream) >= 0 && std::fputc('\n', stream) != EOF;
+    return std::fflush(stream) == 0 && written;
+}
+
+QString fileNamePart(const QString& text)
+{
+    QString part = text;
+    part.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    return part;
+}
+
+} // namespace HostText

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdio>
+
+// How the host program writes what it prints and names the files it makes.
+namespace HostText {
+
+// One line and a newline, flushed; false when it could not be written.
+bool printLine(FILE* stream, const QString& line);
+
+// A part of a file name made from text a description gave, which may hold anything.
+QString fileNamePart(const QString& text);
+
+} // namespace HostText

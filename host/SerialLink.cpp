@@ -1,0 +1,165 @@
+#include "SerialLink.h"
+
+#include "Command.h"
+#include "CommandHandler.h"
+#include "SerialTransport.h"
+
+#include <QEventLoop>
+
+namespace {
+
+// A request waits for its turn behind the one on the wire and for its own answer; each
+// may take a timeout for the line to fall quiet after a failure, and one for the answer.
+int waitLimit(int timeoutMs)
+{
+    return 2 * (6 * timeoutMs + 100);
+}
+
+} // namespace
+
+SerialLink::SerialLink(const QString& port, int baudRate, int timeoutMs, unsigned char address, QObject* parent)
+    : QObject(parent)
+    , m_port(port)
+    , m_address(address)
+    , m_transport(std::make_unique<SerialTransport>())
+{
+    m_transport->setPortName(port);
+    if (baudRate > 0)
+        m_transport->setBaudRate(baudRate);
+    if (timeoutMs > 0)
+        m_transport->setTimeout(timeoutMs);
+    m_handler = std::make_unique<CommandHandler>(m_transport.get());
+    m_handler->setWaitLimit(waitLimit(m_transport->timeout()));
+    connect(m_transport.get(), &SerialTransport::connectionLost, this, &SerialLink::setLost);
+    connect(m_handler.get(), &CommandHandler::healthChanged, this, [this](CommandHandler::Health health) {
+        if (m_lost)
+            return;
+        if (health == CommandHandler::Health::Lost) {
+            setLost(m_transport->errorString());
+            return;
+        }
+        emit stateChanged(state());
+        if (health == CommandHandler::Health::Answering)
+            emit answeringAgain();
+    });
+    m_handler->serveOnOwnThread(m_transport.get());
+}
+
+SerialLink::~SerialLink()
+{
+    // The handler brings the transport back from the line's thread before it goes.
+    m_handler.reset();
+    m_transport.reset();
+}
+
+bool SerialLink::open(QString* error)
+{
+    bool opened = false;
+    QString reason;
+    SerialTransport* transport = m_transport.get();
+    m_handler->runOnLine([transport, &opened, &reason]() {
+        opened = transport->open();
+        reason = transport->errorString();
+    });
+    if (!opened) {
+        *error = reason;
+        return false;
+    }
+    m_lost = false;
+    m_lostReason.clear();
+    m_handler->resetHealth();
+    return true;
+}
+
+bool SerialLink::reopen(QString* error)
+{
+    if (!open(error))
+        return false;
+    emit stateChanged(state());
+    return true;
+}
+
+void SerialLink::close(const QString& reason)
+{
+    SerialTransport* transport = m_transport.get();
+    m_handler->runOnLine([transport]() { transport->close(); });
+    setLost(reason);
+}
+
+bool SerialLink::identify(Identity* identity, QString* error)
+{
+    Command request;
+    request.setAddress(m_address);
+    request.setCommand(Command::GetVersion);
+    request.setType(1);
+    Command reply;
+    QEventLoop loop;
+    bool answered = false;
+    m_handler->submit(request, &loop, [&](const Command& r) {
+        reply = r;
+        answered = true;
+        loop.quit();
+    });
+    if (!answered)
+        loop.exec();
+    if (!reply.isOk()) {
+        *error = tr("the module at address %1 on %2 did not say what it is: %3")
+                     .arg(m_address)
+                     .arg(m_port, Command::statusText(reply.status()));
+        return false;
+    }
+    const quint32 version = static_cast<quint32>(reply.value());
+    identity->moduleType = int(version >> 16);
+    identity->firmwareVersion = int(version & 0xffff);
+    return true;
+}
+
+QString SerialLink::description() const
+{
+    return m_transport->description();
+}
+
+SerialLink::State SerialLink::state() const
+{
+    if (m_lost || m_handler->health() == CommandHandler::Health::Lost)
+        return State::Lost;
+    if (m_handler->health() == CommandHandler::Health::NotAnswering)
+        return State::NotAnswering;
+    return State::Connected;
+}
+
+QString SerialLink::stateText() const
+{
+    switch (state()) {
+    case State::Connected:
+        return tr("Connected");
+    case State::NotAnswering:
+        return tr("Module not answering since %1, retrying")
+            .arg(m_handler->notAnsweringSince().time().toString(QStringLiteral("HH:mm:ss")));
+    case State::Lost:
+        break;
+    }
+    return tr("Line lost");
+}
+
+QString SerialLink::stateName() const
+{
+    switch (state()) {
+    case State::Connected:
+        return QStringLiteral("connected");
+    case State::NotAnswering:
+        return QStringLiteral("not answering");
+    case State::Lost:
+        break;
+    }
+    return QStringLiteral("lost");
+}
+
+void SerialLink::setLost(const QString& reason)
+{
+    if (m_lost)
+        return;
+    m_lost = true;
+    m_lostReason = reason;
+    emit stateChanged(State::Lost);
+}

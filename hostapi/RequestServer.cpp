@@ -1,0 +1,292 @@
+#include "RequestServer.h"
+
+#include "CommandTransport.h"
+
+#include <QMutexLocker>
+#include <QTimer>
+
+RequestServer::RequestServer(CommandTransport* transport, QObject* parent)
+    : QObject(parent)
+    , m_transport(transport)
+{
+    qRegisterMetaType<RequestServer::Health>();
+}
+
+RequestServer::~RequestServer() = default;
+
+void RequestServer::setTransport(CommandTransport* transport)
+{
+    QMutexLocker lock(&m_mutex);
+    m_transport = transport;
+}
+
+bool RequestServer::joins(const Job& waiting, const Job& job)
+{
+    const Command& a = waiting.request;
+    const Command& b = job.request;
+    return !waiting.probe && !job.probe && !waiting.waiter && a.command() == Command::GetAxisParameter
+        && b.command() == Command::GetAxisParameter && a.address() == b.address() && a.type() == b.type()
+        && a.motorBank() == b.motorBank();
+}
+
+void RequestServer::enqueue(Job job)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        // A read already waiting serves this one too; it moves up if this one is more urgent.
+        for (int level = 0; level < 3; ++level) {
+            std::deque<Job>& queue = m_queues[level];
+            for (auto it = queue.begin(); it != queue.end(); ++it) {
+                if (!joins(*it, job))
+                    continue;
+                Job merged = std::move(*it);
+                queue.erase(it);
+                for (Completion& c : job.completions)
+                    merged.completions.push_back(std::move(c));
+                merged.waiter = job.waiter;
+                merged.urgency = std::max(merged.urgency, job.urgency);
+                m_queues[int(merged.urgency)].push_back(std::move(merged));
+                lock.unlock();
+                schedule();
+                return;
+            }
+        }
+        m_queues[int(job.urgency)].push_back(std::move(job));
+    }
+    schedule();
+}
+
+Command RequestServer::serveNow(Job& job)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        for (std::deque<Job>& queue : m_queues) {
+            for (auto it = queue.begin(); it != queue.end();) {
+                if (joins(*it, job)) {
+                    for (Completion& c : it->completions)
+                        job.completions.push_back(std::move(c));
+                    it = queue.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+    }
+    return serve(job);
+}
+
+int RequestServer::pendingCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_queues[0].size() + m_queues[1].size() + m_queues[2].size()) + m_inFlight;
+}
+
+bool RequestServer::takeNext(Job* job)
+{
+    QMutexLocker lock(&m_mutex);
+    for (int level = 2; level >= 0; --level) {
+        if (!m_queues[level].empty()) {
+            *job = std::move(m_queues[level].front());
+            m_queues[level].pop_front();
+            ++m_inFlight;
+            return true;
+        }
+    }
+    return false;
+}
+
+void RequestServer::schedule()
+{
+    if (!m_threaded) {
+        // Served at once; a job queued while one is being finished waits for the loop.
+        if (m_serving)
+            return;
+        m_serving = true;
+        serveQueued();
+        m_serving = false;
+        return;
+    }
+    QMutexLocker lock(&m_mutex);
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    // One job per turn of the line thread's event loop, so the port's own events and the
+    // probe timer get their turn between requests.
+    QMetaObject::invokeMethod(this, &RequestServer::serveQueued, Qt::QueuedConnection);
+}
+
+void RequestServer::serveQueued()
+{
+    if (m_threaded) {
+        QMutexLocker lock(&m_mutex);
+        m_scheduled = false;
+    }
+    Job job;
+    while (takeNext(&job)) {
+        const Command reply = serve(job);
+        bool toWaiter = false;
+        if (job.waiter) {
+            QMutexLocker lock(&job.waiter->mutex);
+            if (!job.waiter->abandoned) {
+                job.waiter->reply = reply;
+                job.waiter->completions = std::move(job.completions);
+                job.waiter->delivered = true;
+                toWaiter = true;
+            }
+        }
+        {
+            QMutexLocker lock(&m_mutex);
+            --m_inFlight;
+        }
+        if (toWaiter)
+            job.waiter->done.release();
+        else if (m_finished)
+            m_finished(job, reply);
+        if (m_threaded) {
+            if (pendingCount() > 0)
+                schedule();
+            return;
+        }
+    }
+}
+
+Command RequestServer::serve(const Job& job)
+{
+    const Command& request = job.request;
+    Command reply;
+    reply.setAddress(request.address());
+    reply.setCommand(request.command());
+    reply.setType(request.type());
+    reply.setMotorBank(request.motorBank());
+
+    CommandTransport* transport = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        transport = m_transport;
+    }
+    if (!job.probe)
+        m_probeAddress = request.address();
+    if (!transport || !transport->isConnected()) {
+        reply.setStatus(Command::StatusDisconnected);
+        count(reply);
+        return reply;
+    }
+    if (health() == Health::NotAnswering && !job.probe) {
+        // Waiting out a timeout per request would only stall whoever asked.
+        reply.setStatus(Command::StatusNotAnswering);
+        count(reply);
+        return reply;
+    }
+    // A read may be asked again when its frame or its answer was lost on the way; a
+    // write may not, as the module may have taken it. A transport that answers at once
+    // has no way to lose one.
+    const bool read = request.command() == Command::GetAxisParameter || request.command() == Command::GetVersion;
+    const int attempts = read && !job.probe && m_threaded ? 1 + ReadRetries : 1;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (!transport->transact(request, reply) && reply.status() == Command::StatusOk)
+            reply.setStatus(Command::StatusBadReply);
+        if (!transport->isConnected())
+            reply.setStatus(Command::StatusDisconnected);
+        count(reply);
+        if (!Command::isNoAnswer(reply.status()) || health() != Health::Answering)
+            break;
+    }
+    return reply;
+}
+
+void RequestServer::count(const Command& reply)
+{
+    ++m_requests;
+    if (!reply.isOk())
+        ++m_failed;
+    account(reply.status());
+}
+
+void RequestServer::account(int status)
+{
+    // Only a line of its own can stop answering; a transport that answers at once is
+    // asked every time.
+    if (!m_threaded)
+        return;
+    if (status == Command::StatusNotAnswering)
+        return;
+    if (status == Command::StatusDisconnected) {
+        setHealth(Health::Lost);
+        return;
+    }
+    if (Command::isNoAnswer(status)) {
+        ++m_noAnswerRun;
+        if (m_noAnswerRun >= NoAnswerLimit && health() == Health::Answering) {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_notAnsweringSince = QDateTime::currentDateTime();
+            }
+            setHealth(Health::NotAnswering);
+        }
+        return;
+    }
+    // Any answer from the module, a refusal included, shows that it is there.
+    m_noAnswerRun = 0;
+    if (health() == Health::NotAnswering)
+        setHealth(Health::Answering);
+}
+
+void RequestServer::setHealth(Health health)
+{
+    if (m_health.load() == health)
+        return;
+    m_health = health;
+    if (health == Health::NotAnswering) {
+        if (!m_probeTimer) {
+            m_probeTimer = new QTimer(this);
+            m_probeTimer->setInterval(ProbeIntervalMs);
+            connect(m_probeTimer, &QTimer::timeout, this, &RequestServer::probe);
+        }
+        m_probeTimer->start();
+    } else if (m_probeTimer) {
+        m_probeTimer->stop();
+    }
+    emit healthChanged(health);
+}
+
+void RequestServer::probe()
+{
+    if (health() != Health::NotAnswering) {
+        m_probeTimer->stop();
+        return;
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const std::deque<Job>& queue : m_queues) {
+            for (const Job& job : queue) {
+                if (job.probe)
+                    return;
+            }
+        }
+    }
+    Job job;
+    job.request.setAddress(m_probeAddress);
+    job.request.setCommand(Command::GetVersion);
+    job.request.setType(1);
+    job.urgency = Urgency::Background;
+    job.probe = true;
+    enqueue(std::move(job));
+}
+
+QDateTime RequestServer::notAnsweringSince() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_notAnsweringSince;
+}
+
+void RequestServer::resetHealth()
+{
+    m_noAnswerRun = 0;
+    setHealth(Health::Answering);
+}
+
+void RequestServer::shutDown()
+{
+    if (m_probeTimer)
+        m_probeTimer->stop();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "Command.h"
+#include "HostApiExport.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QObject>
+#include <QSemaphore>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CommandTransport;
+class QTimer;
+
+// Serves requests to one transport, one at a time, on the thread it lives in, and keeps
+// account of how the line answers. After a few requests in a row got no answer the line
+// counts as not answering: requests then fail at once instead of each waiting out its
+// timeout, and a version request probes the line about once a second until the module
+// answers again. Only the line's own thread touches the transport. A server that is not
+// threaded serves a transport that answers at once (a simulation): it serves every
+// request as it comes, asks none twice and keeps no account of the line.
+class HOSTAPI_EXPORT RequestServer : public QObject
+{
+    Q_OBJECT
+public:
+    // Served in this order of precedence; within one, first come first served.
+    enum class Urgency { Background, Normal, Waiting };
+    enum class Health { Answering, NotAnswering, Lost };
+    Q_ENUM(Health)
+
+    // Three timeouts in a row rule out a dropped frame or a burst of noise.
+    static constexpr int NoAnswerLimit = 3;
+    static constexpr int ProbeIntervalMs = 1000;
+    // A read that got no answer is asked once more before it counts as failed.
+    static constexpr int ReadRetries = 1;
+
+    using Completion = std::function<void(const Command& reply)>;
+
+    // What a caller that waits for a request holds on to. The answer goes either to the
+    // waiter or, once the waiter gave up, to the completions like any other answer.
+    struct Waiter
+    {
+        QSemaphore done;
+        QMutex mutex;
+        bool delivered = false;
+        bool abandoned = false;
+        Command reply;
+        std::vector<Completion> completions;
+    };
+
+    struct Job
+    {
+        Command request;
+        Urgency urgency = Urgency::Normal;
+        std::vector<Completion> completions;
+        std::shared_ptr<Waiter> waiter;
+        bool probe = false;
+    };
+
+    explicit RequestServer(CommandTransport* transport, QObject* parent = nullptr);
+    ~RequestServer() override;
+
+    // Everything below may be called from any thread.
+
+    void setTransport(CommandTransport* transport);
+    // Queues a job. A read of a parameter that is already waiting to be read joins that
+    // read, so one answer serves both.
+    void enqueue(Job job);
+    // Serves one job now, on the caller's thread, ahead of everything queued, for a
+    // server that is not threaded. Reads that were waiting for the same parameter join
+    // it: their completions are moved into job.completions for the caller to run.
+    Command serveNow(Job& job);
+    int pendingCount() const;
+    bool isThreaded() const { return m_threaded; }
+    void setThreaded(bool threaded) { m_threaded = threaded; }
+
+    Health health() const { return m_health.load(); }
+    QDateTime notAnsweringSince() const;
+    int requestCount() const { return m_requests.load(); }
+    int failedCount() const { return m_failed.load(); }
+    // The line was opened again: whatever was true of the old one is forgotten.
+    void resetHealth();
+    // Stops the probe; called on the server's thread before it goes away.
+    void shutDown();
+
+    // Called with every finished job, on the server's thread.
+    void setFinishedHandler(std::function<void(const Job& job, const Command& reply)> handler)
+    {
+        m_finished = std::move(handler);
+    }
+
+signals:
+    void healthChanged(RequestServer::Health health);
+
+private:
+    void schedule();
+    void serveQueued();
+    Command serve(const Job& job);
+    void count(const Command& reply);
+    void account(int status);
+    void setHealth(Health health);
+    void probe();
+    bool takeNext(Job* job);
+    static bool joins(const Job& waiting, const Job& job);
+
+    CommandTransport* m_transport;
+    bool m_threaded = false;
+    mutable QMutex m_mutex;
+    std::deque<Job> m_queues[3];
+    int m_inFlight = 0;
+    bool m_serving = false;
+    bool m_scheduled = false;
+    std::atomic<Health> m_health{Health::Answering};
+    std::atomic<int> m_requests{0};
+    std::atomic<int> m_failed{0};
+    int m_noAnswerRun = 0;
+    QDateTime m_notAnsweringSince;
+    unsigned char m_probeAddress = 1;
+    QTimer* m_probeTimer = nullptr;
+    std::function<void(const Job& job, const Command& reply)> m_finished;
+};
+
+Q_DECLARE_METATYPE(RequestServer::Health)
