@@ -19,6 +19,11 @@ namespace {
 
 volatile bool stopRequested = false;
 
+// The slowest and fastest rates a POSIX terminal can be set to (B50, and Linux's
+// B4000000): anything outside them is no serial line.
+constexpr int LowestBaud = 50;
+constexpr int HighestBaud = 4000000;
+
 void requestStop(int)
 {
     stopRequested = true;
@@ -71,8 +76,19 @@ int main(int argc, char* argv[])
                                   QStringLiteral("Also reach the line through a symbolic link at PATH, a name that "
                                                  "stays the same from run to run."),
                                   QStringLiteral("PATH"));
+    const QCommandLineOption baud(QStringLiteral("baud"),
+                                  QStringLiteral("Make the line as slow as N baud (8N1, 10 bits a byte) both ways "
+                                                 "(default: no transfer time)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption latency(QStringLiteral("latency-ms"),
+                                     QStringLiteral("The module thinks N ms before answering each request."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Print a line for every request received on standard error: "
+                                                "\"request address=A command=C type=T motor=M value=V\", or "
+                                                "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter, frozen,
-                       link});
+                       link, baud, latency, log});
     parser.process(app);
 
     if (!parser.isSet(module)) {
@@ -107,10 +123,17 @@ int main(int argc, char* argv[])
     faults.closeAfter = number(closeAfter, 0, 1000000);
     faults.silentAfter = number(silentAfter, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
+    PtyModule::Timing timing;
+    if (parser.isSet(baud))
+        timing.baud = number(baud, LowestBaud, HighestBaud);
+    timing.latencyMs = number(latency, 0, 600000);
     if (!allOk)
         return 2;
 
     PtyModule pty(description, static_cast<unsigned char>(moduleAddress), faults);
+    pty.setTiming(timing);
+    if (parser.isSet(log))
+        pty.setRequestLog(stderr);
     if (!pty.open(&error)) {
         err << "module-sim: " << error << "\n";
         return 1;
