@@ -12,8 +12,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +39,69 @@ QString descriptionPath(const QString& nameOrPath)
     if (QFileInfo(nameOrPath).isFile())
         return nameOrPath;
     return QDir(QStringLiteral(STEPPER_MODULES_DIR "/descriptions")).absoluteFilePath(nameOrPath + QStringLiteral(".json"));
+}
+
+// What a symbolic link points at, as written in it; empty when path is no link.
+QByteArray linkTarget(const QByteArray& path)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    if (n < 0 || n >= target.size())
+        return QByteArray();
+    target.truncate(int(n));
+    return target;
+}
+
+// A run that was killed leaves its link behind, pointing at a device that is gone or
+// by now another program's pseudo-terminal; such a link is only a name for a line and
+// may be taken over. Anything else at the path is someone's data and is left alone.
+// A pseudo-terminal is known by being a character device in the folder of our own.
+bool mayReplace(const QByteArray& path, const QString& ownDevice, QString* why)
+{
+    struct stat entry{};
+    if (::lstat(path.constData(), &entry) != 0)
+        return true; // nothing there, or nothing reachable: making the link will tell
+    if (!S_ISLNK(entry.st_mode)) {
+        *why = S_ISDIR(entry.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("is not a symbolic link");
+        return false;
+    }
+    struct stat target{};
+    if (::stat(path.constData(), &target) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true; // dangling
+        *why = QStringLiteral("is a link to something that cannot be looked at: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const QString canonical = QFileInfo(QString::fromLocal8Bit(path)).canonicalFilePath();
+    if (S_ISCHR(target.st_mode) && QFileInfo(canonical).path() == QFileInfo(ownDevice).path())
+        return true;
+    *why = QStringLiteral("is a link to %1, not to a pseudo-terminal").arg(canonical);
+    return false;
+}
+
+// Puts a link to device at path, replacing an old one in a single step so the name
+// never points nowhere while a host may be opening it.
+bool makeLink(const QByteArray& path, const QString& device, QString* why)
+{
+    const QByteArray target = QFile::encodeName(device);
+    if (::symlink(target.constData(), path.constData()) == 0)
+        return true;
+    if (errno != EEXIST) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const QByteArray temporary = path + ".module-sim-" + QByteArray::number(qint64(::getpid()));
+    if (::symlink(target.constData(), temporary.constData()) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -74,7 +142,8 @@ int main(int argc, char* argv[])
                                     QStringLiteral("Live readings hold still, so two runs read the same."));
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Also reach the line through a symbolic link at PATH, a name that "
-                                                 "stays the same from run to run."),
+                                                 "stays the same from run to run. Replaces only a dangling link or a "
+                                                 "link to a pseudo-terminal; removed at exit if it is still ours."),
                                   QStringLiteral("PATH"));
     const QCommandLineOption baud(QStringLiteral("baud"),
                                   QStringLiteral("Make the line as slow as N baud (8N1, 10 bits a byte) both ways "
@@ -140,10 +209,15 @@ int main(int argc, char* argv[])
     }
     QString shownPath = pty.devicePath();
     const QString linkPath = parser.value(link);
+    const QByteArray linkName = QFile::encodeName(linkPath);
     if (!linkPath.isEmpty()) {
-        QFile::remove(linkPath);
-        if (!QFile::link(pty.devicePath(), linkPath)) {
-            err << "module-sim: cannot make the link " << linkPath << "\n";
+        QString why;
+        if (!mayReplace(linkName, pty.devicePath(), &why)) {
+            err << "module-sim: will not replace " << linkPath << ": it " << why << "\n";
+            return 1;
+        }
+        if (!makeLink(linkName, pty.devicePath(), &why)) {
+            err << "module-sim: cannot make the link " << linkPath << ": " << why << "\n";
             return 1;
         }
         shownPath = linkPath;
@@ -154,8 +228,9 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     const int requests = pty.serve(&stopRequested);
-    if (!linkPath.isEmpty())
-        QFile::remove(linkPath);
+    // Someone may have put their own file or another run's link there meanwhile.
+    if (!linkPath.isEmpty() && linkTarget(linkName) == QFile::encodeName(pty.devicePath()))
+        ::unlink(linkName.constData());
     err << "module-sim: line closed after " << requests << " requests\n";
     return 0;
 }

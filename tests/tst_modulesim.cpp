@@ -132,6 +132,11 @@ ProgramResult runModuleSim(const QStringList& arguments)
     return result;
 }
 
+QString linkTarget(const QString& path)
+{
+    return QFile::symLinkTarget(path);
+}
+
 } // namespace
 
 // module-sim itself: what it logs of the wire, its timing switches, and how it treats
@@ -288,6 +293,148 @@ private slots:
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.errLines, QStringList(message));
         QVERIFY(run.out.isEmpty());
+    }
+
+    void refusesToReplaceWhatIsNotItsLink_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("regularFile") << "file" << "it is not a symbolic link";
+        QTest::newRow("folder") << "folder" << "it is a folder";
+        QTest::newRow("linkToFile") << "linkToFile" << "not to a pseudo-terminal";
+        QTest::newRow("linkToOtherDevice") << "linkToDevNull" << "it is a link to /dev/null, not to a pseudo-terminal";
+    }
+
+    void refusesToReplaceWhatIsNotItsLink()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("line"));
+        const QString file = dir.filePath(QStringLiteral("notes.txt"));
+        const QByteArray content("a user's own notes\n");
+        QFile notes(file);
+        QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write(content) == content.size());
+        notes.close();
+        if (kind == QLatin1String("file"))
+            QVERIFY(QFile::copy(file, path));
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("line/inside")));
+        else if (kind == QLatin1String("linkToFile"))
+            QVERIFY(QFile::link(file, path));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+
+        const ProgramResult run = runModuleSim({"--module", "Cedar-2", "--link", path});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.constFirst().startsWith(QStringLiteral("module-sim: will not replace %1").arg(path)),
+                 qPrintable(run.errLines.constFirst()));
+        QVERIFY2(run.errLines.constFirst().contains(reason), qPrintable(run.errLines.constFirst()));
+        QVERIFY(run.out.isEmpty());
+
+        const QFileInfo left(path);
+        if (kind == QLatin1String("file")) {
+            QFile kept(path);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), content);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(dir.filePath(QStringLiteral("line/inside"))).isDir());
+        } else {
+            QVERIFY(left.isSymLink());
+            QCOMPARE(linkTarget(path), kind == QLatin1String("linkToFile") ? file : QStringLiteral("/dev/null"));
+        }
+        QFile original(file);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QCOMPARE(original.readAll(), content);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 2);
+    }
+
+    // A run that was killed leaves its link behind; the next run takes the name over.
+    void replacesAStaleLinkAndRemovesItAtExit_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("nothingThere") << "none";
+        QTest::newRow("danglingLink") << "dangling";
+        QTest::newRow("linkToAnotherPseudoTerminal") << "pty";
+    }
+
+    void replacesAStaleLinkAndRemovesItAtExit()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("line"));
+        // Another program's pseudo-terminal, as when the number of a killed run's line
+        // has been handed out again.
+        const int other = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(other >= 0);
+        const auto closeOther = qScopeGuard([other] { ::close(other); });
+        QVERIFY(::grantpt(other) == 0 && ::unlockpt(other) == 0);
+        const QString otherDevice = QString::fromLocal8Bit(::ptsname(other));
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), path));
+        else if (kind == QLatin1String("pty"))
+            QVERIFY(QFile::link(otherDevice, path));
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error, path), qPrintable(error));
+        QCOMPARE(sim.devicePath(), path);
+        QVERIFY(linkTarget(path) != otherDevice);
+        HostEnd host;
+        QVERIFY(host.open(path));
+        QVERIFY(host.write(read(RunCurrent)));
+        QCOMPARE(host.read(FrameCodec::FrameSize).size(), FrameCodec::FrameSize);
+
+        sim.stop();
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void leavesALinkThatIsNoLongerItsOwn_data()
+    {
+        QTest::addColumn<bool>("byAnotherModuleSim");
+        QTest::newRow("replacedByUsersFile") << false;
+        QTest::newRow("takenOverByAnotherModuleSim") << true;
+    }
+
+    void leavesALinkThatIsNoLongerItsOwn()
+    {
+        QFETCH(bool, byAnotherModuleSim);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("line"));
+        ModuleSimProcess first;
+        QString error;
+        QVERIFY2(first.start(QStringLiteral("Cedar-2"), {}, &error, path), qPrintable(error));
+        const QString firstDevice = linkTarget(path);
+
+        ModuleSimProcess second;
+        const QByteArray content("written while the module ran\n");
+        if (byAnotherModuleSim) {
+            QVERIFY2(second.start(QStringLiteral("Cedar-2"), {}, &error, path), qPrintable(error));
+        } else {
+            QVERIFY(QFile::remove(path));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        const QString secondDevice = linkTarget(path);
+        QVERIFY(secondDevice != firstDevice);
+
+        first.stop();
+        QCOMPARE(linkTarget(path), secondDevice);
+        if (byAnotherModuleSim) {
+            QVERIFY(second.isRunning());
+            HostEnd host;
+            QVERIFY(host.open(path));
+            QVERIFY(host.write(read(RunCurrent)));
+            QCOMPARE(host.read(FrameCodec::FrameSize).size(), FrameCodec::FrameSize);
+            second.stop();
+            QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
     }
 };
 
