@@ -14,7 +14,11 @@
 namespace {
 
 // A module drops a half-received frame when the rest does not follow within this time.
-constexpr qint64 FrameGapMs = 100;
+constexpr qint64 FrameGapUs = 100 * 1000;
+// 8N1 framing: a start bit, eight data bits and a stop bit for every byte.
+constexpr qint64 BitsPerByte = 10;
+// How long the loop sleeps when nothing is due, so a stop request is seen soon.
+constexpr qint64 IdleWaitUs = 200 * 1000;
 
 } // namespace
 
@@ -73,15 +77,17 @@ bool PtyModule::open(QString* error)
 int PtyModule::serve(const volatile bool* stop)
 {
     while (!(stop && *stop)) {
-        const qint64 now = m_clock.elapsed();
-        int waitMs = 200;
+        const qint64 now = nowUs();
+        qint64 waitUs = IdleWaitUs;
         if (!m_pending.isEmpty())
-            waitMs = int(qBound<qint64>(0, m_pending.first().dueMs - now, waitMs));
+            waitUs = qBound<qint64>(0, m_pending.first().dueUs - now, waitUs);
         if (!m_input.isEmpty())
-            waitMs = int(qBound<qint64>(0, m_lastInputMs + FrameGapMs - now, waitMs));
+            waitUs = qBound<qint64>(0, m_lastInputUs + FrameGapUs - now, waitUs);
 
+        // Finer than poll's milliseconds: at 115200 baud a whole frame takes 0.8 ms.
         pollfd fd{m_master, POLLIN, 0};
-        const int ready = ::poll(&fd, 1, waitMs);
+        const timespec timeout{time_t(waitUs / 1000000), long(waitUs % 1000000) * 1000};
+        const int ready = ::ppoll(&fd, 1, &timeout, nullptr);
         if (ready < 0 && errno != EINTR)
             break;
         if (ready > 0 && (fd.revents & POLLIN)) {
@@ -91,13 +97,17 @@ int PtyModule::serve(const volatile bool* stop)
                 break;
             if (n > 0) {
                 m_input.append(buffer, int(n));
-                m_lastInputMs = m_clock.elapsed();
+                m_lastInputUs = nowUs();
             }
         }
         if (!m_input.isEmpty() && m_input.size() < FrameCodec::FrameSize
-            && m_clock.elapsed() - m_lastInputMs >= FrameGapMs)
+            && nowUs() - m_lastInputUs >= FrameGapUs) {
+            if (m_log)
+                logLine("module-sim: dropped " + QByteArray::number(m_input.size())
+                        + " bytes that made no whole frame: " + m_input.toHex());
             m_input.clear();
-        while (m_input.size() >= FrameCodec::FrameSize) {
+        }
+        while (m_input.size() >= FrameCodec::FrameSize && !m_hangUp) {
             takeRequest(m_input.left(FrameCodec::FrameSize));
             m_input.remove(0, FrameCodec::FrameSize);
         }
@@ -120,6 +130,11 @@ int PtyModule::serve(const volatile bool* stop)
 
 void PtyModule::takeRequest(const QByteArray& frame)
 {
+    Command request;
+    const bool wellFormed = FrameCodec::decodeRequest(frame, &request) == FrameCodec::Ok;
+    if (m_log)
+        logRequest(frame, wellFormed ? &request : nullptr);
+
     // The line dies when the request after the last answered one arrives, so the
     // answers before it are surely read and the next request is surely lost.
     if (m_faults.closeAfter > 0 && m_requests >= m_faults.closeAfter) {
@@ -127,9 +142,15 @@ void PtyModule::takeRequest(const QByteArray& frame)
         return;
     }
     ++m_requests;
-    Command request;
+
+    // The pseudo-terminal hands over a frame at once; on the emulated line its last
+    // byte lands a frame's transfer time after the line is free for it.
+    const qint64 now = nowUs();
+    m_inboundFreeUs = qMax(now, m_inboundFreeUs) + transferUs(frame.size());
+    const qint64 received = m_inboundFreeUs;
+
     Command reply;
-    if (FrameCodec::decodeRequest(frame, &request) != FrameCodec::Ok) {
+    if (!wellFormed) {
         // A module answers a damaged frame with its checksum status.
         reply.setAddress(m_module.address());
         reply.setCommand(static_cast<unsigned char>(frame.at(1)));
@@ -139,6 +160,9 @@ void PtyModule::takeRequest(const QByteArray& frame)
     } else {
         reply = m_module.answer(request);
     }
+    // One request at a time on the module's processor, even when the host sends the
+    // next before the last is answered; a reply the line loses was still worked out.
+    m_moduleFreeUs = qMax(received, m_moduleFreeUs) + qint64(m_timing.latencyMs) * 1000;
     if (isNth(m_requests, m_faults.dropEvery) || (m_faults.silentAfter > 0 && m_requests > m_faults.silentAfter))
         return;
 
@@ -148,19 +172,47 @@ void PtyModule::takeRequest(const QByteArray& frame)
     if (isNth(m_requests, m_faults.garbageEvery))
         bytes.prepend(QByteArray::fromHex("a55a00ff13"));
 
-    qint64 due = m_clock.elapsed();
+    qint64 start = m_moduleFreeUs;
     if (m_faults.delayMs > 0 && isNth(m_requests, m_faults.delayEvery))
-        due += m_faults.delayMs;
-    // One request at a time: a reply never overtakes the one before it.
-    if (!m_pending.isEmpty())
-        due = qMax(due, m_pending.last().dueMs);
-    m_pending.append({due, bytes});
+        start += qint64(m_faults.delayMs) * 1000;
+    // One frame at a time on the line: a reply never overtakes or overlaps the one
+    // before it, and the host sees it whole once its last byte is through.
+    start = qMax(start, m_outboundFreeUs);
+    m_outboundFreeUs = start + transferUs(bytes.size());
+    m_pending.append({m_outboundFreeUs, bytes});
+}
+
+void PtyModule::logRequest(const QByteArray& frame, const Command* request)
+{
+    if (!request) {
+        logLine("request damaged bytes=" + frame.toHex());
+        return;
+    }
+    logLine("request address=" + QByteArray::number(request->address())
+            + " command=" + QByteArray::number(request->command())
+            + " type=" + QByteArray::number(request->type())
+            + " motor=" + QByteArray::number(request->motorBank())
+            + " value=" + QByteArray::number(request->value()));
+}
+
+void PtyModule::logLine(const QByteArray& line)
+{
+    std::fputs(line.constData(), m_log);
+    std::fputc('\n', m_log);
+    std::fflush(m_log);
+}
+
+qint64 PtyModule::transferUs(int bytes) const
+{
+    if (m_timing.baud <= 0)
+        return 0;
+    return qint64(bytes) * BitsPerByte * 1000000 / m_timing.baud;
 }
 
 bool PtyModule::flushDue()
 {
-    const qint64 now = m_clock.elapsed();
-    while (!m_pending.isEmpty() && m_pending.first().dueMs <= now) {
+    const qint64 now = nowUs();
+    while (!m_pending.isEmpty() && m_pending.first().dueUs <= now) {
         if (!writeAll(m_pending.takeFirst().bytes))
             return false;
     }

@@ -12,12 +12,22 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 volatile bool stopRequested = false;
+
+// The slowest and fastest rates a POSIX terminal can be set to (B50, and Linux's
+// B4000000): anything outside them is no serial line.
+constexpr int LowestBaud = 50;
+constexpr int HighestBaud = 4000000;
 
 void requestStop(int)
 {
@@ -29,6 +39,69 @@ QString descriptionPath(const QString& nameOrPath)
     if (QFileInfo(nameOrPath).isFile())
         return nameOrPath;
     return QDir(QStringLiteral(STEPPER_MODULES_DIR "/descriptions")).absoluteFilePath(nameOrPath + QStringLiteral(".json"));
+}
+
+// What a symbolic link points at, as written in it; empty when path is no link.
+QByteArray linkTarget(const QByteArray& path)
+{
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+    if (n < 0 || n >= target.size())
+        return QByteArray();
+    target.truncate(int(n));
+    return target;
+}
+
+// A run that was killed leaves its link behind, pointing at a device that is gone or
+// by now another program's pseudo-terminal; such a link is only a name for a line and
+// may be taken over. Anything else at the path is someone's data and is left alone.
+// A pseudo-terminal is known by being a character device in the folder of our own.
+bool mayReplace(const QByteArray& path, const QString& ownDevice, QString* why)
+{
+    struct stat entry{};
+    if (::lstat(path.constData(), &entry) != 0)
+        return true; // nothing there, or nothing reachable: making the link will tell
+    if (!S_ISLNK(entry.st_mode)) {
+        *why = S_ISDIR(entry.st_mode) ? QStringLiteral("is a folder") : QStringLiteral("is not a symbolic link");
+        return false;
+    }
+    struct stat target{};
+    if (::stat(path.constData(), &target) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return true; // dangling
+        *why = QStringLiteral("is a link to something that cannot be looked at: %1")
+                   .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const QString canonical = QFileInfo(QString::fromLocal8Bit(path)).canonicalFilePath();
+    if (S_ISCHR(target.st_mode) && QFileInfo(canonical).path() == QFileInfo(ownDevice).path())
+        return true;
+    *why = QStringLiteral("is a link to %1, not to a pseudo-terminal").arg(canonical);
+    return false;
+}
+
+// Puts a link to device at path, replacing an old one in a single step so the name
+// never points nowhere while a host may be opening it.
+bool makeLink(const QByteArray& path, const QString& device, QString* why)
+{
+    const QByteArray target = QFile::encodeName(device);
+    if (::symlink(target.constData(), path.constData()) == 0)
+        return true;
+    if (errno != EEXIST) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const QByteArray temporary = path + ".module-sim-" + QByteArray::number(qint64(::getpid()));
+    if (::symlink(target.constData(), temporary.constData()) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -69,10 +142,22 @@ int main(int argc, char* argv[])
                                     QStringLiteral("Live readings hold still, so two runs read the same."));
     const QCommandLineOption link(QStringLiteral("link"),
                                   QStringLiteral("Also reach the line through a symbolic link at PATH, a name that "
-                                                 "stays the same from run to run."),
+                                                 "stays the same from run to run. Replaces only a dangling link or a "
+                                                 "link to a pseudo-terminal; removed at exit if it is still ours."),
                                   QStringLiteral("PATH"));
+    const QCommandLineOption baud(QStringLiteral("baud"),
+                                  QStringLiteral("Make the line as slow as N baud (8N1, 10 bits a byte) both ways "
+                                                 "(default: no transfer time)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption latency(QStringLiteral("latency-ms"),
+                                     QStringLiteral("The module thinks N ms before answering each request."),
+                                     QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption log(QStringLiteral("log"),
+                                 QStringLiteral("Print a line for every request received on standard error: "
+                                                "\"request address=A command=C type=T motor=M value=V\", or "
+                                                "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter, frozen,
-                       link});
+                       link, baud, latency, log});
     parser.process(app);
 
     if (!parser.isSet(module)) {
@@ -107,20 +192,32 @@ int main(int argc, char* argv[])
     faults.closeAfter = number(closeAfter, 0, 1000000);
     faults.silentAfter = number(silentAfter, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
+    PtyModule::Timing timing;
+    if (parser.isSet(baud))
+        timing.baud = number(baud, LowestBaud, HighestBaud);
+    timing.latencyMs = number(latency, 0, 600000);
     if (!allOk)
         return 2;
 
     PtyModule pty(description, static_cast<unsigned char>(moduleAddress), faults);
+    pty.setTiming(timing);
+    if (parser.isSet(log))
+        pty.setRequestLog(stderr);
     if (!pty.open(&error)) {
         err << "module-sim: " << error << "\n";
         return 1;
     }
     QString shownPath = pty.devicePath();
     const QString linkPath = parser.value(link);
+    const QByteArray linkName = QFile::encodeName(linkPath);
     if (!linkPath.isEmpty()) {
-        QFile::remove(linkPath);
-        if (!QFile::link(pty.devicePath(), linkPath)) {
-            err << "module-sim: cannot make the link " << linkPath << "\n";
+        QString why;
+        if (!mayReplace(linkName, pty.devicePath(), &why)) {
+            err << "module-sim: will not replace " << linkPath << ": it " << why << "\n";
+            return 1;
+        }
+        if (!makeLink(linkName, pty.devicePath(), &why)) {
+            err << "module-sim: cannot make the link " << linkPath << ": " << why << "\n";
             return 1;
         }
         shownPath = linkPath;
@@ -131,8 +228,9 @@ int main(int argc, char* argv[])
     std::fflush(stdout);
 
     const int requests = pty.serve(&stopRequested);
-    if (!linkPath.isEmpty())
-        QFile::remove(linkPath);
+    // Someone may have put their own file or another run's link there meanwhile.
+    if (!linkPath.isEmpty() && linkTarget(linkName) == QFile::encodeName(pty.devicePath()))
+        ::unlink(linkName.constData());
     err << "module-sim: line closed after " << requests << " requests\n";
     return 0;
 }

@@ -13,6 +13,9 @@ QString ModuleSimProcess::programPath()
 bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error, const QString& linkPath)
 {
     m_process.setProgram(programPath());
+    m_partialLine.clear();
+    m_requests.clear();
+    m_messages.clear();
     // A name of its own: the serial port's lock file is named after the device, and
     // pseudo-terminal numbers come back while another test may still hold the lock.
     const QString link = linkPath.isEmpty() ? m_dir.filePath(QStringLiteral("line")) : linkPath;
@@ -34,6 +37,41 @@ bool ModuleSimProcess::start(const QString& module, const QStringList& faults, Q
     }
     m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     return !m_path.isEmpty();
+}
+
+QStringList ModuleSimProcess::requestLog()
+{
+    readStandardError();
+    return m_requests;
+}
+
+QStringList ModuleSimProcess::messages()
+{
+    readStandardError();
+    return m_messages;
+}
+
+void ModuleSimProcess::readStandardError()
+{
+    // Without an event loop nothing moves the pipe's contents into the process's
+    // buffer; a wait of no time does, on whichever channel is current.
+    if (m_process.state() == QProcess::Running) {
+        const QProcess::ProcessChannel channel = m_process.readChannel();
+        m_process.setReadChannel(QProcess::StandardError);
+        while (m_process.waitForReadyRead(0)) {
+        }
+        m_process.setReadChannel(channel);
+    }
+    m_partialLine += m_process.readAllStandardError();
+    int end;
+    while ((end = m_partialLine.indexOf('\n')) >= 0) {
+        const QString line = QString::fromLocal8Bit(m_partialLine.left(end));
+        m_partialLine.remove(0, end + 1);
+        if (line.startsWith(QLatin1String("request ")))
+            m_requests.append(line);
+        else
+            m_messages.append(line);
+    }
 }
 
 void ModuleSimProcess::stop()

@@ -28,8 +28,22 @@ public:
     // A link to the pseudo-terminal, gone once the line is closed.
     QString devicePath() const { return m_path; }
 
+    // The "request ..." lines module-sim has written so far, one per frame it received;
+    // only started with "--log" among the faults does it write them. Reads what is
+    // there without waiting. Start with --log only when the test reads them: a log
+    // nobody reads fills the pipe and stalls the module.
+    QStringList requestLog();
+    int requestCount() { return requestLog().size(); }
+    // Its other lines on standard error so far, such as why it refused to start.
+    QStringList messages();
+
 private:
+    void readStandardError();
+
     QTemporaryDir m_dir;
     QProcess m_process;
     QString m_path;
+    QByteArray m_partialLine;
+    QStringList m_requests;
+    QStringList m_messages;
 };
