@@ -3,10 +3,15 @@
 #include "AxisController.h"
 #include "CurrentText.h"
 #include "KAVIModuleInterface.h"
-#include "ToolsBus.h"
 #include "ui_StepperSettingsBirch.h"
 
+#include <QLoggingCategory>
+
 namespace {
+
+// The tool-plugin contract gives a page no channel for its own failures, so the few a
+// page meets go to Qt's log, where a host or a user can switch them on and off.
+Q_LOGGING_CATEGORY(lcPages, "stepper.pages")
 
 // Tool message that carries a raw current to the tools listening for it.
 const int currentMessage = 15;
@@ -96,13 +101,15 @@ void StepperSettingsBirch::writeLimitSwitchBit(int mask, bool set)
     bool ok = false;
     const int current = static_cast<int>(config.value(&ok));
     if (!ok) {
-        ToolsBus::instance()->noteStatus(
-            key(), tr("Limit switch setting not written: reading it failed (%1)").arg(config.lastError()));
+        qCWarning(lcPages, "%s: limit switch setting not written: reading it failed", qUtf8Printable(key()));
         return;
     }
     const int updated = set ? (current | mask) : (current & ~mask);
-    if (!config.setValue(qint64(updated)))
-        ToolsBus::instance()->noteStatus(key(), tr("Writing the limit switch setting failed: %1").arg(config.lastError()));
+    config.setValue(qint64(updated));
+    // The contract leaves setValue's outcome unsaid; a written value becomes the last
+    // known one, a refused one does not.
+    if (config.lastKnownValue() != updated)
+        qCWarning(lcPages, "%s: writing the limit switch setting failed", qUtf8Printable(key()));
 }
 
 void StepperSettingsBirch::on_checkLeftLimitSwitchPolarity_clicked(bool checked)
