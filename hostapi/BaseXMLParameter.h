@@ -15,16 +15,23 @@ public:
     BaseXMLParameter(const QString& role, QObject* parent = nullptr);
     ~BaseXMLParameter() override;
 
-    bool exists() const { return m_description.exists; }
-    int maximum() const { return m_description.maximum; }
-    int minimum() const { return m_description.minimum; }
-    double formatFactor() const { return m_description.formatFactor; }
-    qint64 lastKnownValue() const { return m_lastKnownValue; }
-    bool isValueKnown() const { return m_valueKnown; }
-    const Parameter& description() const { return m_description; }
-    XmlParameterInterface* xmlParameter() { return this; }
+    // The operations a plugin calls are declared as the module model's contract writes
+    // them and defined out of line, so that a plugin never reads this class's layout.
+    // Const forms beside them serve the host's own code.
+    bool exists();
+    bool exists() const;
+    int maximum();
+    int maximum() const;
+    int minimum() const;
+    double formatFactor();
+    double formatFactor() const;
+    qint64 lastKnownValue();
+    qint64 lastKnownValue() const;
+    bool isValueKnown() const;
+    const Parameter& description() const;
+    XmlParameterInterface* xmlParameter();
 
-    QString parameterRole() const override { return m_role; }
+    QString parameterRole() const override;
 
     // Installs the description; an absent one (exists == false) keeps the defaults.
     void setDescription(const Parameter& description);
