@@ -16,7 +16,7 @@ public:
 
     // The transport is not owned; it must outlive the handler or be replaced first.
     void setTransport(CommandTransport* transport);
-    CommandTransport* transport() const { return m_transport; }
+    CommandTransport* transport() const;
     bool isConnected() const;
 
     // Sends the request and fills the reply before it returns. Without a transport, or

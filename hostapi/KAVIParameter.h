@@ -25,8 +25,8 @@ public:
     bool setValue(qint64 value);
 
     // Why the last read or write failed, empty after a success.
-    QString lastError() const { return m_lastError; }
-    int lastStatus() const { return m_lastStatus; }
+    QString lastError() const;
+    int lastStatus() const;
 
     bool refresh() override;
 
