@@ -25,10 +25,11 @@ public:
                         QObject* parent = nullptr);
     ~KAVIModuleInterface() override;
 
-    // The controller of an axis. An axis the module does not have gets a controller
-    // on which nothing exists, so a caller never holds a dangling or null pointer.
     // The operations a plugin calls are declared as the module model's contract writes
     // them and defined out of line, so that a plugin never reads this class's layout.
+
+    // The controller of an axis. An axis the module does not have gets a controller
+    // on which nothing exists, so a caller never holds a dangling or null pointer.
     Model::AxisController* controller(unsigned char motor);
     QString nameInFirmware();
     Parameter getParameterByNumber(QString axisName, int number);
