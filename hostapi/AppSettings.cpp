@@ -10,6 +10,11 @@ QString& overriddenFile()
 }
 } // namespace
 
+AppSettings::AppSettings()
+    : AppSettings(nullptr)
+{
+}
+
 AppSettings::AppSettings(QObject* parent)
     : QSettings(storageFile(), QSettings::IniFormat, parent)
 {

@@ -10,7 +10,9 @@ class HOSTAPI_EXPORT AppSettings : public QSettings
 {
     Q_OBJECT
 public:
-    explicit AppSettings(QObject* parent = nullptr);
+    // Default-constructed, as the contract writes it; the host's own code may give a parent.
+    AppSettings();
+    explicit AppSettings(QObject* parent);
     ~AppSettings() override;
 
     static void setStorageFile(const QString& filePath);

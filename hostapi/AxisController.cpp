@@ -47,6 +47,11 @@ AxisController::AxisController(unsigned char motor, QObject* parent)
 
 AxisController::~AxisController() = default;
 
+unsigned char AxisController::motor() const
+{
+    return m_motor;
+}
+
 QStringList AxisController::roleNames()
 {
     static const QStringList names = [] {

@@ -24,7 +24,7 @@ public:
 
     void attach(KAVIModuleInterface* module, const ModuleDescription& description);
 
-    unsigned char motor() const { return m_motor; }
+    unsigned char motor() const;
     KAVIParameter* parameter(const QString& role);
     KAVIParameter* parameterByNumber(int number);
     QList<KAVIParameter*> parameters();

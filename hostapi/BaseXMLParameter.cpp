@@ -14,6 +14,76 @@ BaseXMLParameter::BaseXMLParameter(const QString& role, QObject* parent)
 
 BaseXMLParameter::~BaseXMLParameter() = default;
 
+bool BaseXMLParameter::exists()
+{
+    return m_description.exists;
+}
+
+bool BaseXMLParameter::exists() const
+{
+    return m_description.exists;
+}
+
+int BaseXMLParameter::maximum()
+{
+    return m_description.maximum;
+}
+
+int BaseXMLParameter::maximum() const
+{
+    return m_description.maximum;
+}
+
+int BaseXMLParameter::minimum() const
+{
+    return m_description.minimum;
+}
+
+double BaseXMLParameter::formatFactor()
+{
+    return m_description.formatFactor;
+}
+
+double BaseXMLParameter::formatFactor() const
+{
+    return m_description.formatFactor;
+}
+
+qint64 BaseXMLParameter::lastKnownValue()
+{
+    return m_lastKnownValue;
+}
+
+qint64 BaseXMLParameter::lastKnownValue() const
+{
+    return m_lastKnownValue;
+}
+
+bool BaseXMLParameter::isValueKnown() const
+{
+    return m_valueKnown;
+}
+
+int BaseXMLParameter::unknownStatus() const
+{
+    return m_unknownStatus;
+}
+
+const Parameter& BaseXMLParameter::description() const
+{
+    return m_description;
+}
+
+XmlParameterInterface* BaseXMLParameter::xmlParameter()
+{
+    return this;
+}
+
+QString BaseXMLParameter::parameterRole() const
+{
+    return m_role;
+}
+
 void BaseXMLParameter::setDescription(const Parameter& description)
 {
     m_description = description;

@@ -15,24 +15,31 @@ public:
     BaseXMLParameter(const QString& role, QObject* parent = nullptr);
     ~BaseXMLParameter() override;
 
-    bool exists() const { return m_description.exists; }
-    int maximum() const { return m_description.maximum; }
-    int minimum() const { return m_description.minimum; }
-    double formatFactor() const { return m_description.formatFactor; }
-    qint64 lastKnownValue() const { return m_lastKnownValue; }
+    // The operations a plugin calls are declared as the module model's contract writes
+    // them and defined out of line, so that a plugin never reads this class's layout.
+    // Const forms beside them serve the host's own code.
+    bool exists();
+    bool exists() const;
+    int maximum();
+    int maximum() const;
+    int minimum() const;
+    double formatFactor();
+    double formatFactor() const;
+    qint64 lastKnownValue();
+    qint64 lastKnownValue() const;
     // Known once a read or write of it succeeded on this connection; a failed one, or a
     // new connection, makes it unknown again. lastKnownValue() then still holds the last
     // value seen, for whoever computes with it, but nobody may show it as the module's.
-    bool isValueKnown() const { return m_valueKnown; }
+    bool isValueKnown() const;
     // The status that made the value unknown; NeverAsked before the first request.
-    int unknownStatus() const { return m_unknownStatus; }
+    int unknownStatus() const;
     // Why the value is unknown, in a few words for a tool tip.
     QString unknownReason() const;
     static constexpr int NeverAsked = -1;
-    const Parameter& description() const { return m_description; }
-    XmlParameterInterface* xmlParameter() { return this; }
+    const Parameter& description() const;
+    XmlParameterInterface* xmlParameter();
 
-    QString parameterRole() const override { return m_role; }
+    QString parameterRole() const override;
 
     // Installs the description; an absent one (exists == false) keeps the defaults.
     void setDescription(const Parameter& description);

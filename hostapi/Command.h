@@ -31,24 +31,28 @@ public:
         StatusNotAnswering = 0x4000 // the module stopped answering; nothing was sent
     };
 
-    Command() = default;
+    // Out of line, with the contract's signatures beside the host's const readers, so
+    // that a plugin never builds or reads a command with this class's layout.
+    Command();
 
-    void setAddress(unsigned char address) { m_address = address; }
-    void setCommand(unsigned char command) { m_command = command; }
-    void setType(unsigned short type) { m_type = type; }
-    void setMotorBank(unsigned char motorBank) { m_motorBank = motorBank; }
-    void setValue(int value) { m_value = value; }
-    void setStatus(int status) { m_status = status; }
-    void setReplyAddress(unsigned char address) { m_replyAddress = address; }
+    void setAddress(unsigned char address);
+    void setCommand(unsigned char command);
+    void setType(unsigned short type);
+    void setMotorBank(unsigned char motorBank);
+    void setValue(int value);
+    void setStatus(int status);
+    void setReplyAddress(unsigned char address);
 
-    unsigned char address() const { return m_address; }
-    unsigned char command() const { return m_command; }
-    unsigned short type() const { return m_type; }
-    unsigned char motorBank() const { return m_motorBank; }
-    int value() const { return m_value; }
-    int status() const { return m_status; }
-    unsigned char replyAddress() const { return m_replyAddress; }
-    bool isOk() const { return m_status == StatusOk; }
+    unsigned char address() const;
+    unsigned char command() const;
+    unsigned short type() const;
+    unsigned char motorBank() const;
+    int value();
+    int value() const;
+    int status();
+    int status() const;
+    unsigned char replyAddress() const;
+    bool isOk() const;
 
     // A short human-readable reason for a status, for status lines and logs.
     static QString statusText(int status);
@@ -57,16 +61,16 @@ public:
     static bool isNoAnswer(int status);
 
     bool operator==(const Command& other) const;
-    bool operator!=(const Command& other) const { return !(*this == other); }
+    bool operator!=(const Command& other) const;
 
 private:
-    unsigned char m_address = 1;
-    unsigned char m_command = 0;
-    unsigned short m_type = 0;
-    unsigned char m_motorBank = 0;
-    int m_value = 0;
-    int m_status = StatusNone;
-    unsigned char m_replyAddress = 2;
+    unsigned char m_address;
+    unsigned char m_command;
+    unsigned short m_type;
+    unsigned char m_motorBank;
+    int m_value;
+    int m_status;
+    unsigned char m_replyAddress;
 };
 
 Q_DECLARE_METATYPE(Command)

@@ -58,6 +58,11 @@ void CommandHandler::setTransport(CommandTransport* transport)
     m_wasConnected = isConnected();
 }
 
+CommandTransport* CommandHandler::transport() const
+{
+    return m_transport;
+}
+
 bool CommandHandler::isConnected() const
 {
     return m_transport && m_transport->isConnected();

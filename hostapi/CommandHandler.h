@@ -27,7 +27,7 @@ public:
 
     // The transport is not owned; it must outlive the handler or be replaced first.
     void setTransport(CommandTransport* transport);
-    CommandTransport* transport() const { return m_transport; }
+    CommandTransport* transport() const;
     bool isConnected() const;
 
     // From now on the transport is served on a thread of its own; transportObject, the

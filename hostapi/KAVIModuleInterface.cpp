@@ -31,6 +31,46 @@ Model::AxisController* KAVIModuleInterface::controller(unsigned char motor)
     return m_absentAxis.get();
 }
 
+QString KAVIModuleInterface::nameInFirmware()
+{
+    return m_description.firmwareName();
+}
+
+const ModuleDescription& KAVIModuleInterface::description() const
+{
+    return m_description;
+}
+
+QString KAVIModuleInterface::name() const
+{
+    return m_description.name();
+}
+
+int KAVIModuleInterface::variant() const
+{
+    return m_description.variant();
+}
+
+int KAVIModuleInterface::axisCount() const
+{
+    return m_description.axisCount();
+}
+
+QString KAVIModuleInterface::axisName(unsigned char motor) const
+{
+    return m_description.axisName(motor);
+}
+
+unsigned char KAVIModuleInterface::address() const
+{
+    return m_address;
+}
+
+CommandHandler* KAVIModuleInterface::commandHandler() const
+{
+    return m_handler;
+}
+
 bool KAVIModuleInterface::hasAxis(const QString& axisName) const
 {
     for (int motor = 0; motor < m_description.axisCount(); ++motor) {
@@ -40,7 +80,7 @@ bool KAVIModuleInterface::hasAxis(const QString& axisName) const
     return false;
 }
 
-Parameter KAVIModuleInterface::getParameterByNumber(QString axisName, int number) const
+Parameter KAVIModuleInterface::getParameterByNumber(QString axisName, int number)
 {
     Parameter p;
     if (hasAxis(axisName)) {
@@ -51,7 +91,7 @@ Parameter KAVIModuleInterface::getParameterByNumber(QString axisName, int number
     return p;
 }
 
-Parameter KAVIModuleInterface::getParameter(QString axisName, QString name) const
+Parameter KAVIModuleInterface::getParameter(QString axisName, QString name)
 {
     Parameter p;
     if (hasAxis(axisName)) {

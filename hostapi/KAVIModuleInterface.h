@@ -27,22 +27,25 @@ public:
                         QObject* parent = nullptr);
     ~KAVIModuleInterface() override;
 
+    // The operations a plugin calls are declared as the module model's contract writes
+    // them and defined out of line, so that a plugin never reads this class's layout.
+
     // The controller of an axis. An axis the module does not have gets a controller
     // on which nothing exists, so a caller never holds a dangling or null pointer.
     Model::AxisController* controller(unsigned char motor);
-    QString nameInFirmware() const { return m_description.firmwareName(); }
-    Parameter getParameterByNumber(QString axisName, int number) const;
-    Parameter getParameter(QString axisName, QString name) const;
+    QString nameInFirmware();
+    Parameter getParameterByNumber(QString axisName, int number);
+    Parameter getParameter(QString axisName, QString name);
     // Every description of an axis, in the order of the module's description file.
     QList<Parameter> parameterDescriptions(const QString& axisName) const;
 
-    const ModuleDescription& description() const { return m_description; }
-    QString name() const { return m_description.name(); }
-    int variant() const { return m_description.variant(); }
-    int axisCount() const { return m_description.axisCount(); }
-    QString axisName(unsigned char motor) const { return m_description.axisName(motor); }
-    unsigned char address() const { return m_address; }
-    CommandHandler* commandHandler() const { return m_handler; }
+    const ModuleDescription& description() const;
+    QString name() const;
+    int variant() const;
+    int axisCount() const;
+    QString axisName(unsigned char motor) const;
+    unsigned char address() const;
+    CommandHandler* commandHandler() const;
 
     // Reads every existing parameter of every axis once and waits for each answer.
     // Returns the number of reads that failed.

@@ -15,6 +15,16 @@ KAVIParameter::KAVIParameter(const QString& role, QObject* parent)
 
 KAVIParameter::~KAVIParameter() = default;
 
+QString KAVIParameter::lastError() const
+{
+    return m_lastError;
+}
+
+int KAVIParameter::lastStatus() const
+{
+    return m_lastStatus;
+}
+
 void KAVIParameter::attach(KAVIModuleInterface* module, unsigned char motor)
 {
     m_module = module;

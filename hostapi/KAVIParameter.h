@@ -38,8 +38,8 @@ public:
     bool isAddressable() const;
 
     // Why the last read or write failed, empty after a success.
-    QString lastError() const { return m_lastError; }
-    int lastStatus() const { return m_lastStatus; }
+    QString lastError() const;
+    int lastStatus() const;
 
     bool refresh() override;
     bool isRefreshing() const override { return m_readsPending > 0; }

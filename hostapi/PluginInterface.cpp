@@ -25,9 +25,49 @@ QString PluginInterface::makeKey() const
     return QStringLiteral("%1/%2/%3/%4").arg(moduleName).arg(address).arg(m_name).arg(m_motor);
 }
 
-void PluginInterface::addInfo(const QString& key, const QVariant& value)
+QString PluginInterface::name() const
+{
+    return m_name;
+}
+
+QString PluginInterface::iconPath() const
+{
+    return m_iconPath;
+}
+
+QString PluginInterface::key()
+{
+    return m_key;
+}
+
+QString PluginInterface::key() const
+{
+    return m_key;
+}
+
+KAVIModuleInterface* PluginInterface::module()
+{
+    return m_module;
+}
+
+KAVIModuleInterface* PluginInterface::module() const
+{
+    return m_module;
+}
+
+void PluginInterface::addInfo(QString key, QVariant value)
 {
     m_info.append(qMakePair(key, value));
+}
+
+const QList<QPair<QString, QVariant>>& PluginInterface::infoItems() const
+{
+    return m_info;
+}
+
+const QList<PluginInterface::ExportRecord>& PluginInterface::exportedValues() const
+{
+    return m_exports;
 }
 
 void PluginInterface::exportValue(const export_type_t* type, QVariant value)

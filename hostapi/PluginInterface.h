@@ -25,19 +25,26 @@ public:
                     QWidget* parent = nullptr);
     ~PluginInterface() override;
 
-    QString name() const { return m_name; }
-    QString iconPath() const { return m_iconPath; }
+    // The operations a plugin calls are declared as the tool-plugin contract writes them
+    // and are defined out of line, so that a plugin built against these headers asks the
+    // loading host for them by that name and never reads this class's layout itself.
+    // Const forms beside them serve the host's own code.
+
+    QString name() const;
+    QString iconPath() const;
     // Identifies this plugin instance: module, bus address, name and axis. It is stable
     // across runs, so settings stored under it come back for the same axis.
-    QString key() const { return m_key; }
-    KAVIModuleInterface* module() const { return m_module; }
+    QString key();
+    QString key() const;
+    KAVIModuleInterface* module();
+    KAVIModuleInterface* module() const;
 
-    void addInfo(const QString& key, const QVariant& value);
-    const QList<QPair<QString, QVariant>>& infoItems() const { return m_info; }
+    void addInfo(QString key, QVariant value);
+    const QList<QPair<QString, QVariant>>& infoItems() const;
 
     // Publishes a value to other plugins; the host records it in order.
     void exportValue(const export_type_t* type, QVariant value);
-    const QList<ExportRecord>& exportedValues() const { return m_exports; }
+    const QList<ExportRecord>& exportedValues() const;
 
 signals:
     void valueExported(const QString& key, const QVariant& value);

@@ -51,9 +51,14 @@ const QString Plover = QStringLiteral("Plover");
 const QString Tern = QStringLiteral("Tern");
 } // namespace FirmwareNames
 
+// The three registered enumerations. Their meta-objects carry no export mark (and plain
+// Q_NAMESPACE keeps to Qt 5.12): each library that uses them compiles a copy of its own,
+// the host library's visible, a plugin's hidden, so a plugin never needs the host to
+// export them and never stands in for the host's copy.
+
 // Tool kinds. Only the kind this plugin registers as is named here.
 namespace ToolsType {
-Q_NAMESPACE_EXPORT(HOSTAPI_EXPORT)
+Q_NAMESPACE
 enum Types {
     GenericStepperSettings = 68,
 };
@@ -62,7 +67,7 @@ Q_ENUM_NS(Types)
 
 // Module variants that tool plugins serve.
 namespace PluginVariant {
-Q_NAMESPACE_EXPORT(HOSTAPI_EXPORT)
+Q_NAMESPACE
 enum e {
     StepperHazelSettings = 63,
     StepperAlderSettings = 64,
@@ -77,7 +82,7 @@ Q_ENUM_NS(e)
 
 // Module types; a module description names its type by number.
 namespace ModuleType {
-Q_NAMESPACE_EXPORT(HOSTAPI_EXPORT)
+Q_NAMESPACE
 enum Types {
 };
 Q_ENUM_NS(Types)

@@ -34,9 +34,59 @@ ToolsInterface::ToolsInterface(const QString& name, const QString& toolGroup, in
 
 ToolsInterface::~ToolsInterface() = default;
 
+void ToolsInterface::setToolsName(QString name)
+{
+    m_toolsName = name;
+}
+
+QString ToolsInterface::toolsName() const
+{
+    return m_toolsName;
+}
+
+QString ToolsInterface::toolGroup() const
+{
+    return m_toolGroup;
+}
+
+int ToolsInterface::toolsType()
+{
+    return m_toolsType;
+}
+
+int ToolsInterface::toolsType() const
+{
+    return m_toolsType;
+}
+
+int ToolsInterface::pluginVariant() const
+{
+    return m_variant;
+}
+
+unsigned char ToolsInterface::moduleAddress()
+{
+    return qAsConst(*this).moduleAddress();
+}
+
 unsigned char ToolsInterface::moduleAddress() const
 {
     return module() ? module()->address() : 0;
+}
+
+unsigned char ToolsInterface::motorNumber()
+{
+    return m_motor;
+}
+
+unsigned char ToolsInterface::motorNumber() const
+{
+    return m_motor;
+}
+
+QString ToolsInterface::axisName()
+{
+    return qAsConst(*this).axisName();
 }
 
 QString ToolsInterface::axisName() const
@@ -44,9 +94,24 @@ QString ToolsInterface::axisName() const
     return module() ? module()->axisName(m_motor) : QString();
 }
 
+CommandHandler* ToolsInterface::commandHandler()
+{
+    return qAsConst(*this).commandHandler();
+}
+
 CommandHandler* ToolsInterface::commandHandler() const
 {
     return module() ? module()->commandHandler() : nullptr;
+}
+
+const QList<ToolsInterface::MessageRecord>& ToolsInterface::sentMessages() const
+{
+    return m_messages;
+}
+
+QList<XmlParameterInterface*> ToolsInterface::traces() const
+{
+    return m_traces;
 }
 
 void ToolsInterface::addWidgetParameter(XmlParameterWidget* widget, Model::KAVIParameter* parameter, DisplayType type)

@@ -46,15 +46,22 @@ public:
                    KAVIModuleInterface* module, const QString& iconPath, QWidget* parent = nullptr);
     ~ToolsInterface() override;
 
-    void setToolsName(const QString& name) { m_toolsName = name; }
-    QString toolsName() const { return m_toolsName; }
-    QString toolGroup() const { return m_toolGroup; }
-    int toolsType() const { return m_toolsType; }
-    int pluginVariant() const { return m_variant; }
+    // As in PluginInterface: contract operations as the contract writes them, out of
+    // line; const forms beside them for the host's own code.
+    void setToolsName(QString name);
+    QString toolsName() const;
+    QString toolGroup() const;
+    int toolsType();
+    int toolsType() const;
+    int pluginVariant() const;
 
+    unsigned char moduleAddress();
     unsigned char moduleAddress() const;
-    unsigned char motorNumber() const { return m_motor; }
+    unsigned char motorNumber();
+    unsigned char motorNumber() const;
+    QString axisName();
     QString axisName() const;
+    CommandHandler* commandHandler();
     CommandHandler* commandHandler() const;
 
     void addWidgetParameter(XmlParameterWidget* widget, Model::KAVIParameter* parameter,
@@ -66,11 +73,11 @@ public:
     void readUsedParameters();
     bool setAxisParameter(unsigned char number, int value);
     void sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text);
-    const QList<MessageRecord>& sentMessages() const { return m_messages; }
+    const QList<MessageRecord>& sentMessages() const;
 
     void addTrace(XmlParameterInterface* parameter);
     void removeAllTraces();
-    QList<XmlParameterInterface*> traces() const { return m_traces; }
+    QList<XmlParameterInterface*> traces() const;
     bool isTracing() const;
     // How often traced parameters are read again, in milliseconds.
     static void setTraceInterval(int milliseconds);

@@ -17,6 +17,26 @@ XmlParameterWidget::XmlParameterWidget(QWidget* parent)
 
 XmlParameterWidget::~XmlParameterWidget() = default;
 
+Model::KAVIParameter* XmlParameterWidget::parameter() const
+{
+    return m_parameter;
+}
+
+bool XmlParameterWidget::isBound() const
+{
+    return m_editor != nullptr;
+}
+
+DisplayType XmlParameterWidget::displayType() const
+{
+    return m_type;
+}
+
+QWidget* XmlParameterWidget::editor() const
+{
+    return m_editor;
+}
+
 void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
 {
     if (m_editor || !parameter)

@@ -26,10 +26,10 @@ public:
     ~XmlParameterWidget() override;
 
     void bind(Model::KAVIParameter* parameter, DisplayType type);
-    Model::KAVIParameter* parameter() const { return m_parameter; }
-    bool isBound() const { return m_editor != nullptr; }
-    DisplayType displayType() const { return m_type; }
-    QWidget* editor() const { return m_editor; }
+    Model::KAVIParameter* parameter() const;
+    bool isBound() const;
+    DisplayType displayType() const;
+    QWidget* editor() const;
 
     // The value the editor shows; *shown is false while nothing is shown.
     qint64 shownValue(bool* shown = nullptr) const;

@@ -109,7 +109,7 @@ void StepperSettingsAlder::showPlugin()
     readUsedParameters();
 }
 
-float StepperSettingsAlder::csToI(int cs) const
+float StepperSettingsAlder::csToI(int cs)
 {
     const QString firmware = module()->nameInFirmware();
     if (firmware == FirmwareNames::Wren || firmware == FirmwareNames::Lark || firmware == FirmwareNames::Finch

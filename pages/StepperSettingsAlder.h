@@ -30,7 +30,7 @@ private slots:
     void on_cbJumperSettings_toggled(bool checked);
 
 private:
-    float csToI(int cs) const;
+    float csToI(int cs);
     void updateCurrentValues();
 
     Ui_StepperSettingsAlder* ui = nullptr;

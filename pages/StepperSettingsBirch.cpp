@@ -3,10 +3,15 @@
 #include "AxisController.h"
 #include "CurrentText.h"
 #include "KAVIModuleInterface.h"
-#include "ToolsBus.h"
 #include "ui_StepperSettingsBirch.h"
 
+#include <QLoggingCategory>
+
 namespace {
+
+// The tool-plugin contract gives a page no channel for its own failures, so the few a
+// page meets go to Qt's log, where a host or a user can switch them on and off.
+Q_LOGGING_CATEGORY(lcPages, "stepper.pages")
 
 // Tool message that carries a raw current to the tools listening for it.
 const int currentMessage = 15;
@@ -88,41 +93,49 @@ void StepperSettingsBirch::showCurrent(const QString& message, int value, QLabel
     rmsLabel->setText(currentText(peak / std::sqrt(2.0)));
 }
 
-void StepperSettingsBirch::writeLimitSwitchBit(int mask, bool set)
+void StepperSettingsBirch::writeLimitSwitchBit(QCheckBox* box, int mask, bool set)
 {
+    // A box whose change did not reach the module goes back to where it was, so that
+    // it never shows a setting the module does not hold.
+    const auto undo = [box, set]() { box->setChecked(!set); };
     // The other bits are written back as read, so they must come from a read that worked:
     // anything else would overwrite the module's settings with a guess.
     Model::KAVIParameter& config = controller->limitSwitchConfig;
     bool ok = false;
     const int current = static_cast<int>(config.value(&ok));
     if (!ok) {
-        ToolsBus::instance()->noteStatus(
-            key(), tr("Limit switch setting not written: reading it failed (%1)").arg(config.lastError()));
+        qCWarning(lcPages, "%s: limit switch setting not written: reading it failed", qUtf8Printable(key()));
+        undo();
         return;
     }
     const int updated = set ? (current | mask) : (current & ~mask);
-    if (!config.setValue(qint64(updated)))
-        ToolsBus::instance()->noteStatus(key(), tr("Writing the limit switch setting failed: %1").arg(config.lastError()));
+    config.setValue(qint64(updated));
+    // The contract leaves setValue's outcome unsaid; a written value becomes the last
+    // known one, a refused one does not.
+    if (config.lastKnownValue() != updated) {
+        qCWarning(lcPages, "%s: writing the limit switch setting failed", qUtf8Printable(key()));
+        undo();
+    }
 }
 
 void StepperSettingsBirch::on_checkLeftLimitSwitchPolarity_clicked(bool checked)
 {
-    writeLimitSwitchBit(leftPolarityBit, checked);
+    writeLimitSwitchBit(ui->checkLeftLimitSwitchPolarity, leftPolarityBit, checked);
 }
 
 void StepperSettingsBirch::on_checkRightLimitSwitchPolarity_clicked(bool checked)
 {
-    writeLimitSwitchBit(rightPolarityBit, checked);
+    writeLimitSwitchBit(ui->checkRightLimitSwitchPolarity, rightPolarityBit, checked);
 }
 
 void StepperSettingsBirch::on_checkSwapSwitches_clicked(bool checked)
 {
-    writeLimitSwitchBit(swapSwitchesBit, checked);
+    writeLimitSwitchBit(ui->checkSwapSwitches, swapSwitchesBit, checked);
 }
 
 void StepperSettingsBirch::on_checkSoftStop_clicked(bool checked)
 {
-    writeLimitSwitchBit(softStopBit, checked);
+    writeLimitSwitchBit(ui->checkSoftStop, softStopBit, checked);
 }
 
 void StepperSettingsBirch::updateCurrentValues()

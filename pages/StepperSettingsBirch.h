@@ -2,6 +2,7 @@
 
 #include "GenericStepperSettings.h"
 
+class QCheckBox;
 class QLabel;
 class Ui_StepperSettingsBirch;
 
@@ -35,7 +36,7 @@ private:
     float peakCurrent(int value) const;
     // Sends the raw value as a tool message, then shows its amperes.
     void showCurrent(const QString& message, int value, QLabel* peakLabel, QLabel* rmsLabel);
-    void writeLimitSwitchBit(int mask, bool set);
+    void writeLimitSwitchBit(QCheckBox* box, int mask, bool set);
 
     Ui_StepperSettingsBirch* ui = nullptr;
     int csStep = 1;

@@ -2,7 +2,6 @@
 #include "MarkingTranslator.h"
 #include "PageFixture.h"
 
-#include "ToolsBus.h"
 #include "XmlParameterWidget.h"
 
 #include <QCheckBox>
@@ -11,6 +10,41 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
+
+// Holds what the pages write to their log category while it lives; every other message
+// goes on to the test framework as before.
+class PageLog
+{
+public:
+    PageLog()
+    {
+        s_current = this;
+        s_previous = qInstallMessageHandler(&PageLog::handle);
+    }
+    ~PageLog()
+    {
+        qInstallMessageHandler(s_previous);
+        s_current = nullptr;
+    }
+    PageLog(const PageLog&) = delete;
+    PageLog& operator=(const PageLog&) = delete;
+
+    QStringList warnings;
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        if (qstrcmp(context.category, "stepper.pages") == 0) {
+            if (type == QtWarningMsg)
+                s_current->warnings << message;
+            return;
+        }
+        s_previous(type, context, message);
+    }
+
+    static inline PageLog* s_current = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 // The Birch page through the loaded plugin, over a simulated module.
 class tst_BirchPage : public QObject
@@ -353,18 +387,19 @@ private slots:
         const int stored = f.moduleValue(0, QStringLiteral("limitSwitchConfig"));
         QList<int> writes;
         recordWrites(f, page, &writes);
-        QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
+        PageLog log;
         f.simulation()->setSilent(silent);
 
         auto* check = page->findChild<QCheckBox*>(QStringLiteral("checkSoftStop"));
         check->click();
         QVERIFY(writes.isEmpty());
         QCOMPARE(f.moduleValue(0, QStringLiteral("limitSwitchConfig")), stored);
-        // The box stays as the user set it; the host's status line says why nothing happened.
-        QVERIFY(check->isChecked());
-        QCOMPARE(status.count(), 1);
-        QCOMPARE(status.at(0).at(0).toString(), page->key());
-        QVERIFY(status.at(0).at(1).toString().contains(QLatin1String("not written")));
+        // The box goes back, as the module holds no change; the page's log says, once,
+        // why nothing happened.
+        QVERIFY(!check->isChecked());
+        QCOMPARE(log.warnings.count(), 1);
+        QVERIFY(log.warnings.at(0).startsWith(page->key() + QLatin1Char(':')));
+        QVERIFY(log.warnings.at(0).contains(QLatin1String("not written")));
     }
 
     void refusedWriteIsReported()
@@ -374,11 +409,14 @@ private slots:
         ToolsInterface* page = f.createPage(0);
         // A value beyond the description's range: the module refuses the result.
         f.simulation()->setStoredValue(0, 18, 256);
-        QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
-        page->findChild<QCheckBox*>(QStringLiteral("checkSoftStop"))->click();
+        PageLog log;
+        auto* check = page->findChild<QCheckBox*>(QStringLiteral("checkSoftStop"));
+        check->click();
         QCOMPARE(f.moduleValue(0, QStringLiteral("limitSwitchConfig")), 256);
-        QCOMPARE(status.count(), 1);
-        QVERIFY(status.at(0).at(1).toString().contains(QLatin1String("failed")));
+        QVERIFY(!check->isChecked());
+        QCOMPARE(log.warnings.count(), 1);
+        QVERIFY(log.warnings.at(0).startsWith(page->key() + QLatin1Char(':')));
+        QVERIFY(log.warnings.at(0).contains(QLatin1String("failed")));
     }
 };
 
