@@ -198,10 +198,15 @@ void DumpWriter::writeWidget(JsonText& json, QWidget* w, QWidget* page)
     json.beginObject();
     json.field(QStringLiteral("class"), w->metaObject()->className());
     json.field(QStringLiteral("text"), widgetText(w));
-    json.field(QStringLiteral("toolTip"), w->toolTip());
+    // A bound widget is what its editor shows: the user meets the editor's tool tip and
+    // cannot edit where the editor is disabled.
+    QWidget* shown = w;
+    if (auto* x = qobject_cast<XmlParameterWidget*>(w))
+        shown = x->editor() ? x->editor() : w;
+    json.field(QStringLiteral("toolTip"), w->toolTip().isEmpty() ? shown->toolTip() : w->toolTip());
     json.field(QStringLiteral("hidden"), w->isHidden());
     json.field(QStringLiteral("visible"), w->isVisibleTo(page));
-    json.field(QStringLiteral("enabled"), w->isEnabled());
+    json.field(QStringLiteral("enabled"), w->isEnabled() && shown->isEnabled());
 
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         if (button->isCheckable()) {

@@ -1,5 +1,8 @@
 #include "ModuleSimProcess.h"
 
+#include <csignal>
+#include <sys/types.h>
+
 ModuleSimProcess::~ModuleSimProcess()
 {
     stop();
@@ -37,6 +40,12 @@ bool ModuleSimProcess::start(const QString& module, const QStringList& faults, Q
     }
     m_path = QString::fromLocal8Bit(m_process.readLine()).trimmed();
     return !m_path.isEmpty();
+}
+
+void ModuleSimProcess::setPaused(bool paused)
+{
+    if (m_process.state() == QProcess::Running)
+        ::kill(pid_t(m_process.processId()), paused ? SIGSTOP : SIGCONT);
 }
 
 QStringList ModuleSimProcess::requestLog()

@@ -25,6 +25,9 @@ public:
     // Ends the program as a pulled cable would: the line closes.
     void stop();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+    // Holds the module still, as a module that hangs: it neither reads nor answers until
+    // it goes on, and then works through what arrived meanwhile.
+    void setPaused(bool paused);
     // A link to the pseudo-terminal, gone once the line is closed.
     QString devicePath() const { return m_path; }
 

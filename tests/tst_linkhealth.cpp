@@ -1,0 +1,350 @@
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "ModuleDescription.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "ProgramRun.h"
+#include "SerialLink.h"
+#include "SimulatedModule.h"
+#include "CommandHandler.h"
+#include "Command.h"
+#include "ToolsInterface.h"
+#include "XmlParameterWidget.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// Short, so that the rows with failing requests stay quick; long enough for a loaded
+// machine to answer a healthy request well within it.
+constexpr int TimeoutMs = 150;
+
+const QString Module = QStringLiteral("Cedar-2");
+
+QStringList hostArguments(const QString& device, const QTemporaryDir& dir)
+{
+    return {QStringLiteral("--port"), device, QStringLiteral("--timeout-ms"), QString::number(TimeoutMs),
+            QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))};
+}
+
+int requestsWithCommand(const QStringList& log, int command)
+{
+    return log.filter(QRegularExpression(QStringLiteral("\\bcommand=%1\\b").arg(command))).size();
+}
+
+} // namespace
+
+// The host on a line that misbehaves: what it shows and says must be what the module
+// gave, and a run from the command line must say when it could not read something.
+class tst_LinkHealth : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void dumpTellsWhatWasRead_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+        // -1: 0 when every shown value was read, 2 otherwise.
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("state");
+
+        QTest::newRow("healthy") << QStringList() << QStringList() << 0 << "connected";
+        // A read that got no answer is asked once more, so single losses cost nothing.
+        QTest::newRow("drops") << QStringList({"--drop-every", "3"}) << QStringList() << 0 << "connected";
+        QTest::newRow("corrupt") << QStringList({"--corrupt-every", "2"}) << QStringList() << 0 << "connected";
+        QTest::newRow("garbage") << QStringList({"--garbage-every", "2"}) << QStringList() << 0 << "connected";
+        QTest::newRow("late") << QStringList({"--delay-ms", "400", "--delay-every", "4"}) << QStringList() << -1
+                              << "connected";
+        QTest::newRow("silentAfterSome") << QStringList({"--silent-after", "6"}) << QStringList() << 2
+                                         << "not answering";
+        QTest::newRow("silentAfterVersion") << QStringList({"--silent-after", "1"}) << QStringList() << 2
+                                            << "not answering";
+    }
+
+    // Every value the dump calls known is the module's; every other one is shown empty.
+    void dumpTellsWhatWasRead()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, state);
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(Module, QStringList({"--frozen"}) + faults, &error), qPrintable(error));
+        QTemporaryDir dir;
+        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                               QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + arguments);
+        QVERIFY2(!run.crashed, qPrintable(run.err));
+        const QJsonObject dump = QJsonDocument::fromJson(run.out).object();
+        QVERIFY2(!dump.isEmpty(), qPrintable(run.err));
+        QCOMPARE(dump.value(QStringLiteral("link")).toObject().value(QStringLiteral("state")).toString(), state);
+
+        const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath(Module), &error);
+        SimulatedModule module(description);
+        int unknownShown = 0;
+        for (const QJsonValue& pageValue : dump.value(QStringLiteral("pages")).toArray()) {
+            const QJsonObject page = pageValue.toObject();
+            const int axis = page.value(QStringLiteral("axis")).toInt();
+            const QJsonObject parameters = page.value(QStringLiteral("parameters")).toObject();
+            for (const QString& role : parameters.keys()) {
+                const QJsonObject p = parameters.value(role).toObject();
+                if (!p.value(QStringLiteral("exists")).toBool() || !p.value(QStringLiteral("known")).toBool())
+                    continue;
+                const Parameter* d = description.parameterByRole(role);
+                int held = 0;
+                QVERIFY(d && module.storedValue(axis, d->number, &held));
+                QVERIFY2(p.value(QStringLiteral("value")).toInt() == held,
+                         qPrintable(QStringLiteral("axis %1 %2").arg(axis).arg(role)));
+            }
+            // A bound editor shows the module's value or nothing at all.
+            const QJsonObject widgets = page.value(QStringLiteral("widgets")).toObject();
+            for (const QString& name : widgets.keys()) {
+                const QJsonObject w = widgets.value(name).toObject();
+                if (w.value(QStringLiteral("class")).toString() != QLatin1String("XmlParameterWidget"))
+                    continue;
+                const QString role = boundRole(name);
+                if (role.isEmpty() || !parameters.value(role).toObject().value(QStringLiteral("exists")).toBool())
+                    continue;
+                const bool known = parameters.value(role).toObject().value(QStringLiteral("known")).toBool();
+                QVERIFY2(w.contains(QStringLiteral("value")) == known, qPrintable(name));
+                if (!known) {
+                    ++unknownShown;
+                    QVERIFY2(!w.value(QStringLiteral("enabled")).toBool(), qPrintable(name));
+                    QVERIFY2(w.value(QStringLiteral("toolTip")).toString().contains(QStringLiteral("No value")),
+                             qPrintable(name));
+                }
+            }
+        }
+        if (exitCode < 0)
+            exitCode = unknownShown > 0 ? 2 : 0;
+        QCOMPARE(run.exitCode, exitCode);
+        QCOMPARE(unknownShown > 0, exitCode == 2);
+        const QRegularExpression unread(QStringLiteral("\\d+ of \\d+ values could not be read from Cedar-2"));
+        QCOMPARE(run.err.contains(unread), exitCode == 2);
+    }
+
+    // Once the line counts as not answering, requests fail at once instead of each
+    // going to the wire and waiting out its timeout.
+    void silentModuleIsNotAskedAgainAndAgain()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(Module, {"--frozen", "--log", "--silent-after", "1"}, &error), qPrintable(error));
+        QTemporaryDir dir;
+        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                               QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir));
+        QCOMPARE(run.exitCode, 2);
+        const QStringList log = sim.requestLog();
+        // The version answer, then three reads that got no answer; anything more is a
+        // version probe, about one a second.
+        QVERIFY(requestsWithCommand(log, Command::GetVersion) >= 1);
+        const int reads = requestsWithCommand(log, Command::GetAxisParameter);
+        QCOMPARE(reads, 3);
+    }
+
+    void lostLineOrWrongModuleWritesNothing_data()
+    {
+        QTest::addColumn<QString>("simModule");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("requests");
+
+        QTest::newRow("closedAfterSome") << Module << QStringList({"--close-after", "6"}) << QStringList()
+                                         << "the line to module Cedar-2 was lost" << -1;
+        QTest::newRow("wrongAddress") << Module << QStringList() << QStringList({"--address", "5"})
+                                      << "the module at address 5" << 2;
+        QTest::newRow("otherModuleType") << Module << QStringList() << QStringList({"--module", "Maple-2"})
+                                         << "module Maple-2 is type 14, but the module at address 1 on" << 1;
+    }
+
+    // A lost line prints and writes nothing; a module other than the one named is
+    // refused before anything but the version request reaches it.
+    void lostLineOrWrongModuleWritesNothing()
+    {
+        QFETCH(QString, simModule);
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(int, requests);
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(simModule, QStringList({"--log"}) + faults, &error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString shots = dir.filePath(QStringLiteral("shots"));
+        const ProgramRun run = ProgramRun::run(
+            QStringLiteral(STEPPER_HOST_PROGRAM),
+            QStringList({"--dump", "--screenshot", shots}) + hostArguments(sim.devicePath(), dir) + arguments);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QVERIFY2(run.out.isEmpty(), run.out.left(200).constData());
+        QVERIFY(!QFileInfo::exists(shots) || QDir(shots).isEmpty());
+        if (requests >= 0) {
+            const QStringList log = sim.requestLog();
+            QCOMPARE(log.size(), requests);
+            QCOMPARE(requestsWithCommand(log, Command::GetVersion), requests);
+        }
+    }
+
+    void clickThatDoesNotTakeFails_data()
+    {
+        QTest::addColumn<QString>("simModule");
+        QTest::addColumn<bool>("silentAtWrite");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("refused") << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << false
+                                 << "the module did not take the change: the parameter is read-only";
+        QTest::newRow("noAnswer") << Module << true << "the module did not take the change";
+    }
+
+    void clickThatDoesNotTakeFails()
+    {
+        QFETCH(QString, simModule);
+        QFETCH(bool, silentAtWrite);
+        QFETCH(QString, message);
+        const QStringList click = {"--click", "0.editLeftSwitchDisable", "--module", Module};
+        QString error;
+        QTemporaryDir dir;
+
+        QStringList faults = {"--log"};
+        if (silentAtWrite) {
+            // A healthy run shows where the write comes; the module then falls silent
+            // just before it.
+            ModuleSimProcess healthy;
+            QVERIFY2(healthy.start(Module, {"--log"}, &error), qPrintable(error));
+            const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                                   QStringList({"--dump"}) + hostArguments(healthy.devicePath(), dir) + click);
+            QCOMPARE(run.exitCode, 0);
+            const QStringList log = healthy.requestLog();
+            const int write = log.indexOf(QRegularExpression(QStringLiteral(".*command=5 .*")));
+            QVERIFY(write > 0);
+            faults << "--silent-after" << QString::number(write);
+        }
+        ModuleSimProcess sim;
+        QVERIFY2(sim.start(simModule, faults, &error), qPrintable(error));
+        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                               QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + click);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--click 0.editLeftSwitchDisable: ") + message), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(requestsWithCommand(sim.requestLog(), Command::SetAxisParameter), 1);
+    }
+
+    // The device is locked, not its name: a second host through a link is refused.
+    void secondOpenerThroughLinkIsRefused()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(Module, {"--frozen"}, &error), qPrintable(error));
+        const QString device = QFileInfo(sim.devicePath()).canonicalFilePath();
+        QVERIFY(device.startsWith(QLatin1String("/dev/")));
+        SerialLink first(device, 0, TimeoutMs, 1);
+        QVERIFY2(first.open(&error), qPrintable(error));
+
+        QTemporaryDir dir;
+        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                               QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir));
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("is in use by another program")), qPrintable(run.err));
+        QVERIFY(run.out.isEmpty());
+
+        // The first host's line is untouched: its answers are its own.
+        Command request;
+        request.setCommand(Command::GetAxisParameter);
+        request.setType(7);
+        Command reply;
+        QVERIFY(first.handler()->request(request, reply));
+        QCOMPARE(reply.value(), 32);
+    }
+
+    // The window says when the module stops answering and when it is back, without a
+    // click; the editors are empty meanwhile and show the module's values again after.
+    void windowFollowsTheModuleGoingQuietAndBack()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(Module, {"--frozen"}, &error), qPrintable(error));
+        QTemporaryDir dir;
+        HostOptions options;
+        QVERIFY2(options.parse(QStringList({"settings-host"}) + hostArguments(sim.devicePath(), dir), &error),
+                 qPrintable(error));
+
+        QString connected, quiet, back;
+        bool emptyWhileQuiet = false;
+        int shownAfter = -1;
+        bool reconnectOffered = true;
+        QTimer start;
+        QObject::connect(&start, &QTimer::timeout, [&] {
+            HostWindow* window = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<HostWindow*>(w))
+                    window = candidate->isVisible() ? candidate : nullptr;
+            }
+            if (!window)
+                return;
+            start.stop();
+            auto* edit = window->pages().at(1)->findChild<XmlParameterWidget*>(QStringLiteral("editStandbyCurrent"));
+            bool shown = false;
+            QTest::qWaitFor([&] { return window->linkStateText() == QStringLiteral("Connected"); }, 5000);
+            connected = window->linkStateText();
+
+            sim.setPaused(true);
+            window->setCurrentIndex(1); // the second page reads what it shows
+            QTest::qWaitFor([&] { return window->linkStateText().startsWith(QStringLiteral("Module not")); }, 5000);
+            quiet = window->linkStateText();
+            edit->shownValue(&shown);
+            emptyWhileQuiet = !shown && !edit->editor()->isEnabled();
+            reconnectOffered = window->isDisconnected();
+
+            sim.setPaused(false);
+            QTest::qWaitFor([&] { edit->shownValue(&shown); return shown; }, 10000);
+            back = window->linkStateText();
+            shownAfter = shown ? int(edit->shownValue()) : -1;
+            QApplication::quit();
+        });
+        start.start(20);
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QCOMPARE(connected, QStringLiteral("Connected"));
+        QVERIFY2(QRegularExpression(QStringLiteral("^Module not answering since \\d\\d:\\d\\d:\\d\\d, retrying$"))
+                     .match(quiet)
+                     .hasMatch(),
+                 qPrintable(quiet));
+        QVERIFY(emptyWhileQuiet);
+        QVERIFY(!reconnectOffered);
+        QCOMPARE(back, QStringLiteral("Connected"));
+        QCOMPARE(shownAfter, 32);
+    }
+
+private:
+    // The role an editor is bound to, from its object name: editRunCurrent is runCurrent.
+    static QString boundRole(const QString& objectName)
+    {
+        static const QHash<QString, QString> roles = {
+            {QStringLiteral("editRunCurrent"), QStringLiteral("runCurrent")},
+            {QStringLiteral("editStandbyCurrent"), QStringLiteral("standbyCurrent")},
+            {QStringLiteral("editVsense"), QStringLiteral("vsense")},
+            {QStringLiteral("editMicrostepResolution"), QStringLiteral("microstepResolution")},
+            {QStringLiteral("editLeftSwitchDisable"), QStringLiteral("leftSwitchDisable")},
+            {QStringLiteral("editRightSwitchDisable"), QStringLiteral("rightSwitchDisable")},
+            {QStringLiteral("editSwapLimitSwitches"), QStringLiteral("swapLimitSwitches")},
+        };
+        return roles.value(objectName);
+    }
+};
+
+QTEST_MAIN(tst_LinkHealth)
+#include "tst_linkhealth.moc"
