@@ -125,12 +125,22 @@ bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
     return true;
 }
 
+QString BatchRun::screenshotFolder(bool* fallback) const
+{
+    *fallback = m_options.screenshotDir.isEmpty() && !m_options.isBatch() && m_headless;
+    return *fallback ? QDir::current().filePath(QStringLiteral("screenshots")) : m_options.screenshotDir;
+}
+
+bool BatchRun::hasOutputs() const
+{
+    bool fallback = false;
+    return m_options.dump || !screenshotFolder(&fallback).isEmpty();
+}
+
 int BatchRun::writeOutputs()
 {
-    QString folder = m_options.screenshotDir;
-    const bool fallback = folder.isEmpty() && !m_options.dump && m_headless;
-    if (fallback)
-        folder = QDir::current().filePath(QStringLiteral("screenshots"));
+    bool fallback = false;
+    const QString folder = screenshotFolder(&fallback);
 
     waitForAnswers();
     if (m_options.dump)

@@ -33,6 +33,9 @@ public:
 
     // Clicks what --click names, in order; false with the reason said once.
     bool applyClicks();
+    // Whether the run writes screenshots or a dump: asked for, or the pictures of a run
+    // without a display that was asked for nothing else.
+    bool hasOutputs() const;
     // Writes the screenshots and the dump that were asked for; returns the exit code.
     int writeOutputs();
 
@@ -43,6 +46,7 @@ public:
 
 private:
     bool clickOne(const HostOptions::ClickRequest& click);
+    QString screenshotFolder(bool* fallback) const;
     bool writeScreenshots(const QString& folder, bool pathsToStdErr);
     void visitEveryPage();
     void waitForTraces(ToolsInterface* page);

@@ -52,6 +52,18 @@ struct Definitions
     QCommandLineOption dump{QStringLiteral("dump"),
                             QStringLiteral("Prints what the pages show and published as one JSON document and "
                                            "exits.")};
+    QCommandLineOption saveConfig{QStringLiteral("save-config"),
+                                  QStringLiteral("Reads every setting the module lets the user write and saves "
+                                                 "them to FILE, then exits."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption diffConfig{QStringLiteral("diff-config"),
+                                  QStringLiteral("Prints one line per setting in which the module differs from "
+                                                 "FILE; exits 0 when none does, 3 when some do."),
+                                  QStringLiteral("FILE")};
+    QCommandLineOption applyConfig{QStringLiteral("apply-config"),
+                                   QStringLiteral("Writes FILE's settings that differ to the module, each read "
+                                                  "back; prints those that did not take (exit code 2)."),
+                                   QStringLiteral("FILE")};
     QCommandLineOption noPages{QStringLiteral("no-pages"),
                                QStringLiteral("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
@@ -62,7 +74,7 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, timeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           click, dump, noPages});
+                           click, dump, saveConfig, diffConfig, applyConfig, noPages});
     }
 };
 
@@ -77,6 +89,12 @@ bool parseAxis(const QString& text, int* axis)
 }
 
 } // namespace
+
+bool HostOptions::isBatch() const
+{
+    return dump || !screenshotDir.isEmpty() || !saveConfig.isEmpty() || !diffConfig.isEmpty()
+        || !applyConfig.isEmpty();
+}
 
 QString HostOptions::helpText()
 {
@@ -108,11 +126,15 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     pluginDir = parser.value(d.pluginDir);
     settingsFile = parser.value(d.settings);
     screenshotDir = parser.value(d.screenshot);
+    saveConfig = parser.value(d.saveConfig);
+    diffConfig = parser.value(d.diffConfig);
+    applyConfig = parser.value(d.applyConfig);
 
     port = parser.value(d.port);
     const struct { const QCommandLineOption& option; const QString& value; } paths[] = {
         {d.module, moduleName}, {d.port, port}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
-        {d.settings, settingsFile}, {d.screenshot, screenshotDir},
+        {d.settings, settingsFile}, {d.screenshot, screenshotDir}, {d.saveConfig, saveConfig},
+        {d.diffConfig, diffConfig}, {d.applyConfig, applyConfig},
     };
     for (const auto& path : paths) {
         if (parser.isSet(path.option) && path.value.trimmed().isEmpty()) {

@@ -29,6 +29,9 @@ public:
 
     static QString helpText();
 
+    // Whether the run does its work and ends, rather than showing the window until closed.
+    bool isBatch() const;
+
     bool helpRequested = false;
     bool versionRequested = false;
     bool listModules = false;
@@ -39,6 +42,9 @@ public:
     QString pluginDir;       // empty: the folder next to the program
     QString settingsFile;    // empty: the user's settings store
     QString screenshotDir;   // empty: no screenshots
+    QString saveConfig;      // configuration files; empty: none
+    QString diffConfig;
+    QString applyConfig;
     QString port;            // empty: a module simulated in the process
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line

@@ -2,6 +2,8 @@
 
 #include "AppSettings.h"
 #include "BatchRun.h"
+#include "ConfigActions.h"
+#include "ConfigRun.h"
 #include "CommandHandler.h"
 #include "HostLog.h"
 #include "HostText.h"
@@ -45,6 +47,7 @@ HostSession::~HostSession()
     // Pages point into the module model, the model into the line: they go in that order.
     if (m_window)
         m_window->removePages();
+    m_configActions.reset();
     m_batch.reset();
     m_window.reset();
     m_connection.reset();
@@ -66,9 +69,10 @@ int HostSession::run()
         finish();
         return m_exitCode;
     }
-    m_interactive = !m_options.dump && m_options.screenshotDir.isEmpty() && !m_headless;
+    m_interactive = !m_options.isBatch() && !m_headless;
     m_batch = std::make_unique<BatchRun>(m_options, m_headless, m_window.get(), m_connection.get(), m_link.get());
     m_batch->setToolName(m_root->toolsName());
+    m_configActions = std::make_unique<ConfigActions>(m_window.get(), m_connection.get(), m_options.address);
     followLine();
     restoreState();
     m_window->show();
@@ -335,7 +339,7 @@ void HostSession::saveState()
 bool HostSession::finish()
 {
     if (m_window) {
-        if (m_exitCode == 0 || m_exitCode == BatchRun::ExitValuesUnknown) {
+        if (m_exitCode != BatchRun::ExitFailed) {
             if (m_interactive)
                 m_rememberedIndex = m_window->currentIndex();
             else if (m_batch)
@@ -357,13 +361,31 @@ void HostSession::batch()
     if (m_link && m_interactive)
         m_connection->requestAll();
     m_batch->settle();
-    if (!m_batch->applyClicks()) {
-        m_exitCode = BatchRun::ExitFailed;
-        QApplication::exit(m_exitCode);
-        return;
+    // 1 wins over everything; otherwise the run ends with the gravest of 2 (not all
+    // values read or taken) and 3 (the module differs from the file).
+    int code = 0;
+    const auto note = [&code](int result) {
+        if (result == BatchRun::ExitFailed || code == BatchRun::ExitFailed)
+            code = BatchRun::ExitFailed;
+        else
+            code = qMax(code, result);
+    };
+    ConfigRun configs(m_connection.get(), m_options.address);
+    configs.setReportStream(m_options.dump ? stderr : stdout);
+    if (!m_options.applyConfig.isEmpty()) {
+        m_batch->waitForAnswers();
+        note(configs.apply(m_options.applyConfig));
     }
-    if (m_interactive)
+    if (code != BatchRun::ExitFailed && !m_batch->applyClicks())
+        note(BatchRun::ExitFailed);
+    if (m_interactive && code == 0)
         return;
-    m_exitCode = m_batch->writeOutputs();
+    if (code != BatchRun::ExitFailed && !m_options.saveConfig.isEmpty())
+        note(configs.save(m_options.saveConfig));
+    if (code != BatchRun::ExitFailed && !m_options.diffConfig.isEmpty())
+        note(configs.diff(m_options.diffConfig));
+    if (code != BatchRun::ExitFailed && m_batch->hasOutputs())
+        note(m_batch->writeOutputs());
+    m_exitCode = code;
     QApplication::exit(m_exitCode);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BatchRun;
+class ConfigActions;
 class HostWindow;
 class ModuleCatalog;
 class ModuleConnection;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<ModuleConnection> m_connection;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<BatchRun> m_batch;
+    std::unique_ptr<ConfigActions> m_configActions;
     ToolsInterface* m_root = nullptr;
     int m_rememberedIndex = 0;
 };

@@ -6,6 +6,9 @@
 #include "ui_HostWindow.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +35,34 @@ HostWindow::HostWindow(QWidget* parent)
     ui->splitter->setStretchFactor(1, 1);
 
     connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
+    addFileMenu();
+}
+
+void HostWindow::addFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("menuFile"));
+    const QString filter = tr("Module configurations (*.json);;All files (*)");
+    QAction* save = file->addAction(tr("&Save configuration…"), this, [this, filter]() {
+        const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), QString(), filter);
+        if (!path.isEmpty())
+            emit saveConfigRequested(path);
+    });
+    save->setObjectName(QStringLiteral("actionSaveConfig"));
+    QAction* compare = file->addAction(tr("&Compare with configuration…"), this, [this, filter]() {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Compare with configuration"), QString(), filter);
+        if (!path.isEmpty())
+            emit compareConfigRequested(path);
+    });
+    compare->setObjectName(QStringLiteral("actionCompareConfig"));
+    QAction* apply = file->addAction(tr("&Apply configuration…"), this, [this, filter]() {
+        const QString path = QFileDialog::getOpenFileName(this, tr("Apply configuration"), QString(), filter);
+        if (!path.isEmpty())
+            emit applyConfigRequested(path);
+    });
+    apply->setObjectName(QStringLiteral("actionApplyConfig"));
+    file->addSeparator();
+    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
 }
 
 void HostWindow::followBus()

@@ -47,12 +47,17 @@ public:
 
 signals:
     void reconnectRequested();
+    // The File menu's configuration files, once the user chose one.
+    void saveConfigRequested(const QString& path);
+    void compareConfigRequested(const QString& path);
+    void applyConfigRequested(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void followBus();
+    void addFileMenu();
     void followCurrentTab();
     void hideShownPage();
 
