@@ -46,6 +46,7 @@ struct HostRun
     QString error;
     double elapsedMs = 0.0;
     double windowMs = -1.0;
+    double firstAnswerMs = -1.0; // the first answer the GUI thread dealt with once the window was up
     double longestGapMs = 0.0;
     double longestGapWithWindowMs = 0.0; // gaps that began once the window was there
     QSet<Key> needed;
@@ -114,6 +115,7 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     QElapsedTimer clock;
     qint64 lastTickNs = 0;
     qint64 windowNs = -1;
+    qint64 firstAnswerNs = -1;
     QPointer<ToolsInterface> page;
     bool ended = false;
 
@@ -152,8 +154,13 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
             page = window->currentPage();
             windowNs = clock.nsecsElapsed();
             // Queued: the answer's own work (the value known, the editor filled) comes first.
-            if (CommandHandler* handler = page->commandHandler())
+            if (CommandHandler* handler = page->commandHandler()) {
+                QObject::connect(handler, &CommandHandler::exchanged, &context, [&]() {
+                    if (firstAnswerNs < 0)
+                        firstAnswerNs = clock.nsecsElapsed();
+                });
                 QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
+            }
         }
         check();
     });
@@ -182,6 +189,7 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     if (!run.finished && run.error.isEmpty())
         run.error = QStringLiteral("the host ended (exit code %1) before the page got there").arg(code);
     run.windowMs = windowNs < 0 ? -1.0 : double(windowNs) / 1e6;
+    run.firstAnswerMs = firstAnswerNs < 0 ? -1.0 : double(firstAnswerNs) / 1e6;
     return run;
 }
 
@@ -453,6 +461,8 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
 
     QVector<double> times;
     QVector<double> windows;
+    QVector<double> firstAnswers;
+    QVector<double> gaps;
     int needed = 0;
     WireCount worst;
     for (int i = 0; i < runs; ++i) {
@@ -472,6 +482,8 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         }
         times.append(run.elapsedMs);
         windows.append(run.windowMs);
+        firstAnswers.append(run.firstAnswerMs);
+        gaps.append(run.longestGapWithWindowMs);
         needed = run.needed.size();
         const WireCount count = countWire(run.log, run.needed);
         if (count.untilComplete < 0) {
@@ -487,7 +499,12 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     timeRow.floor = QStringLiteral("%1 x %2 = %3").arg(needed).arg(ms(roundTripMs), ms(floorMs));
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
-    timeRow.note = QStringLiteral("median of %1; window up at %2").arg(runs).arg(ms(PairBench::median(windows)));
+    // Where the time goes: the host's start up to its window, then the window's first
+    // turns of the event loop before it deals with the first answer.
+    timeRow.note = QStringLiteral("median of %1; window up at %2, first answer dealt with at %3, longest GUI gap after %4")
+                       .arg(runs)
+                       .arg(ms(PairBench::median(windows)), ms(PairBench::median(firstAnswers)),
+                            ms(PairBench::median(gaps)));
 
     wireRow.floor = QStringLiteral("%1 values").arg(needed);
     wireRow.subject = QStringLiteral("%1 requests").arg(worst.untilComplete);
