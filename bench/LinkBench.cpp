@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -49,9 +50,26 @@ struct HostRun
     double firstAnswerMs = -1.0; // the first answer the GUI thread dealt with once the window was up
     double longestGapMs = 0.0;
     double longestGapWithWindowMs = 0.0; // gaps that began once the window was there
+    // Of the longest gap: how long the GUI thread ran, and how long it was ready to run
+    // but waited for a core, which a host cannot help on a busy machine.
+    double longestGapRunMs = 0.0;
+    double longestGapQueuedMs = 0.0;
     QSet<Key> needed;
     QStringList log; // module-sim's request lines at the end
 };
+
+// The calling thread's time on a core and time waiting for one, in nanoseconds, as the
+// scheduler counts them; zeros where it does not say.
+QPair<qint64, qint64> threadSchedule()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return {0, 0};
+    return {fields.at(0).toLongLong(), fields.at(1).toLongLong()};
+}
 
 HostWindow* shownHostWindow()
 {
@@ -119,9 +137,16 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     QPointer<ToolsInterface> page;
     bool ended = false;
 
+    QPair<qint64, qint64> lastSchedule = threadSchedule();
     const auto noteGap = [&](qint64 now) {
         const double gap = double(now - lastTickNs) / 1e6;
-        run.longestGapMs = qMax(run.longestGapMs, gap);
+        const QPair<qint64, qint64> schedule = threadSchedule();
+        if (gap > run.longestGapMs) {
+            run.longestGapMs = gap;
+            run.longestGapRunMs = double(schedule.first - lastSchedule.first) / 1e6;
+            run.longestGapQueuedMs = double(schedule.second - lastSchedule.second) / 1e6;
+        }
+        lastSchedule = schedule;
         if (windowNs >= 0)
             run.longestGapWithWindowMs = qMax(run.longestGapWithWindowMs, gap);
         lastTickNs = now;
@@ -176,6 +201,7 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     });
 
     clock.start();
+    lastSchedule = threadSchedule();
     heartbeat.start(tickMs);
     limit.start(RunLimitMs);
     auto session = std::make_unique<HostSession>(options, false);
@@ -320,6 +346,8 @@ RatioRow LinkBench::guiStall(const QString& measure, const QString& module, cons
     const bool silent = faults.contains(QStringLiteral("--silent-after"));
     double worst = -1.0;
     double worstWithWindow = 0.0;
+    double worstRun = 0.0;
+    double worstQueued = 0.0;
     QVector<double> ends;
     for (int i = 0; i < runs; ++i) {
         ModuleSimProcess line;
@@ -339,15 +367,17 @@ RatioRow LinkBench::guiStall(const QString& measure, const QString& module, cons
         if (run.longestGapMs > worst) {
             worst = run.longestGapMs;
             worstWithWindow = run.longestGapWithWindowMs;
+            worstRun = run.longestGapRunMs;
+            worstQueued = run.longestGapQueuedMs;
         }
         ends.append(run.elapsedMs);
     }
     row.absolute = worst;
     row.floor = QStringLiteral("5 ms heartbeat");
     row.subject = QStringLiteral("longest gap %1").arg(ms(worst));
-    row.note = QStringLiteral("worst of %1; with the window up %2; %3 after %4")
+    row.note = QStringLiteral("worst of %1: GUI thread ran %2, waited for a core %3; with the window up %4; %5 after %6")
                    .arg(runs)
-                   .arg(ms(worstWithWindow))
+                   .arg(ms(worstRun), ms(worstQueued), ms(worstWithWindow))
                    .arg(silent ? QStringLiteral("given up") : QStringLiteral("complete"))
                    .arg(ms(PairBench::median(ends)));
     return row;
@@ -483,7 +513,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         times.append(run.elapsedMs);
         windows.append(run.windowMs);
         firstAnswers.append(run.firstAnswerMs);
-        gaps.append(run.longestGapWithWindowMs);
+        gaps.append(run.longestGapMs);
         needed = run.needed.size();
         const WireCount count = countWire(run.log, run.needed);
         if (count.untilComplete < 0) {
@@ -500,10 +530,14 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
     // Where the time goes: the host's start up to its window, then the window's first
-    // turns of the event loop before it deals with the first answer.
-    timeRow.note = QStringLiteral("median of %1; window up at %2, first answer dealt with at %3, longest GUI gap after %4")
+    // turns of the event loop before it deals with the first answer. A page that reads
+    // its values itself has them all before the window is up.
+    const double firstAnswer = PairBench::median(firstAnswers);
+    timeRow.note = QStringLiteral("median of %1; window up at %2; %3; longest GUI gap %4")
                        .arg(runs)
-                       .arg(ms(PairBench::median(windows)), ms(PairBench::median(firstAnswers)),
+                       .arg(ms(PairBench::median(windows)),
+                            firstAnswer < 0 ? QStringLiteral("all read before the window was up")
+                                            : QStringLiteral("first answer dealt with at %1").arg(ms(firstAnswer)),
                             ms(PairBench::median(gaps)));
 
     wireRow.floor = QStringLiteral("%1 values").arg(needed);

@@ -231,6 +231,10 @@ int main(int argc, char* argv[])
         countNote = error;
     }
 
+    // Before the host runs in this process: a child's peak memory counts in whatever this
+    // process held when it started the child, so the probe holds only while this is small.
+    const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
+
     // The host on a line, as a user meets it: the window's longest wait, a silent module
     // given up, and connecting to a complete page on a slow line.
     const bool quickRun = parser.isSet(quick);
@@ -258,8 +262,6 @@ int main(int argc, char* argv[])
     }
     say(QStringLiteral("measuring --dump of %1 on a silent line").arg(maple.name));
     linkRows.append(LinkBench::silentDump(maple));
-
-    const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
 
     RatioTable table;
     for (const QList<Measured>* section : {&builds, &updates, &loads, &serialLoads}) {
