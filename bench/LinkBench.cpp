@@ -181,7 +181,7 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
             // Queued: the answer's own work (the value known, the editor filled) comes first.
             if (CommandHandler* handler = page->commandHandler()) {
                 QObject::connect(handler, &CommandHandler::exchanged, &context, [&]() {
-                    if (firstAnswerNs < 0)
+                    if (firstAnswerNs < 0 && !ended)
                         firstAnswerNs = clock.nsecsElapsed();
                 });
                 QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
