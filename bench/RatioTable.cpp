@@ -14,6 +14,8 @@ QString ratioText(const std::optional<double>& ratio)
 
 std::optional<double> RatioTable::decidingRatio(const RatioRow& row)
 {
+    if (row.absolute)
+        return row.absolute;
     return row.instructionRatio ? row.instructionRatio : row.timeRatio;
 }
 
@@ -68,7 +70,9 @@ QString RatioTable::text() const
         }
         lines.append({row.measure, row.floor, row.subject, ratioText(row.timeRatio),
                       ratioText(row.instructionRatio),
-                      row.goal ? QStringLiteral("<= %1").arg(*row.goal) : QStringLiteral("report"), verdict});
+                      row.goal ? QStringLiteral("<= %1%2").arg(*row.goal).arg(row.unit.isEmpty() ? QString() : QLatin1Char(' ') + row.unit)
+                               : QStringLiteral("report"),
+                      verdict});
     }
 
     QVector<int> widths(header.size(), 0);

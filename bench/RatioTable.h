@@ -15,6 +15,10 @@ struct RatioRow
     std::optional<double> instructionRatio;
     std::optional<double> goal; // the ratio the subject must stay at or under
     QString note;        // why a figure is missing, or what a row without ratio says
+    // A figure with no floor to divide by, such as the longest wait of the window: set,
+    // it decides the verdict instead of a ratio, and the goal is in its unit.
+    std::optional<double> absolute;
+    QString unit;
 };
 
 // Prints the rows as one table, and whether each ratio meets its goal. Instruction

@@ -4,6 +4,7 @@
 #include "BenchProbe.h"
 #include "CallgrindCounts.h"
 #include "FamilyBench.h"
+#include "LinkBench.h"
 #include "MemoryProbe.h"
 #include "PairBench.h"
 #include "RatioTable.h"
@@ -230,13 +231,45 @@ int main(int argc, char* argv[])
         countNote = error;
     }
 
+    // Before the host runs in this process: a child's peak memory counts in whatever this
+    // process held when it started the child, so the probe holds only while this is small.
     const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
+
+    // The host on a line, as a user meets it: the window's longest wait, a silent module
+    // given up, and connecting to a complete page on a slow line.
+    const bool quickRun = parser.isSet(quick);
+    const int hostRuns = quickRun ? 1 : 3;
+    QList<RatioRow> linkRows;
+    const FamilyModule maple = LinkBench::named(QStringLiteral("Maple-2"));
+    say(QStringLiteral("measuring the window's longest wait on a line to %1").arg(maple.name));
+    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, healthy"), maple.name, {}, hostRuns));
+    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, drop every 3"), maple.name,
+                                        {QStringLiteral("--drop-every"), QStringLiteral("3")}, hostRuns));
+    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, silent after version"), maple.name,
+                                        {QStringLiteral("--silent-after"), QStringLiteral("1")}, hostRuns));
+    say(QStringLiteral("measuring the Larch page on a silent line"));
+    linkRows.append(LinkBench::larchSilentLoad(LinkBench::named(QStringLiteral("Larch-2")), quickRun ? 1 : 3));
+    const QStringList connectModules = quickRun ? QStringList{QStringLiteral("Cedar-2")}
+                                                : QStringList{QStringLiteral("Alder-2"), QStringLiteral("Birch-2"),
+                                                              QStringLiteral("Cedar-2"), QStringLiteral("Hazel-2"),
+                                                              QStringLiteral("Larch-2"), QStringLiteral("Maple-2")};
+    const QList<int> bauds = quickRun ? QList<int>{115200} : QList<int>{115200, 9600};
+    for (const int baud : bauds) {
+        for (const QString& name : connectModules) {
+            say(QStringLiteral("measuring a connect to %1 at %2 baud").arg(name).arg(baud));
+            linkRows.append(LinkBench::connectToComplete(LinkBench::named(name), baud, hostRuns));
+        }
+    }
+    say(QStringLiteral("measuring --dump of %1 on a silent line").arg(maple.name));
+    linkRows.append(LinkBench::silentDump(maple));
 
     RatioTable table;
     for (const QList<Measured>* section : {&builds, &updates, &loads, &serialLoads}) {
         for (const Measured& m : *section)
             table.add(rowOf(m, counts));
     }
+    for (const RatioRow& row : qAsConst(linkRows))
+        table.add(row);
     table.add(memory);
     for (const RatioRow& row : qAsConst(pending))
         table.add(row);

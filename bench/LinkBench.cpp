@@ -1,0 +1,584 @@
+#include "LinkBench.h"
+
+#include "Command.h"
+#include "CommandHandler.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "KAVIModuleInterface.h"
+#include "KAVIParameter.h"
+#include "KnownValues.h"
+#include "ModuleDescription.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "PairBench.h"
+#include "ProgramRun.h"
+#include "SerialTransport.h"
+#include "ToolsInterface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString toolName = QStringLiteral("Settings");
+// A host that has not got there by then never will; the bench goes on without it.
+constexpr int RunLimitMs = 60000;
+// The module-sim side of every line here: readings that hold still, so that a page is
+// complete once each value has been read, however long the run.
+const QString frozen = QStringLiteral("--frozen");
+
+using Key = QPair<int, int>; // motor, parameter number
+using Ending = std::function<bool(ToolsInterface* page)>;
+
+struct HostRun
+{
+    bool finished = false;
+    QString error;
+    double elapsedMs = 0.0;
+    double windowMs = -1.0;
+    double firstAnswerMs = -1.0; // the first answer the GUI thread dealt with once the window was up
+    double longestGapMs = 0.0;
+    double longestGapWithWindowMs = 0.0; // gaps that began once the window was there
+    // Of the longest gap: how long the GUI thread ran, and how long it was ready to run
+    // but waited for a core, which a host cannot help on a busy machine.
+    double longestGapRunMs = 0.0;
+    double longestGapQueuedMs = 0.0;
+    QSet<Key> needed;
+    QStringList log; // module-sim's request lines at the end
+};
+
+// The calling thread's time on a core and time waiting for one, in nanoseconds, as the
+// scheduler counts them; zeros where it does not say.
+QPair<qint64, qint64> threadSchedule()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {0, 0};
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    if (fields.size() < 2)
+        return {0, 0};
+    return {fields.at(0).toLongLong(), fields.at(1).toLongLong()};
+}
+
+HostWindow* shownHostWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<HostWindow*>(w);
+        if (window && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+QSet<Key> neededBy(ToolsInterface* page)
+{
+    QSet<Key> keys;
+    for (Model::KAVIParameter* p : KnownValues::usedBy(page, page->module()))
+        keys.insert(Key(page->motorNumber(), p->description().number));
+    return keys;
+}
+
+// Every value the page binds, traces or reads itself came from the module. A page that
+// reads its values itself names them only once it has read them: empty is not complete.
+bool pageComplete(ToolsInterface* page)
+{
+    const QList<Model::KAVIParameter*> used = KnownValues::usedBy(page, page->module());
+    if (used.isEmpty())
+        return false;
+    for (Model::KAVIParameter* p : used) {
+        if (!p->isValueKnown())
+            return false;
+    }
+    return true;
+}
+
+// The line counts as not answering and none of the page's reads is still waiting.
+bool pageGaveUp(ToolsInterface* page)
+{
+    CommandHandler* handler = page->commandHandler();
+    if (!handler || handler->health() != CommandHandler::Health::NotAnswering)
+        return false;
+    const QList<Model::KAVIParameter*> used = KnownValues::usedBy(page, page->module());
+    if (used.isEmpty())
+        return false;
+    for (Model::KAVIParameter* p : used) {
+        if (p->isRefreshing())
+            return false;
+    }
+    return true;
+}
+
+// One host as the program runs it with a window, in this process, until ending says the
+// shown page is where the measure ends. A heartbeat of tickMs on the GUI thread finds
+// the window, times the gaps between its own ticks, and checks ending; every answer on
+// the line checks it too, once the answer has been dealt with.
+HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Ending& ending, int tickMs)
+{
+    HostRun run;
+    HostOptions options;
+    if (!options.parse(QStringList{QStringLiteral("settings-host")} + arguments, &run.error))
+        return run;
+
+    QElapsedTimer clock;
+    qint64 lastTickNs = 0;
+    qint64 windowNs = -1;
+    qint64 firstAnswerNs = -1;
+    QPointer<ToolsInterface> page;
+    bool ended = false;
+
+    QPair<qint64, qint64> lastSchedule = threadSchedule();
+    const auto noteGap = [&](qint64 now) {
+        const double gap = double(now - lastTickNs) / 1e6;
+        const QPair<qint64, qint64> schedule = threadSchedule();
+        if (gap > run.longestGapMs) {
+            run.longestGapMs = gap;
+            run.longestGapRunMs = double(schedule.first - lastSchedule.first) / 1e6;
+            run.longestGapQueuedMs = double(schedule.second - lastSchedule.second) / 1e6;
+        }
+        lastSchedule = schedule;
+        if (windowNs >= 0)
+            run.longestGapWithWindowMs = qMax(run.longestGapWithWindowMs, gap);
+        lastTickNs = now;
+    };
+    const auto check = [&]() {
+        if (ended || !page || !ending(page))
+            return;
+        ended = true;
+        const qint64 now = clock.nsecsElapsed();
+        noteGap(now);
+        run.elapsedMs = double(now) / 1e6;
+        run.finished = true;
+        if (line)
+            run.log = line->requestLog();
+        run.needed = neededBy(page);
+        QApplication::quit();
+    };
+
+    QObject context; // the connections to the host's handler go with it
+    QTimer heartbeat;
+    heartbeat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&heartbeat, &QTimer::timeout, &context, [&]() {
+        if (ended)
+            return;
+        noteGap(clock.nsecsElapsed());
+        if (!page) {
+            HostWindow* window = shownHostWindow();
+            if (!window || !window->currentPage())
+                return;
+            page = window->currentPage();
+            windowNs = clock.nsecsElapsed();
+            // Queued: the answer's own work (the value known, the editor filled) comes first.
+            if (CommandHandler* handler = page->commandHandler()) {
+                QObject::connect(handler, &CommandHandler::exchanged, &context, [&]() {
+                    if (firstAnswerNs < 0 && !ended)
+                        firstAnswerNs = clock.nsecsElapsed();
+                });
+                QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
+            }
+        }
+        check();
+    });
+    QTimer limit;
+    QObject::connect(&limit, &QTimer::timeout, &context, [&]() {
+        if (!ended) {
+            ended = true;
+            run.error = QStringLiteral("not there after %1 s").arg(RunLimitMs / 1000);
+        }
+        // Again until the host's own loop hears it: a nested loop may have taken the first.
+        limit.setInterval(200);
+        QApplication::quit();
+    });
+
+    clock.start();
+    lastSchedule = threadSchedule();
+    heartbeat.start(tickMs);
+    limit.start(RunLimitMs);
+    auto session = std::make_unique<HostSession>(options, false);
+    const int code = session->run();
+    heartbeat.stop();
+    limit.stop();
+    session.reset();
+    // The host takes Ctrl+C for itself while it runs; the bench is stopped by it again.
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (!run.finished && run.error.isEmpty())
+        run.error = QStringLiteral("the host ended (exit code %1) before the page got there").arg(code);
+    run.windowMs = windowNs < 0 ? -1.0 : double(windowNs) / 1e6;
+    run.firstAnswerMs = firstAnswerNs < 0 ? -1.0 : double(firstAnswerNs) / 1e6;
+    return run;
+}
+
+// The requests module-sim received, counted against the values a page needs.
+struct WireCount
+{
+    int versions = 0;
+    int untilComplete = -1; // requests up to the one that asked for the last needed value
+    int repeats = 0;        // of those, reads of a parameter read before
+    int others = 0;         // of those, requests for anything the page does not need
+    int byEnd = 0;          // requests by the time the page was seen complete
+};
+
+WireCount countWire(const QStringList& log, const QSet<Key>& needed)
+{
+    static const QRegularExpression fields(QStringLiteral("command=(\\d+) type=(\\d+) motor=(\\d+)"));
+    WireCount count;
+    QSet<Key> asked;
+    QSet<Key> seenNeeded;
+    for (const QString& line : log) {
+        const QRegularExpressionMatch m = fields.match(line);
+        const int command = m.hasMatch() ? m.captured(1).toInt() : -1;
+        // The version request says which module is there; it reads no value of a page.
+        if (command == Command::GetVersion) {
+            ++count.versions;
+            continue;
+        }
+        ++count.byEnd;
+        if (count.untilComplete >= 0)
+            continue;
+        const Key key(m.captured(3).toInt(), m.captured(2).toInt());
+        if (command != Command::GetAxisParameter) {
+            ++count.others;
+        } else if (asked.contains(key)) {
+            ++count.repeats;
+        } else {
+            asked.insert(key);
+            if (needed.contains(key))
+                seenNeeded.insert(key);
+            else
+                ++count.others;
+        }
+        if (seenNeeded.size() == needed.size())
+            count.untilComplete = count.byEnd;
+    }
+    return count;
+}
+
+Command versionRequest()
+{
+    Command request;
+    request.setAddress(1);
+    request.setCommand(Command::GetVersion);
+    request.setType(1);
+    return request;
+}
+
+Command runCurrentRead()
+{
+    Command request;
+    request.setAddress(1);
+    request.setCommand(Command::GetAxisParameter);
+    request.setType(6);
+    request.setMotorBank(0);
+    request.setValue(0);
+    return request;
+}
+
+// The median time of one version request and its answer through a bare transport on a
+// line with the same settings: what one value of a page costs at the least.
+double bareRoundTripMs(const QString& module, const QStringList& lineArguments, int baud, int count, QString* error)
+{
+    ModuleSimProcess line;
+    if (!line.start(module, lineArguments, error))
+        return -1.0;
+    SerialTransport transport;
+    transport.setPortName(line.devicePath());
+    transport.setBaudRate(baud);
+    if (!transport.open()) {
+        *error = transport.errorString();
+        return -1.0;
+    }
+    QVector<double> times;
+    // The first pays for the line's set-up on both ends; it is not counted.
+    for (int i = 0; i <= count; ++i) {
+        Command reply;
+        QElapsedTimer clock;
+        clock.start();
+        if (!transport.transact(versionRequest(), reply)) {
+            *error = QStringLiteral("a bare version request failed: %1").arg(Command::statusText(reply.status()));
+            return -1.0;
+        }
+        if (i > 0)
+            times.append(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return PairBench::median(times);
+}
+
+QString ms(double milliseconds)
+{
+    return QStringLiteral("%1 ms").arg(milliseconds, 0, 'f', milliseconds < 10 ? 2 : 1);
+}
+
+} // namespace
+
+FamilyModule LinkBench::named(const QString& name)
+{
+    FamilyModule m;
+    QString error;
+    const ModuleDescription d = ModuleDescription::load(PageFixture::modulePath(name), &error);
+    m.name = name;
+    m.path = PageFixture::modulePath(name);
+    if (!d.isValid())
+        return m;
+    m.family = d.family();
+    m.variant = d.variant();
+    m.axes = d.axisCount();
+    m.parameters = d.parameters().size();
+    return m;
+}
+
+RatioRow LinkBench::guiStall(const QString& measure, const QString& module, const QStringList& faults, int runs)
+{
+    RatioRow row;
+    row.measure = measure;
+    row.goal = 50;
+    row.unit = QStringLiteral("ms");
+    const bool silent = faults.contains(QStringLiteral("--silent-after"));
+    double worst = -1.0;
+    double worstWithWindow = 0.0;
+    double worstRun = 0.0;
+    double worstQueued = 0.0;
+    QVector<double> ends;
+    for (int i = 0; i < runs; ++i) {
+        ModuleSimProcess line;
+        QString error;
+        if (!line.start(module, faults + QStringList{frozen}, &error)) {
+            row.note = error;
+            return row;
+        }
+        const QTemporaryDir settings;
+        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--module"), module,
+                                     QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))},
+                                    nullptr, silent ? Ending(pageGaveUp) : Ending(pageComplete), 5);
+        if (!run.finished) {
+            row.note = run.error;
+            return row;
+        }
+        if (run.longestGapMs > worst) {
+            worst = run.longestGapMs;
+            worstWithWindow = run.longestGapWithWindowMs;
+            worstRun = run.longestGapRunMs;
+            worstQueued = run.longestGapQueuedMs;
+        }
+        ends.append(run.elapsedMs);
+    }
+    row.absolute = worst;
+    row.floor = QStringLiteral("5 ms heartbeat");
+    row.subject = QStringLiteral("longest gap %1").arg(ms(worst));
+    row.note = QStringLiteral("worst of %1: GUI thread ran %2, waited for a core %3; with the window up %4; %5 after %6")
+                   .arg(runs)
+                   .arg(ms(worstRun), ms(worstQueued), ms(worstWithWindow))
+                   .arg(silent ? QStringLiteral("given up") : QStringLiteral("complete"))
+                   .arg(ms(PairBench::median(ends)));
+    return row;
+}
+
+RatioRow LinkBench::larchSilentLoad(const FamilyModule& larch, int rounds)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Larch load on a silent line");
+    row.goal = 1.0;
+    PageFixture fixture;
+    QString error;
+    ToolsInterface* root = fixture.root(&error);
+    const ModuleDescription description = ModuleDescription::load(larch.path, &error);
+    if (!root || !description.isValid()) {
+        row.note = error;
+        return row;
+    }
+    const QStringList faults{QStringLiteral("--silent-after"), QStringLiteral("1"), frozen};
+    const int timeoutMs = SerialTransport::DefaultTimeoutMs;
+    bool failed = false;
+    int gaveUp = 0;
+    int loads = 0;
+
+    // Each turn gets a module that has just answered its version request and nothing since.
+    const auto floor = [&](BenchProbe& probe) {
+        ModuleSimProcess line;
+        SerialTransport transport;
+        Command reply;
+        if (!line.start(larch.path, faults, &error)) {
+            failed = true;
+            return;
+        }
+        transport.setPortName(line.devicePath());
+        transport.setTimeout(timeoutMs);
+        if (!transport.open() || !transport.transact(versionRequest(), reply)) {
+            error = QStringLiteral("bare line: %1").arg(transport.errorString());
+            failed = true;
+            return;
+        }
+        probe.start();
+        for (int i = 0; i < 3; ++i)
+            transport.transact(runCurrentRead(), reply);
+        probe.stop();
+    };
+    const auto subject = [&](BenchProbe& probe) {
+        ModuleSimProcess line;
+        if (!line.start(larch.path, faults, &error)) {
+            failed = true;
+            return;
+        }
+        SerialTransport transport;
+        transport.setPortName(line.devicePath());
+        transport.setTimeout(timeoutMs);
+        if (!transport.open()) {
+            error = transport.errorString();
+            failed = true;
+            return;
+        }
+        // As the host's line sets it up: served on a thread of its own, and a page's
+        // request waits at most as long as SerialLink lets it.
+        CommandHandler handler(&transport);
+        handler.serveOnOwnThread(&transport);
+        handler.setWaitLimit(2 * (6 * timeoutMs + 100));
+        Command reply;
+        if (!handler.request(versionRequest(), reply)) {
+            error = QStringLiteral("no version answer on the line");
+            failed = true;
+            return;
+        }
+        KAVIModuleInterface module(description, &handler, 1);
+        root->isUsableForVariant(description.variant());
+        std::unique_ptr<ToolsInterface> page(root->clone(toolName, 0, &module));
+        probe.start();
+        page->showPlugin();
+        probe.stop();
+        ++loads;
+        if (handler.health() == CommandHandler::Health::NotAnswering)
+            ++gaveUp;
+        page.reset();
+    };
+    const PairResult result = PairBench::compare(QStringLiteral("silent/Larch"), floor, subject, {0, rounds, 1, 1});
+    if (failed) {
+        row.note = error;
+        return row;
+    }
+    row.floor = QStringLiteral("3 failed reads: %1").arg(RatioTable::duration(result.floorNs));
+    row.subject = RatioTable::duration(result.subjectNs);
+    row.timeRatio = result.ratio;
+    row.note = QStringLiteral("%1 ms timeout; not answering after %2 of %3 loads").arg(timeoutMs).arg(gaveUp).arg(loads);
+    return row;
+}
+
+QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int baud, int runs)
+{
+    RatioRow timeRow;
+    timeRow.measure = QStringLiteral("Connect to complete page, %1, %2").arg(module.family).arg(baud);
+    timeRow.goal = 1.2;
+    RatioRow wireRow;
+    wireRow.measure = QStringLiteral("  same, requests on the wire");
+    wireRow.goal = 1.1;
+
+    const QStringList lineArguments{QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--latency-ms"),
+                                    QStringLiteral("2"), frozen};
+    QString error;
+    const double roundTripMs = bareRoundTripMs(module.name, lineArguments, baud, 9, &error);
+    if (roundTripMs <= 0) {
+        timeRow.note = error;
+        return {timeRow};
+    }
+
+    QVector<double> times;
+    QVector<double> windows;
+    QVector<double> firstAnswers;
+    QVector<double> gaps;
+    int needed = 0;
+    WireCount worst;
+    for (int i = 0; i < runs; ++i) {
+        ModuleSimProcess line;
+        if (!line.start(module.name, lineArguments + QStringList{QStringLiteral("--log")}, &error)) {
+            timeRow.note = error;
+            return {timeRow};
+        }
+        const QTemporaryDir settings;
+        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--module"),
+                                     module.name, QStringLiteral("--baud"), QString::number(baud),
+                                     QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))},
+                                    &line, pageComplete, 1);
+        if (!run.finished) {
+            timeRow.note = run.error;
+            return {timeRow};
+        }
+        times.append(run.elapsedMs);
+        windows.append(run.windowMs);
+        firstAnswers.append(run.firstAnswerMs);
+        gaps.append(run.longestGapMs);
+        needed = run.needed.size();
+        const WireCount count = countWire(run.log, run.needed);
+        if (count.untilComplete < 0) {
+            timeRow.note = QStringLiteral("module-sim's log lacks a request the page needed");
+            return {timeRow};
+        }
+        if (count.untilComplete > worst.untilComplete)
+            worst = count;
+    }
+
+    const double floorMs = roundTripMs * needed;
+    const double subjectMs = PairBench::median(times);
+    timeRow.floor = QStringLiteral("%1 x %2 = %3").arg(needed).arg(ms(roundTripMs), ms(floorMs));
+    timeRow.subject = ms(subjectMs);
+    timeRow.timeRatio = subjectMs / floorMs;
+    // Where the time goes: the host's start up to its window, then the window's first
+    // turns of the event loop before it deals with the first answer. A page that reads
+    // its values itself has them all before the window is up.
+    const double firstAnswer = PairBench::median(firstAnswers);
+    timeRow.note = QStringLiteral("median of %1; window up at %2; %3; longest GUI gap %4")
+                       .arg(runs)
+                       .arg(ms(PairBench::median(windows)),
+                            firstAnswer < 0 ? QStringLiteral("all read before the window was up")
+                                            : QStringLiteral("first answer dealt with at %1").arg(ms(firstAnswer)),
+                            ms(PairBench::median(gaps)));
+
+    wireRow.floor = QStringLiteral("%1 values").arg(needed);
+    wireRow.subject = QStringLiteral("%1 requests").arg(worst.untilComplete);
+    wireRow.absolute = double(worst.untilComplete) / needed;
+    QStringList parts;
+    parts << QStringLiteral("ratio %1").arg(*wireRow.absolute, 0, 'f', 2);
+    if (worst.repeats)
+        parts << QStringLiteral("%1 read again").arg(worst.repeats);
+    if (worst.others)
+        parts << QStringLiteral("%1 not for the page").arg(worst.others);
+    parts << QStringLiteral("%1 by the time it showed").arg(worst.byEnd);
+    parts << QStringLiteral("version request not counted");
+    wireRow.note = parts.join(QStringLiteral("; "));
+    return {timeRow, wireRow};
+}
+
+RatioRow LinkBench::silentDump(const FamilyModule& module)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Dump %1, silent after version").arg(module.name);
+    const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
+    if (host.isEmpty()) {
+        row.note = QStringLiteral("no host program in this build");
+        return row;
+    }
+    ModuleSimProcess line;
+    QString error;
+    if (!line.start(module.name, {QStringLiteral("--silent-after"), QStringLiteral("1")}, &error)) {
+        row.note = error;
+        return row;
+    }
+    const QTemporaryDir settings;
+    QElapsedTimer clock;
+    clock.start();
+    const ProgramRun run = ProgramRun::run(host, {QStringLiteral("--port"), line.devicePath(), QStringLiteral("--module"),
+                                                  module.name, QStringLiteral("--dump"), QStringLiteral("--settings"),
+                                                  settings.filePath(QStringLiteral("host.ini"))});
+    const double wallMs = double(clock.nsecsElapsed()) / 1e6;
+    row.subject = QStringLiteral("wall %1").arg(ms(wallMs));
+    const QString said = run.err.trimmed().split(QLatin1Char('\n')).last();
+    row.note = run.crashed ? QStringLiteral("crashed") : QStringLiteral("exit %1: %2").arg(run.exitCode).arg(said);
+    return row;
+}

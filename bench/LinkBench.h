@@ -1,0 +1,38 @@
+#pragma once
+
+#include "FamilyBench.h"
+#include "RatioTable.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The host on a line to a module-sim program, as a user meets it: how long the window
+// stops answering while it connects, what connecting to a complete page costs against
+// the round trips it cannot do without, and how quickly a silent module is given up.
+class LinkBench
+{
+public:
+    // A module by its name, as the rows below name it (not the family's richest).
+    static FamilyModule named(const QString& name);
+
+    // The longest gap between two ticks of a 5 ms heartbeat on the GUI thread, from the
+    // host's start (in this process, on the module's line) until axis 0's page shows every
+    // value it needs, or, on a line that falls silent, until the line counts as not
+    // answering and the page's reads have failed. The worst of the runs.
+    static RatioRow guiStall(const QString& measure, const QString& module, const QStringList& faults, int runs);
+
+    // The Larch page's show over a line that falls silent after the version answer, on
+    // the host's threaded handler, against the three failed requests that make the line
+    // count as not answering, sent bare through a fresh transport.
+    static RatioRow larchSilentLoad(const FamilyModule& larch, int rounds);
+
+    // From the host's start to a complete axis 0 page on a line emulated at the baud rate:
+    // the time against one bare round trip per value the page needs, and the requests on
+    // the wire against those values. Two rows.
+    static QList<RatioRow> connectToComplete(const FamilyModule& module, int baud, int runs);
+
+    // The host program's --dump against a module that falls silent after the version
+    // answer, as a subprocess: its wall time.
+    static RatioRow silentDump(const FamilyModule& module);
+};
