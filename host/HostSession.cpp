@@ -75,8 +75,10 @@ int HostSession::run()
     m_configActions = std::make_unique<ConfigActions>(m_window.get(), m_connection.get(), m_options.address);
     followLine();
     restoreState();
-    m_window->show();
+    // The shown page asks for its values before the window's first paint, so the line
+    // is busy while the window draws.
     m_window->activate();
+    m_window->show();
     // The rest runs inside the event loop, so the pages' deferred work has its turn.
     QTimer::singleShot(0, this, &HostSession::batch);
     // Ctrl+C or a polite kill ends the run like closing the window, so the pages
