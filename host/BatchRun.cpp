@@ -152,9 +152,12 @@ int BatchRun::writeOutputs()
         return ExitFailed;
     }
     if (!folder.isEmpty()) {
-        if (fallback)
-            HostText::printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
-                                            .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
+        if (fallback
+            && !HostText::printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
+                                                .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())))) {
+            fail(tr("standard output could not be written"));
+            return ExitFailed;
+        }
         if (!writeScreenshots(folder, m_options.dump))
             return ExitFailed;
     }
@@ -230,7 +233,9 @@ bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
     for (const auto& shot : qAsConst(shots)) {
         if (!shot.second.save(shot.first, "PNG"))
             return fail(tr("screenshot %1 cannot be written").arg(QDir::toNativeSeparators(shot.first)));
-        HostText::printLine(pathsToStdErr ? stderr : stdout, QDir::toNativeSeparators(shot.first));
+        // Whoever runs this finds the pictures by these lines.
+        if (!HostText::printLine(pathsToStdErr ? stderr : stdout, QDir::toNativeSeparators(shot.first)))
+            return fail(tr("the path of screenshot %1 could not be written").arg(QDir::toNativeSeparators(shot.first)));
     }
     return true;
 }

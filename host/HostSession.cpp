@@ -8,6 +8,7 @@
 #include "HostLog.h"
 #include "HostText.h"
 #include "HostWindow.h"
+#include "IniComments.h"
 #include "KAVIModuleInterface.h"
 #include "ModuleCatalog.h"
 #include "ModuleConnection.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -129,6 +131,13 @@ bool HostSession::useSettingsFile()
     settings.allKeys();
     if (settings.status() != QSettings::NoError)
         return fail(tr("settings file %1 is not a settings file this program can read").arg(file));
+    QFile text(AppSettings::storageFile());
+    if (info.exists() && text.open(QIODevice::ReadOnly)) {
+        if (const int line = IniComments::firstCommentLine(text.readAll()))
+            return fail(tr("settings file %1 has a \";\" comment on line %2, which saving the settings would lose")
+                            .arg(file)
+                            .arg(line));
+    }
     return true;
 }
 

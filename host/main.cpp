@@ -1,3 +1,4 @@
+#include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 
@@ -25,6 +26,17 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
     g_defaultHandler(type, context, message);
 }
 
+// Help and version are all such a run is for: a text that did not get out is a failure.
+int printResult(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+        && std::fflush(stdout) == 0)
+        return 0;
+    qCWarning(lcHost).noquote() << "standard output could not be written";
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -45,14 +57,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
         return 1;
     }
-    if (options.helpRequested) {
-        std::fputs(qPrintable(HostOptions::helpText()), stdout);
-        return 0;
-    }
-    if (options.versionRequested) {
-        std::printf("settings-host %s\n", STEPPER_VERSION);
-        return 0;
-    }
+    if (options.helpRequested)
+        return printResult(HostOptions::helpText());
+    if (options.versionRequested)
+        return printResult(QStringLiteral("settings-host " STEPPER_VERSION "\n"));
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = fallBackToOffscreen || platform == QLatin1String("offscreen")

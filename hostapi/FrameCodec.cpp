@@ -54,7 +54,7 @@ unsigned char FrameCodec::checksum(const QByteArray& bytes, int length)
 QByteArray FrameCodec::encodeRequest(const Command& request, Result* result)
 {
     // Cutting a parameter number to its low byte would address another parameter.
-    if (request.type() > 0xff) {
+    if (request.type() > MaxType) {
         if (result)
             *result = Unencodable;
         return QByteArray();

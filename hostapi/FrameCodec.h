@@ -15,6 +15,8 @@ class HOSTAPI_EXPORT FrameCodec
 {
 public:
     static constexpr int FrameSize = 9;
+    // A request names its axis parameter in one byte, the frame's third.
+    static constexpr int MaxType = 0xff;
 
     enum Result {
         Ok,

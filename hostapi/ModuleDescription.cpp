@@ -1,6 +1,7 @@
 #include "ModuleDescription.h"
 
 #include "AxisController.h"
+#include "FrameCodec.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,27 @@ bool isInteger(const QJsonValue& v)
         && d <= std::numeric_limits<int>::max();
 }
 
+// Text that reaches a line of its own in listings and logs: a control character in it
+// (a line break, a tab, a direction override) could forge another line or column.
+bool hasControlCharacter(const QString& text)
+{
+    for (const QChar c : text) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            break;
+        }
+        // A lone half of a surrogate pair is no character at all.
+        if (c.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 class Reader
 {
 public:
@@ -42,6 +64,16 @@ public:
         if (!v.isString() || v.toString().trimmed().isEmpty())
             return fail(QStringLiteral("%1\"%2\" must be a non-empty text").arg(where, key));
         *out = v.toString();
+        return true;
+    }
+
+    // A name shown on a line of its own: non-empty and free of control characters.
+    bool requireName(const QJsonObject& o, const QString& key, QString* out)
+    {
+        if (!requireString(o, key, out, QString()))
+            return false;
+        if (hasControlCharacter(*out))
+            return fail(QStringLiteral("\"%1\" must not hold control characters").arg(key));
         return true;
     }
 
@@ -132,9 +164,9 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
     }
     const QJsonObject top = doc.object();
     const QString none;
-    if (!r.requireString(top, QStringLiteral("name"), &d.m_name, none)
-        || !r.requireString(top, QStringLiteral("family"), &d.m_family, none)
-        || !r.requireString(top, QStringLiteral("firmware"), &d.m_firmware, none)
+    if (!r.requireName(top, QStringLiteral("name"), &d.m_name)
+        || !r.requireName(top, QStringLiteral("family"), &d.m_family)
+        || !r.requireName(top, QStringLiteral("firmware"), &d.m_firmware)
         || !r.integer(top, QStringLiteral("variant"), &d.m_variant, true, 0, 255, none)
         || !r.integer(top, QStringLiteral("moduleType"), &d.m_moduleType, false, 0, 65535, none)
         || !r.integer(top, QStringLiteral("firmwareVersion"), &d.m_firmwareVersion, false, 0, 65535, none)
@@ -153,7 +185,7 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
     QSet<QString> seenNames;
     const QJsonArray list = params.toArray();
     for (int i = 0; i < list.size(); ++i) {
-        const QString where = QStringLiteral("parameter %1: ").arg(i + 1);
+        QString where = QStringLiteral("parameter %1: ").arg(i + 1);
         if (!list.at(i).isObject()) {
             r.fail(where + QStringLiteral("must be an object"));
             return finish();
@@ -162,12 +194,17 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
         Parameter p;
         p.access = QStringLiteral("rw");
         if (!r.optionalString(o, QStringLiteral("role"), &p.role, where)
-            || !r.optionalString(o, QStringLiteral("name"), &p.name, where)
-            || !r.optionalString(o, QStringLiteral("label"), &p.label, where)
+            || !r.optionalString(o, QStringLiteral("name"), &p.name, where))
+            return finish();
+        // Past its position, a parameter is best found by what the file calls it.
+        const QString known = !p.role.isEmpty() ? p.role : p.name;
+        if (!known.isEmpty())
+            where = QStringLiteral("parameter %1 (%2): ").arg(i + 1).arg(known);
+        if (!r.optionalString(o, QStringLiteral("label"), &p.label, where)
             || !r.optionalString(o, QStringLiteral("unit"), &p.unit, where)
             || !r.optionalString(o, QStringLiteral("access"), &p.access, where)
             || !r.optionalString(o, QStringLiteral("type"), &p.type, where)
-            || !r.integer(o, QStringLiteral("number"), &p.number, false, 0, 65535, where)
+            || !r.integer(o, QStringLiteral("number"), &p.number, false, 0, FrameCodec::MaxType, where)
             || !r.integer(o, QStringLiteral("min"), &p.minimum, false, std::numeric_limits<int>::min(),
                           std::numeric_limits<int>::max(), where)
             || !r.integer(o, QStringLiteral("max"), &p.maximum, false, std::numeric_limits<int>::min(),
@@ -233,6 +270,13 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
             p.type = p.choices.isEmpty() ? QStringLiteral("int") : QStringLiteral("list");
         if (p.type != QLatin1String("int") && p.type != QLatin1String("flag") && p.type != QLatin1String("list")) {
             r.fail(where + QStringLiteral("\"type\" must be int, flag or list"));
+            return finish();
+        }
+        // Without choices, a list holds every whole number of its range.
+        const qint64 entries = !p.choices.isEmpty() ? qint64(p.choices.size())
+                                                    : qint64(p.maximum) - qint64(p.minimum) + 1;
+        if (p.type == QLatin1String("list") && entries > MaxListEntries) {
+            r.fail(where + QStringLiteral("a list of %1 entries is longer than %2").arg(entries).arg(MaxListEntries));
             return finish();
         }
 

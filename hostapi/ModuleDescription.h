@@ -22,6 +22,11 @@ struct LiveReading
 class HOSTAPI_EXPORT ModuleDescription
 {
 public:
+    // A list parameter is one the user picks from in a combo box; the longest in the
+    // shipped descriptions has 9 entries, and past a thousand or so a list is no longer
+    // something to pick from. Bound editors build no more entries than this.
+    static constexpr int MaxListEntries = 1024;
+
     static ModuleDescription load(const QString& filePath, QString* error);
     static ModuleDescription fromJson(const QByteArray& json, const QString& origin, QString* error);
 

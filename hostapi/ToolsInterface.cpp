@@ -118,6 +118,9 @@ void ToolsInterface::addWidgetParameter(XmlParameterWidget* widget, Model::KAVIP
 {
     if (!widget || !parameter)
         return;
+    // Before binding, which shows the first value: that one may be out of range too.
+    connect(widget, &XmlParameterWidget::valueOutOfRange, this,
+            [this](const QString& text) { ToolsBus::instance()->noteStatus(key(), text); });
     widget->bind(parameter, type);
     m_widgets.append(widget);
     connect(parameter, &Model::AbstractParameter::valueChanged, this, &ToolsInterface::noteBoundValue);

@@ -1,6 +1,7 @@
 #include "XmlParameterWidget.h"
 
 #include "KAVIParameter.h"
+#include "ModuleDescription.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,8 +61,10 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
     case DisplayList: {
         m_comboBox = new QComboBox(this);
         if (d.choices.isEmpty()) {
-            for (int v = d.minimum; v <= d.maximum && v - d.minimum < 1024; ++v)
-                m_comboBox->addItem(QString::number(v), v);
+            // Counted in 64 bits: the range may end at either end of int.
+            const qint64 last = qMin<qint64>(d.maximum, qint64(d.minimum) + ModuleDescription::MaxListEntries - 1);
+            for (qint64 v = d.minimum; v <= last; ++v)
+                m_comboBox->addItem(QString::number(v), static_cast<int>(v));
         } else {
             for (const ParameterChoice& c : d.choices)
                 m_comboBox->addItem(c.text, c.value);
@@ -77,8 +80,7 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
         m_spinBox->setKeyboardTracking(false);
         if (!d.unit.isEmpty())
             m_spinBox->setSuffix(QLatin1Char(' ') + d.unit);
-        connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
-                [this](int value) { writeValue(value); });
+        connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &XmlParameterWidget::writeEdit);
         m_editor = m_spinBox;
         break;
     }
@@ -147,7 +149,42 @@ void XmlParameterWidget::showUnknown()
         m_comboBox->setCurrentIndex(-1);
     }
     m_editor->setEnabled(false);
-    m_editor->setToolTip(tr("%1\nNo value: %2").arg(m_toolTip, m_parameter->unknownReason()));
+    updateToolTip();
+}
+
+bool XmlParameterWidget::showsValueOutOfRange() const
+{
+    return m_outOfRange;
+}
+
+void XmlParameterWidget::updateToolTip()
+{
+    if (m_showingUnknown)
+        m_editor->setToolTip(tr("%1\nNo value: %2").arg(m_toolTip, m_parameter->unknownReason()));
+    else if (m_outOfRange)
+        m_editor->setToolTip(tr("%1\n%2").arg(m_toolTip, m_outOfRangeText));
+    else
+        m_editor->setToolTip(m_toolTip);
+}
+
+void XmlParameterWidget::flagOutOfRange(qint64 value)
+{
+    const Parameter& d = m_parameter->description();
+    const bool inRange = value >= d.minimum && value <= d.maximum;
+    // A list shows only its entries: a value without one shows as no entry at all.
+    const bool outside = m_comboBox ? m_comboBox->currentIndex() < 0 : !inRange;
+    // Every read brings the value again; the user hears of each new one once.
+    const bool news = outside && !(m_outOfRange && m_outOfRangeValue == value);
+    m_outOfRange = outside;
+    m_outOfRangeValue = value;
+    m_outOfRangeText.clear();
+    if (outside) {
+        m_outOfRangeText = inRange ? tr("The module holds %1, which is none of the choices").arg(value)
+                                   : tr("The module holds %1, outside %2..%3").arg(value).arg(d.minimum).arg(d.maximum);
+    }
+    updateToolTip();
+    if (news)
+        emit valueOutOfRange(tr("%1: %2").arg(m_parameter->parameterRole(), m_outOfRangeText));
 }
 
 void XmlParameterWidget::showValue(qint64 value)
@@ -156,7 +193,6 @@ void XmlParameterWidget::showValue(qint64 value)
     if (wasUnknown) {
         m_showingUnknown = false;
         m_editor->setEnabled(m_writable);
-        m_editor->setToolTip(m_toolTip);
     }
     // A value from the module is shown, never written back.
     if (m_spinBox) {
@@ -164,7 +200,13 @@ void XmlParameterWidget::showValue(qint64 value)
         // every read of the module brings the value again, changed or not.
         if (m_spinBox->value() == value && !wasUnknown)
             return;
+        const Parameter& d = m_parameter->description();
         const QSignalBlocker blocker(m_spinBox);
+        // A spin box clamps to its range and so would show a number the module never
+        // sent: the range stretches to hold the value while it is shown. Values come
+        // in the frame's 32 bits, so an int holds each.
+        m_spinBox->setRange(static_cast<int>(qMin<qint64>(value, d.minimum)),
+                            static_cast<int>(qMax<qint64>(value, d.maximum)));
         m_spinBox->setValue(static_cast<int>(value));
     } else if (m_checkBox) {
         const QSignalBlocker blocker(m_checkBox);
@@ -174,6 +216,27 @@ void XmlParameterWidget::showValue(qint64 value)
         const QSignalBlocker blocker(m_comboBox);
         m_comboBox->setCurrentIndex(m_comboBox->findData(value));
     }
+    flagOutOfRange(value);
+}
+
+void XmlParameterWidget::writeEdit(int value)
+{
+    if (m_outOfRange) {
+        // The user's own edit keeps to the description's range, whatever the module
+        // held before: the range the module's value stretched goes back, and what the
+        // edit asked for is brought into it.
+        const Parameter& d = m_parameter->description();
+        {
+            const QSignalBlocker blocker(m_spinBox);
+            m_spinBox->setRange(d.minimum, d.maximum);
+            m_spinBox->setValue(value);
+        }
+        value = m_spinBox->value();
+        m_outOfRange = false;
+        m_outOfRangeText.clear();
+        updateToolTip();
+    }
+    writeValue(value);
 }
 
 void XmlParameterWidget::writeValue(qint64 value)

@@ -128,7 +128,7 @@ float StepperSettingsAlder::csToI(int cs)
     }
 
     // Index k of the current scale stands for k + 1 steps, so raw 0 is one step.
-    const int units = (cs / csStep + 1) * csStep;
+    const qint64 units = stepTopUnits(cs, csStep);
     if (controller->vsense.lastKnownValue() == 1)
         return static_cast<float>(units * csFactor);
     return static_cast<float>(units * csFactor * 1.878787878787879);

@@ -107,8 +107,7 @@ void StepperSettingsHazel::initJumpers()
 float StepperSettingsHazel::csToI(int value) const
 {
     // Index k of the current scale stands for k + 1 steps, so raw 0 is one step.
-    const int index = value / csStep;
-    const int raw = (index + 1) * csStep;
+    const qint64 raw = stepTopUnits(value, csStep);
     float peak = static_cast<float>(raw * csFactor);
     if (controller->vsense.lastKnownValue() == 1)
         peak = static_cast<float>(peak / 1.88);

@@ -158,8 +158,7 @@ float StepperSettingsLarch::peakCurrent(int value, float vsense) const
     if (csStep <= 0)
         return 0.0f;
     // Index k of the current scale stands for k + 1 steps, so raw 0 is one step.
-    const int index = value / csStep;
-    const int raw = (index + 1) * csStep;
+    const qint64 raw = stepTopUnits(value, csStep);
     return static_cast<float>(raw * csFactor * vsense);
 }
 

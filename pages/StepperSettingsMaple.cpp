@@ -109,7 +109,7 @@ void StepperSettingsMaple::hidePlugin()
 float StepperSettingsMaple::peakCurrent(int value) const
 {
     // A raw value stands for the top of the current-scale step it falls into.
-    const int top = (value / csStep + 1) * csStep;
+    const qint64 top = stepTopUnits(value, csStep);
     return static_cast<float>(top * csFactor);
 }
 

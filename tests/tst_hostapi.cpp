@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QtTest>
 
+#include <limits>
+
 // The host layer the pages stand on: simulated module, command channel, module model,
 // bound widgets, traces and the settings store.
 class tst_HostApi : public QObject
@@ -153,6 +155,17 @@ private slots:
         QTest::newRow("noAxes") << "broken-no-axes.json" << "\"axes\" is missing";
         QTest::newRow("defaultOutOfRange") << "broken-default.json" << "\"default\" must be a whole number from 0 to 255";
         QTest::newRow("missingFile") << "no-such-module.json" << "cannot be read";
+        // A request carries the parameter number in one byte.
+        QTest::newRow("numberBeyondFrameByte") << "broken-number-beyond-frame.json"
+                                               << "parameter 1 (runCurrent): \"number\" must be a whole number from 0 to 255";
+        QTest::newRow("listSpanningAllOfInt") << "broken-list-too-long.json"
+                                              << "parameter 1 (microstepResolution): a list of 2147483648 entries";
+        // Names stand on a line of their own in listings: no line break, tab, carriage
+        // return or direction override may forge another.
+        QTest::newRow("lineBreakAndTabsInName") << "broken-name-control.json" << "\"name\" must not hold control";
+        QTest::newRow("carriageReturnInFamily") << "broken-family-control.json" << "\"family\" must not hold control";
+        QTest::newRow("directionOverrideInFirmware") << "broken-firmware-control.json"
+                                                     << "\"firmware\" must not hold control";
     }
 
     void brokenDescriptions()
@@ -166,6 +179,55 @@ private slots:
         QVERIFY2(error.contains(file) && error.contains(reason), qPrintable(error));
         // The module that was loaded before stays as it was.
         QCOMPARE(f.module()->name(), QStringLiteral("Cedar-2"));
+    }
+
+    void descriptionEdgesLoad_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<int>("listEntries");
+        const QString head = QStringLiteral("{\"name\": \"%1\", \"family\": \"Cedar\", \"firmware\": \"Cedar\", "
+                                            "\"variant\": 66, \"axes\": 1, \"parameters\": [%2]}");
+        QTest::newRow("lastNumberTheFrameCarries")
+            << head.arg("Edge-1", "{\"role\": \"runCurrent\", \"number\": 255, \"min\": 0, \"max\": 255}") << -1;
+        QTest::newRow("listAtTheBoundFromTheBottomOfInt")
+            << head.arg("Edge-2", "{\"role\": \"microstepResolution\", \"number\": 140, \"type\": \"list\", "
+                                  "\"min\": -2147483648, \"max\": -2147482625}")
+            << 1024;
+        // Built in 64 bits, a list ending at the top of int stops there.
+        QTest::newRow("shortListEndingAtTheTopOfInt")
+            << head.arg("Edge-3", "{\"role\": \"microstepResolution\", \"number\": 140, \"type\": \"list\", "
+                                  "\"min\": 2147483640, \"max\": 2147483647}")
+            << 8;
+        // An int parameter shown as a list gets the first entries only.
+        QTest::newRow("wideIntShownAsList")
+            << head.arg("Edge-4", "{\"role\": \"microstepResolution\", \"number\": 140, \"min\": 2147482600, "
+                                  "\"max\": 2147483647}")
+            << 1024;
+        QTest::newRow("lettersBeyondAsciiInName")
+            << head.arg(QStringLiteral("Zeder-\u00DF-\u03A9"), "{\"role\": \"runCurrent\", \"number\": 6}") << -1;
+    }
+
+    void descriptionEdgesLoad()
+    {
+        QFETCH(QString, json);
+        QFETCH(int, listEntries);
+        QString error;
+        const ModuleDescription d = ModuleDescription::fromJson(json.toUtf8(), QStringLiteral("edge"), &error);
+        QVERIFY2(d.isValid(), qPrintable(error));
+        if (listEntries < 0)
+            return;
+        // The bound editor builds every entry and none past the range.
+        KAVIModuleInterface module(d, nullptr, 1);
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 66, 0, &module, QString());
+        auto* widget = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(widget, &module.controller(0)->microstepResolution, DisplayList);
+        auto* combo = qobject_cast<QComboBox*>(widget->editor());
+        QVERIFY(combo);
+        QCOMPARE(combo->count(), listEntries);
+        const Parameter& p = d.parameters().first();
+        QCOMPARE(combo->itemData(0).toLongLong(), qint64(p.minimum));
+        QCOMPARE(combo->itemData(listEntries - 1).toLongLong(), qint64(p.minimum) + listEntries - 1);
+        QVERIFY(combo->itemData(listEntries - 1).toLongLong() <= p.maximum);
     }
 
     void everyShippedDescriptionLoads()
@@ -281,6 +343,110 @@ private slots:
         QVERIFY(shown && spin->isEnabled());
         QCOMPARE(spin->text(), QStringLiteral("90"));
         QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 90);
+    }
+
+    void moduleValueOutsideTheDescription_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("note");
+        // Cedar-2: currents 0..255, flags 0..1, microsteps 0..8 by choice.
+        QTest::newRow("runCurrentAboveMaximum") << "runCurrent" << int(DisplayDefault) << 100000 << "100000"
+                                                << "The module holds 100000, outside 0..255";
+        QTest::newRow("standbyBelowMinimum") << "standbyCurrent" << int(DisplayDefault) << -5 << "-5"
+                                             << "The module holds -5, outside 0..255";
+        QTest::newRow("topOfInt") << "runCurrent" << int(DisplayDefault) << std::numeric_limits<int>::max()
+                                  << "2147483647" << "The module holds 2147483647, outside 0..255";
+        // A list without an entry for the value shows no entry rather than another one.
+        QTest::newRow("listValueWithoutChoice") << "microstepResolution" << int(DisplayList) << 12 << ""
+                                                << "The module holds 12, outside 0..8";
+        QTest::newRow("flagAboveOne") << "leftSwitchDisable" << int(DisplayFlags) << 5 << "checked"
+                                      << "The module holds 5, outside 0..1";
+    }
+
+    void moduleValueOutsideTheDescription()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, shown);
+        QFETCH(QString, note);
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 66, 0, f.module(), QString());
+        auto* widget = new XmlParameterWidget(&tool);
+        Model::KAVIParameter* parameter = f.controller()->parameter(role);
+        tool.addWidgetParameter(widget, parameter, DisplayType(type));
+        tool.initWidgetParameters();
+        const qint64 before = parameter->lastKnownValue();
+        QVERIFY(!widget->showsValueOutOfRange());
+        QSignalSpy status(ToolsBus::instance(), &ToolsBus::statusMessage);
+        QSignalSpy requests(f.handler(), &CommandHandler::requestSent);
+
+        auto editorText = [widget]() {
+            if (auto* spin = qobject_cast<QSpinBox*>(widget->editor()))
+                return spin->text();
+            if (auto* check = qobject_cast<QCheckBox*>(widget->editor()))
+                return QString::fromLatin1(check->isChecked() ? "checked" : "unchecked");
+            return qobject_cast<QComboBox*>(widget->editor())->currentText();
+        };
+
+        f.simulation()->setStoredValue(0, parameter->description().number, value);
+        tool.readUsedParameters();
+        QCOMPARE(editorText(), shown);
+        QVERIFY(widget->showsValueOutOfRange());
+        QVERIFY2(widget->editor()->toolTip().contains(note), qPrintable(widget->editor()->toolTip()));
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.at(0).at(1).toString(), role + QStringLiteral(": ") + note);
+        // Only read, never written back; the same value read again is no news.
+        tool.readUsedParameters();
+        QCOMPARE(status.count(), 1);
+        for (const QList<QVariant>& request : qAsConst(requests))
+            QCOMPARE(request.at(0).value<Command>().command(), (unsigned char)Command::GetAxisParameter);
+        QCOMPARE(f.moduleValue(0, role), value);
+
+        // Back in range, the flag and the note go.
+        f.simulation()->setStoredValue(0, parameter->description().number, int(before));
+        tool.readUsedParameters();
+        QVERIFY(!widget->showsValueOutOfRange());
+        QVERIFY(!widget->editor()->toolTip().contains(QStringLiteral("The module holds")));
+        QCOMPARE(widget->shownValue(), before);
+        if (auto* spin = qobject_cast<QSpinBox*>(widget->editor()))
+            QCOMPARE(qMakePair(spin->minimum(), spin->maximum()), qMakePair(0, 255));
+    }
+
+    void userEditFromAnOutOfRangeValueKeepsToTheRange_data()
+    {
+        QTest::addColumn<int>("moduleValue");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("written");
+        QTest::newRow("downFromAbove") << 100000 << -1 << 255;
+        QTest::newRow("upFromBelow") << -5 << 1 << 0;
+    }
+
+    void userEditFromAnOutOfRangeValueKeepsToTheRange()
+    {
+        QFETCH(int, moduleValue);
+        QFETCH(int, steps);
+        QFETCH(int, written);
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 66, 0, f.module(), QString());
+        auto* widget = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(widget, &f.controller()->runCurrent, DisplayDefault);
+        tool.initWidgetParameters();
+        f.simulation()->setStoredValue(0, 6, moduleValue);
+        tool.readUsedParameters();
+        auto* spin = qobject_cast<QSpinBox*>(widget->editor());
+        QCOMPARE(spin->value(), moduleValue);
+
+        spin->stepBy(steps);
+        QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), written);
+        QCOMPARE(spin->value(), written);
+        QCOMPARE(qMakePair(spin->minimum(), spin->maximum()), qMakePair(0, 255));
+        QVERIFY(!widget->showsValueOutOfRange());
     }
 
     void tracesPollOnlyWhileActive()

@@ -1,4 +1,5 @@
 #include "AxisController.h"
+#include "ModuleSimProcess.h"
 #include "ProgramRun.h"
 
 #include <QDir>
@@ -43,6 +44,36 @@ private:
     static QString dataPath(const QString& name)
     {
         return QDir(QStringLiteral(STEPPER_TEST_DATA_DIR)).absoluteFilePath(name);
+    }
+
+    // The program's complaints: its lines on standard error, less Qt's own notes about
+    // the test machine's runtime folder.
+    static QStringList complaints(const Run& r)
+    {
+        QStringList lines;
+        for (const QString& line : r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (!line.contains(QLatin1String("QStandardPaths")))
+                lines << line;
+        }
+        return lines;
+    }
+
+    // A run whose standard output goes to a device that takes no byte.
+    static Run runIntoFullDevice(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(STEPPER_HOST_PROGRAM), arguments);
+        Run result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitCode();
+        result.crashed = process.exitStatus() != QProcess::NormalExit;
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
     }
 
 private slots:
@@ -238,6 +269,118 @@ private slots:
         QVERIFY2(r.out.isEmpty(), r.out.constData());
         // A refused run stores nothing.
         QVERIFY(!QFile::exists(settings));
+    }
+
+    void outputThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("dump") << QStringList{"--module", "Cedar-2", "--dump"}
+                              << "the dump could not be written to standard output";
+        QTest::newRow("moduleList") << QStringList{"--list-modules"} << "the list could not be written to standard output";
+        QTest::newRow("screenshotPaths") << QStringList{"--module", "Cedar-2", "--screenshot", "SHOTS"}
+                                         << "the path of screenshot";
+        QTest::newRow("help") << QStringList{"--help"} << "standard output could not be written";
+        QTest::newRow("version") << QStringList{"--version"} << "standard output could not be written";
+    }
+
+    void outputThatCannotBeWritten()
+    {
+        if (!QFile::exists(QStringLiteral("/dev/full")))
+            QSKIP("this system has no device that refuses every write");
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        arguments.replaceInStrings(QStringLiteral("SHOTS"), dir.filePath("shots"));
+        const Run r = runIntoFullDevice(arguments + QStringList{"--settings", dir.filePath("s.ini")});
+        QVERIFY2(!r.crashed, qPrintable(r.err));
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = complaints(r);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(message), qPrintable(lines.first()));
+    }
+
+    void oneLinePerFailure_data()
+    {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QString>("device");
+        QTest::addColumn<QString>("message");
+        // A device that is no serial line, and a line that goes away after the version
+        // request and two reads.
+        QTest::newRow("portIsNoLine") << QStringList() << "/dev/null" << "Cannot open /dev/null";
+        QTest::newRow("lineLostMidway") << QStringList{"--close-after", "3"} << "" << "was lost";
+    }
+
+    void oneLinePerFailure()
+    {
+        QFETCH(QStringList, faults);
+        QFETCH(QString, device);
+        QFETCH(QString, message);
+        ModuleSimProcess sim;
+        if (device.isEmpty()) {
+            QString error;
+            QVERIFY2(sim.start(QStringLiteral("Cedar-2"), faults, &error), qPrintable(error));
+            device = sim.devicePath();
+        }
+        QTemporaryDir dir;
+        const Run r = run({"--port", device, "--module", "Cedar-2", "--dump", "--settings", dir.filePath("s.ini")});
+        QVERIFY2(!r.crashed, qPrintable(r.err));
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.isEmpty());
+        // Said once: the library hands its reason up, the program prints it.
+        const QStringList lines = complaints(r);
+        QVERIFY2(lines.size() == 1 && lines.first().contains(message), qPrintable(lines.join('\n')));
+        QCOMPARE(r.err.count(device), 1);
+    }
+
+    void listingRefusesForgedNames()
+    {
+        const Run r = run({"--list-modules", "--modules-dir", QStringLiteral(STEPPER_TEST_DATA_DIR)});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList rows = QString::fromUtf8(r.out).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(rows.contains(QStringLiteral("Cedar-Sixteenth\tCedar\t66\t1")));
+        for (const QString& row : rows)
+            QVERIFY2(row.split('\t').size() == 4 && !row.contains(QLatin1String("Fake")), qPrintable(row));
+        for (const char* file : {"broken-name-control.json", "broken-family-control.json", "broken-firmware-control.json"})
+            QCOMPARE(r.err.count(QLatin1String(file)), 1);
+    }
+
+    void settingsFileComments_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("commentLine") << "settings-comment-line.ini" << "has a \";\" comment on line 1";
+        QTest::newRow("commentAfterValue") << "settings-comment-after-value.ini" << "has a \";\" comment on line 2";
+        // Quoted, a ";" is part of the value, and QSettings writes it back.
+        QTest::newRow("semicolonInQuotedValue") << "settings-semicolon-quoted.ini" << "";
+    }
+
+    void settingsFileComments()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(file);
+        QVERIFY(QFile::copy(dataPath(file), copy));
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        QFile original(dataPath(file));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+
+        const Run r = run({"--module", "Cedar-2", "--settings", copy, "--dump"});
+        QFile after(copy);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        if (refusal.isEmpty()) {
+            QCOMPARE(r.exitCode, 0);
+            QCOMPARE(QSettings(copy, QSettings::IniFormat).value("Notes/why").toString(),
+                     QStringLiteral("tuned; do not change"));
+            return;
+        }
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = complaints(r);
+        QVERIFY2(lines.size() == 1 && lines.first().contains(file) && lines.first().contains(refusal),
+                 qPrintable(r.err));
+        QCOMPARE(after.readAll(), before);
     }
 
     void settingsFileRoundTrip()
