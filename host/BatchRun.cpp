@@ -165,11 +165,13 @@ int BatchRun::writeOutputs()
         const DumpWriter writer(m_connection->module(), m_toolName);
         DumpWriter::Link link;
         CommandHandler* handler = m_connection->handler();
-        link.state = m_link ? m_link->stateName() : QStringLiteral("simulated");
+        link.state = m_link ? m_link->stateName(m_connection->module()->address()) : QStringLiteral("simulated");
         link.requests = handler->requestCount();
         link.failed = handler->failedCount();
         const QByteArray json = writer.write(pages, link);
-        if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
+        if (m_dumpSink)
+            m_dumpSink->append(json);
+        else if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
             || std::fflush(stdout) != 0)
         {
             fail(tr("the dump could not be written to standard output"));
@@ -211,7 +213,9 @@ void BatchRun::waitForTraces(ToolsInterface* page)
 bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
 {
     const QDir dir(folder);
-    const QString module = HostText::fileNamePart(m_connection->description().name());
+    QString module = HostText::fileNamePart(m_connection->description().name());
+    if (m_several)
+        module += QStringLiteral("-a%1").arg(m_connection->module()->address());
     const QList<ToolsInterface*> pages = m_window->pages();
     // Every page is taken before any file is written: a line lost halfway leaves no
     // pictures of values that were never read.

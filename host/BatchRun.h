@@ -27,6 +27,13 @@ public:
 
     // The tool's name, for the dump.
     void setToolName(const QString& name) { m_toolName = name; }
+    // Several modules in one run: screenshots are named MODULE-aADDRESS-axisN, and the
+    // dump goes into *sink, for one document of them all.
+    void setOneOfSeveral(QByteArray* dumpSink)
+    {
+        m_several = true;
+        m_dumpSink = dumpSink;
+    }
     // The index of the page to show again when the run ends.
     void setRememberedIndex(int index) { m_rememberedIndex = index; }
     int rememberedIndex() const { return m_rememberedIndex; }
@@ -59,5 +66,7 @@ private:
     ModuleConnection* m_connection;
     SerialLink* m_link;
     QString m_toolName;
+    QByteArray* m_dumpSink = nullptr;
+    bool m_several = false;
     int m_rememberedIndex = 0;
 };

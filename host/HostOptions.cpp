@@ -27,6 +27,14 @@ struct Definitions
     QCommandLineOption timeout{QStringLiteral("timeout-ms"),
                                QStringLiteral("How long to wait for each answer on --port. Default: 200."),
                                QStringLiteral("N")};
+    QCommandLineOption scan{QStringLiteral("scan"),
+                            QStringLiteral("Asks every address of --port (1 to 255) for a module and prints one line "
+                                           "per module found: address, module, family, firmware version. With "
+                                           "--dump or --screenshot, does those for every module found.")};
+    QCommandLineOption scanTimeout{QStringLiteral("scan-timeout-ms"),
+                                   QStringLiteral("How long a scan waits at each address. Default: from the baud "
+                                                  "rate, 9 ms at 115200."),
+                                   QStringLiteral("N")};
     QCommandLineOption listModules{QStringLiteral("list-modules"),
                                    QStringLiteral("Lists the known modules: name, family, variant and number of "
                                                   "axes, separated by tabs.")};
@@ -73,7 +81,7 @@ struct Definitions
         parser.setApplicationDescription(
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
-        parser.addOptions({help, version, module, port, baud, address, timeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
+        parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
                            click, dump, saveConfig, diffConfig, applyConfig, noPages});
     }
 };
@@ -94,6 +102,11 @@ bool HostOptions::isBatch() const
 {
     return dump || !screenshotDir.isEmpty() || !saveConfig.isEmpty() || !diffConfig.isEmpty()
         || !applyConfig.isEmpty();
+}
+
+bool HostOptions::scansLine() const
+{
+    return scan || (!port.isEmpty() && !addressGiven && !isBatch() && clicks.isEmpty() && sets.isEmpty());
 }
 
 QString HostOptions::helpText()
@@ -146,6 +159,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     // The line settings mean nothing without a line; saying so beats ignoring them.
     const struct { const QCommandLineOption& option; int lo; int hi; int* out; } numbers[] = {
         {d.baud, 50, 4000000, &baudRate}, {d.address, 0, 255, &address}, {d.timeout, 1, 60000, &timeoutMs},
+        {d.scanTimeout, 1, 10000, &scanTimeoutMs},
     };
     for (const auto& number : numbers) {
         if (!parser.isSet(number.option))
@@ -157,6 +171,17 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
         }
         if (!parseNumber(name, parser.value(number.option), number.lo, number.hi, number.out, error))
             return false;
+    }
+
+    addressGiven = parser.isSet(d.address);
+    scan = parser.isSet(d.scan);
+    if (scan && port.isEmpty()) {
+        *error = QStringLiteral("--scan needs --port");
+        return false;
+    }
+    if (scan && addressGiven) {
+        *error = QStringLiteral("--scan asks every address; it goes without --address");
+        return false;
     }
 
     for (const QString& text : parser.values(d.set)) {

@@ -31,6 +31,9 @@ public:
 
     // Whether the run does its work and ends, rather than showing the window until closed.
     bool isBatch() const;
+    // Whether the run looks for every module on the line: --scan, or a window on --port
+    // without --address.
+    bool scansLine() const;
 
     bool helpRequested = false;
     bool versionRequested = false;
@@ -48,6 +51,9 @@ public:
     QString port;            // empty: a module simulated in the process
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line
+    bool addressGiven = false; // --address: one module at that address, no scan
+    bool scan = false;       // ask every address of --port for a module
+    int scanTimeoutMs = 0;   // 0: chosen from the baud rate
     int timeoutMs = 0;       // 0: the serial transport's default
     QList<SetRequest> sets;
     QList<ClickRequest> clicks;

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +68,9 @@ int HostSession::run()
 {
     if (m_options.listModules)
         return listModules();
+    m_scanning = m_options.scan || (m_options.scansLine() && !m_headless);
+    if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty())
+        return printScan();
     if (!useSettingsFile() || !loadPlugin() || !connectModule() || !applySets() || !buildPages()) {
         finish();
         return m_exitCode;
@@ -162,6 +166,8 @@ bool HostSession::connectModule()
         for (const QString& broken : catalog.errors())
             qCWarning(lcHostModule).noquote() << "skipped" << broken;
     }
+    if (m_scanning)
+        return connectScanned(catalog);
     if (!m_options.port.isEmpty()) {
         ModuleDescription description;
         if (!connectLine(catalog, &description))
@@ -180,6 +186,112 @@ bool HostSession::connectModule()
     if (const int failures = m_connection->readAll())
         qCWarning(lcHostModule).noquote() << tr("%1 parameter reads of module %2 failed").arg(failures).arg(description.name());
     return true;
+}
+
+int HostSession::printScan()
+{
+    ModuleCatalog catalog;
+    QString error;
+    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
+    if (!catalog.load(folder, &error))
+        return fail(error), m_exitCode;
+    SerialLink link(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
+    if (!link.open(&error))
+        return fail(error), m_exitCode;
+    const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
+                                                    : SerialLink::defaultScanTimeout(m_options.baudRate);
+    const QList<SerialLink::Found> found = link.scan(timeout);
+    for (const SerialLink::Found& f : found) {
+        QString ignored;
+        const ModuleDescription d = catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &ignored);
+        const QString line = QStringLiteral("%1\t%2\t%3\t%4")
+                                 .arg(f.address)
+                                 .arg(d.isValid() ? d.name() : tr("unknown type %1").arg(f.identity.moduleType))
+                                 .arg(d.isValid() ? d.family() : QStringLiteral("-"))
+                                 .arg(f.identity.firmwareVersion);
+        if (!HostText::printLine(stdout, line))
+            return fail(tr("the modules found could not be written to standard output")), m_exitCode;
+    }
+    if (found.isEmpty())
+        return fail(tr("no module answered on %1 at any address from %2 to %3")
+                        .arg(m_options.port)
+                        .arg(SerialLink::FirstScanAddress)
+                        .arg(SerialLink::LastScanAddress)),
+               m_exitCode;
+    return 0;
+}
+
+bool HostSession::connectScanned(const ModuleCatalog& catalog)
+{
+    QString error;
+    m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
+    if (!m_link->open(&error))
+        return fail(error);
+    const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
+                                                    : SerialLink::defaultScanTimeout(m_options.baudRate);
+    for (const SerialLink::Found& f : m_link->scan(timeout)) {
+        QString why;
+        const ModuleDescription d = catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &why);
+        if (!d.isValid()) {
+            qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
+            continue;
+        }
+        auto connection = std::make_unique<ModuleConnection>(d, m_link->handler(), static_cast<unsigned char>(f.address));
+        if (!m_connection)
+            m_connection = std::move(connection);
+        else
+            m_moreConnections.push_back(std::move(connection));
+    }
+    if (!m_connection)
+        return fail(tr("no module this program knows answered on %1").arg(m_options.port));
+    return true;
+}
+
+ModuleConnection* HostSession::connectionAt(int index) const
+{
+    if (index == 0)
+        return m_connection.get();
+    return index > 0 && size_t(index) <= m_moreConnections.size() ? m_moreConnections.at(size_t(index) - 1).get()
+                                                                  : nullptr;
+}
+
+int HostSession::connectionCount() const
+{
+    return m_connection ? 1 + int(m_moreConnections.size()) : 0;
+}
+
+QString HostSession::moduleLabel(int index) const
+{
+    ModuleConnection* c = connectionAt(index);
+    const unsigned char address = c->module()->address();
+    QString label = tr("%1 at %2").arg(c->description().name()).arg(address);
+    if (m_link && m_link->state(address) == SerialLink::State::NotAnswering)
+        label += QLatin1Char(' ') + tr("(not answering)");
+    return label;
+}
+
+void HostSession::buildModulePages(int index)
+{
+    if (index < 0 || size_t(index) >= m_pagesBuilt.size() || m_pagesBuilt.at(size_t(index)))
+        return;
+    m_pagesBuilt[size_t(index)] = true;
+    KAVIModuleInterface* module = connectionAt(index)->module();
+    if (!m_root->isUsableForVariant(module->variant())) {
+        qCWarning(lcHostModule).noquote() << tr("the %1 tool does not serve module %2").arg(m_root->toolGroup(), module->name());
+        return;
+    }
+    for (int motor = 0; motor < module->axisCount(); ++motor) {
+        ToolsInterface* page = m_root->clone(m_root->toolGroup(), static_cast<unsigned char>(motor), module);
+        if (page)
+            m_window->addPage(page, module->axisName(static_cast<unsigned char>(motor)), index);
+    }
+}
+
+void HostSession::showModule(int index)
+{
+    buildModulePages(index);
+    m_window->setCurrentModule(index);
+    showLinkState();
 }
 
 bool HostSession::connectLine(const ModuleCatalog& catalog, ModuleDescription* description)
@@ -256,6 +368,16 @@ bool HostSession::buildPages()
     m_window->setModule(module->name(), module->nameInFirmware(), module->variant(), m_connection->transportText());
     if (m_options.noPages)
         return true;
+    if (m_scanning) {
+        // A line with many modules must not build every page at start: each module's
+        // pages come when it is first shown.
+        m_pagesBuilt.assign(size_t(connectionCount()), false);
+        for (int index = 0; index < connectionCount(); ++index)
+            m_window->addModule(moduleLabel(index));
+        connect(m_window.get(), &HostWindow::moduleSelected, this, &HostSession::showModule);
+        buildModulePages(0);
+        return true;
+    }
     for (int motor = 0; motor < module->axisCount(); ++motor) {
         ToolsInterface* page = m_root->clone(m_root->toolGroup(), static_cast<unsigned char>(motor), module);
         if (!page)
@@ -270,15 +392,25 @@ void HostSession::followLine()
     if (!m_link)
         return;
     connect(m_link.get(), &SerialLink::stateChanged, this, &HostSession::showLinkState);
-    connect(m_link.get(), &SerialLink::answeringAgain, this, &HostSession::readShownPage);
+    connect(m_link.get(), &SerialLink::addressStateChanged, this, &HostSession::showLinkState);
+    connect(m_link.get(), &SerialLink::answeringAgain, this, [this](int address) {
+        ModuleConnection* shown = connectionAt(m_window ? m_window->currentModule() : 0);
+        if (shown && address == shown->module()->address())
+            readShownPage();
+    });
     connect(m_window.get(), &HostWindow::reconnectRequested, this, &HostSession::reconnect);
     showLinkState();
 }
 
 void HostSession::showLinkState()
 {
-    if (m_window && m_link)
-        m_window->showLinkState(m_link->stateText(), m_link->state() == SerialLink::State::Lost);
+    if (!m_window || !m_link)
+        return;
+    ModuleConnection* shown = connectionAt(m_window->currentModule());
+    const int address = shown ? shown->module()->address() : -1;
+    m_window->showLinkState(m_link->stateText(address), m_link->state(address) == SerialLink::State::Lost);
+    for (int index = 0; m_scanning && index < connectionCount(); ++index)
+        m_window->setModuleLabel(index, moduleLabel(index));
 }
 
 void HostSession::readShownPage()
@@ -364,6 +496,35 @@ bool HostSession::finish()
     return m_exitCode == 0;
 }
 
+int HostSession::batchSeveral()
+{
+    // One document of every module found, each shaped like a dump of that module alone.
+    QByteArray dumps;
+    int code = 0;
+    for (int index = 0; index < connectionCount(); ++index) {
+        showModule(index);
+        BatchRun run(m_options, m_headless, m_window.get(), connectionAt(index), m_link.get());
+        run.setToolName(m_root->toolsName());
+        QByteArray dump;
+        run.setOneOfSeveral(&dump);
+        const int result = run.writeOutputs();
+        if (result == BatchRun::ExitFailed)
+            return result;
+        code = qMax(code, result);
+        if (!dump.isEmpty()) {
+            if (!dumps.isEmpty())
+                dumps += ",\n";
+            dumps += dump.trimmed();
+        }
+    }
+    if (m_options.dump) {
+        const QByteArray json = "{\n\"modules\": [\n" + dumps + "\n]\n}\n";
+        if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size()) || std::fflush(stdout) != 0)
+            return fail(tr("the dump could not be written to standard output")), BatchRun::ExitFailed;
+    }
+    return code;
+}
+
 void HostSession::batch()
 {
     // The visible page asks first; the rest of the module is read behind it, for the
@@ -396,7 +557,7 @@ void HostSession::batch()
     if (code != BatchRun::ExitFailed && !m_options.diffConfig.isEmpty())
         note(configs.diff(m_options.diffConfig));
     if (code != BatchRun::ExitFailed && m_batch->hasOutputs())
-        note(m_batch->writeOutputs());
+        note(m_scanning ? batchSeveral() : m_batch->writeOutputs());
     m_exitCode = code;
     QApplication::exit(m_exitCode);
 }

@@ -34,6 +34,14 @@ public:
 
 private:
     int listModules();
+    int printScan();
+    bool connectScanned(const ModuleCatalog& catalog);
+    ModuleConnection* connectionAt(int index) const;
+    int connectionCount() const;
+    void buildModulePages(int index);
+    void showModule(int index);
+    QString moduleLabel(int index) const;
+    int batchSeveral();
     bool useSettingsFile();
     bool loadPlugin();
     bool connectModule();
@@ -61,6 +69,10 @@ private:
     // The line the module is on; null for a simulated module. It outlives the connection.
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<ModuleConnection> m_connection;
+    // Further modules found by a scan; their pages are built when first shown.
+    std::vector<std::unique_ptr<ModuleConnection>> m_moreConnections;
+    std::vector<bool> m_pagesBuilt;
+    bool m_scanning = false;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<BatchRun> m_batch;
     std::unique_ptr<ConfigActions> m_configActions;

@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QIcon>
 #include <QLabel>
+#include <QListWidget>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -92,15 +94,22 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int var
     ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
 }
 
-void HostWindow::addPage(ToolsInterface* page, const QString& title)
+void HostWindow::addPage(ToolsInterface* page, const QString& title, int moduleIndex)
 {
+    if (m_modules.isEmpty())
+        m_modules.append(ModuleTabs());
+    if (moduleIndex < 0 || moduleIndex >= m_modules.size())
+        moduleIndex = m_currentModule;
     // Pages keep their natural height at the top of the tab.
     auto* holder = new QWidget;
     auto* layout = new QVBoxLayout(holder);
     layout->addWidget(page);
     layout->addStretch(1);
 
-    m_pages.append(page);
+    ModuleTabs& tabs = m_modules[moduleIndex];
+    tabs.pages.append(page);
+    tabs.holders.append(holder);
+    tabs.titles.append(title);
     ui->statusPanel->addSource(page->key(), title);
     // What the page published while it was built is taken from the page itself; the
     // panel follows the bus only once every page has its title.
@@ -108,7 +117,10 @@ void HostWindow::addPage(ToolsInterface* page, const QString& title)
         ui->statusPanel->showExport(page->key(), page->motorNumber(), e.key, e.value);
     for (const ToolsInterface::MessageRecord& m : page->sentMessages())
         ui->statusPanel->showMessage(page->key(), m.toolsType, m.message, m.text);
-    ui->tabPages->addTab(holder, QIcon(page->iconPath()), title);
+    if (moduleIndex == m_currentModule)
+        ui->tabPages->addTab(holder, QIcon(page->iconPath()), title);
+    else
+        holder->hide();
     if (windowIcon().isNull())
         setWindowIcon(QIcon(page->iconPath()));
 }
@@ -116,11 +128,84 @@ void HostWindow::addPage(ToolsInterface* page, const QString& title)
 QList<ToolsInterface*> HostWindow::pages() const
 {
     QList<ToolsInterface*> list;
-    for (const QPointer<ToolsInterface>& page : m_pages) {
+    if (m_modules.isEmpty())
+        return list;
+    for (const QPointer<ToolsInterface>& page : m_modules.at(m_currentModule).pages) {
         if (page)
             list.append(page);
     }
     return list;
+}
+
+QList<ToolsInterface*> HostWindow::allPages() const
+{
+    QList<ToolsInterface*> list;
+    for (const ModuleTabs& tabs : m_modules) {
+        for (const QPointer<ToolsInterface>& page : tabs.pages) {
+            if (page)
+                list.append(page);
+        }
+    }
+    return list;
+}
+
+int HostWindow::addModule(const QString& label)
+{
+    ModuleTabs tabs;
+    tabs.label = label;
+    m_modules.append(tabs);
+    if (!m_moduleList) {
+        m_moduleList = new QListWidget;
+        m_moduleList->setObjectName(QStringLiteral("listModules"));
+        ui->splitter->insertWidget(0, m_moduleList);
+        ui->splitter->setStretchFactor(0, 0);
+        connect(m_moduleList, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (row >= 0 && row != m_currentModule)
+                emit moduleSelected(row);
+        });
+    }
+    m_moduleList->addItem(label);
+    m_moduleList->setVisible(m_modules.size() > 1);
+    if (m_modules.size() == 1)
+        m_moduleList->setCurrentRow(0);
+    return m_modules.size() - 1;
+}
+
+void HostWindow::setModuleLabel(int index, const QString& label)
+{
+    if (index < 0 || index >= m_modules.size())
+        return;
+    m_modules[index].label = label;
+    if (m_moduleList && m_moduleList->item(index))
+        m_moduleList->item(index)->setText(label);
+}
+
+void HostWindow::setCurrentModule(int index)
+{
+    if (index < 0 || index >= m_modules.size() || index == m_currentModule)
+        return;
+    hideShownPage();
+    m_modules[m_currentModule].currentIndex = ui->tabPages->currentIndex();
+    {
+        // The tabs change hands in one go; only the page shown at the end is told.
+        const QSignalBlocker blocker(ui->tabPages);
+        while (ui->tabPages->count() > 0)
+            ui->tabPages->removeTab(0);
+        for (QWidget* holder : qAsConst(m_modules[m_currentModule].holders))
+            holder->hide();
+        m_currentModule = index;
+        const ModuleTabs& tabs = m_modules.at(index);
+        for (int i = 0; i < tabs.holders.size(); ++i) {
+            ToolsInterface* page = tabs.pages.at(i);
+            ui->tabPages->addTab(tabs.holders.at(i), page ? QIcon(page->iconPath()) : QIcon(), tabs.titles.at(i));
+        }
+        ui->tabPages->setCurrentIndex(qBound(0, tabs.currentIndex, qMax(0, tabs.holders.size() - 1)));
+    }
+    if (m_moduleList) {
+        const QSignalBlocker blocker(m_moduleList);
+        m_moduleList->setCurrentRow(index);
+    }
+    followCurrentTab();
 }
 
 int HostWindow::currentIndex() const
@@ -131,7 +216,10 @@ int HostWindow::currentIndex() const
 ToolsInterface* HostWindow::currentPage() const
 {
     const int index = ui->tabPages->currentIndex();
-    return index >= 0 && index < m_pages.size() ? m_pages.at(index).data() : nullptr;
+    if (m_modules.isEmpty())
+        return nullptr;
+    const QList<QPointer<ToolsInterface>>& pages = m_modules.at(m_currentModule).pages;
+    return index >= 0 && index < pages.size() ? pages.at(index).data() : nullptr;
 }
 
 void HostWindow::setCurrentIndex(int index)
@@ -178,13 +266,15 @@ void HostWindow::removePages()
 {
     m_active = false;
     hideShownPage();
-    for (const QPointer<ToolsInterface>& page : qAsConst(m_pages))
-        delete page.data();
-    m_pages.clear();
-    while (ui->tabPages->count() > 0) {
-        QWidget* tab = ui->tabPages->widget(0);
+    while (ui->tabPages->count() > 0)
         ui->tabPages->removeTab(0);
-        delete tab;
+    for (ModuleTabs& tabs : m_modules) {
+        for (const QPointer<ToolsInterface>& page : qAsConst(tabs.pages))
+            delete page.data();
+        qDeleteAll(tabs.holders);
+        tabs.pages.clear();
+        tabs.holders.clear();
+        tabs.titles.clear();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVector>
 
 class QLabel;
 class QPushButton;
@@ -20,9 +21,21 @@ public:
     ~HostWindow() override;
 
     void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
-    // Takes the page; it lives until the window removes it.
-    void addPage(ToolsInterface* page, const QString& title);
+    // Takes the page; it lives until the window removes it. It belongs to a module's
+    // tabs: the shown module's, or the one at moduleIndex.
+    void addPage(ToolsInterface* page, const QString& title, int moduleIndex = -1);
+    // The shown module's pages, and every module's.
     QList<ToolsInterface*> pages() const;
+    QList<ToolsInterface*> allPages() const;
+
+    // Several modules on one line: a list beside the tabs, one module's pages shown at
+    // a time. Without a second module there is no list, and one set of tabs.
+    int addModule(const QString& label);
+    int moduleCount() const { return m_modules.size(); }
+    int currentModule() const { return m_currentModule; }
+    void setModuleLabel(int index, const QString& label);
+    // Shows that module's tabs; the page shown before is hidden.
+    void setCurrentModule(int index);
     ToolsInterface* currentPage() const;
     int currentIndex() const;
     void setCurrentIndex(int index);
@@ -47,6 +60,8 @@ public:
 
 signals:
     void reconnectRequested();
+    // The user picked a module from the list; its pages may still have to be built.
+    void moduleSelected(int index);
     // The File menu's configuration files, once the user chose one.
     void saveConfigRequested(const QString& path);
     void compareConfigRequested(const QString& path);
@@ -66,7 +81,17 @@ private:
     QPushButton* m_reconnect = nullptr;
     QString m_connectionText;
     QString m_linkState;
-    QList<QPointer<ToolsInterface>> m_pages;
+    struct ModuleTabs
+    {
+        QString label;
+        QList<QPointer<ToolsInterface>> pages;
+        QList<QWidget*> holders;
+        QStringList titles;
+        int currentIndex = 0;
+    };
+    QVector<ModuleTabs> m_modules;
+    int m_currentModule = 0;
+    class QListWidget* m_moduleList = nullptr;
     QPointer<ToolsInterface> m_shown;
     bool m_active = false;
     bool m_followingBus = false;

@@ -6,6 +6,8 @@
 
 #include <QEventLoop>
 
+#include <algorithm>
+
 namespace {
 
 // A request waits for its turn behind the one on the wire and for its own answer; each
@@ -39,9 +41,17 @@ SerialLink::SerialLink(const QString& port, int baudRate, int timeoutMs, unsigne
             return;
         }
         emit stateChanged(state());
-        if (health == CommandHandler::Health::Answering)
-            emit answeringAgain();
     });
+    connect(m_handler.get(), &CommandHandler::addressHealthChanged, this,
+            [this](int address, CommandHandler::Health health) {
+                if (m_lost || health == CommandHandler::Health::Lost)
+                    return;
+                emit addressStateChanged(address, state(address));
+                if (address == m_address)
+                    emit stateChanged(state());
+                if (health == CommandHandler::Health::Answering)
+                    emit answeringAgain(address);
+            });
     m_handler->serveOnOwnThread(m_transport.get());
 }
 
@@ -119,32 +129,83 @@ QString SerialLink::description() const
     return m_transport->description();
 }
 
-SerialLink::State SerialLink::state() const
+SerialLink::State SerialLink::state(int address) const
 {
+    if (address < 0)
+        address = m_address;
     if (m_lost || m_handler->health() == CommandHandler::Health::Lost)
         return State::Lost;
-    if (m_handler->health() == CommandHandler::Health::NotAnswering)
+    if (m_handler->health(address) == CommandHandler::Health::NotAnswering)
         return State::NotAnswering;
     return State::Connected;
 }
 
-QString SerialLink::stateText() const
+int SerialLink::defaultScanTimeout(int baudRate)
 {
-    switch (state()) {
+    constexpr int FrameBits = 9 * 10;
+    constexpr int ModuleMs = 5;
+    const int baud = baudRate > 0 ? baudRate : SerialTransport::DefaultBaudRate;
+    // Request and reply, rounded up to whole milliseconds.
+    const int wireMs = (2 * FrameBits * 1000 + baud - 1) / baud;
+    return 2 * wireMs + ModuleMs;
+}
+
+QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
+{
+    SerialTransport* transport = m_transport.get();
+    int usualTimeout = 0;
+    m_handler->runOnLine([transport, timeoutMs, &usualTimeout]() {
+        usualTimeout = transport->timeout();
+        transport->setTimeout(timeoutMs);
+        transport->setSettleAfterFailure(false);
+    });
+    QList<Found> found;
+    int pending = 0;
+    QEventLoop loop;
+    for (int address = FirstScanAddress; address <= LastScanAddress; ++address) {
+        Command request;
+        request.setAddress(static_cast<unsigned char>(address));
+        request.setCommand(Command::GetVersion);
+        request.setType(1);
+        ++pending;
+        m_handler->submitScan(request, &loop, [&found, &pending, &loop, address](const Command& reply) {
+            if (reply.isOk()) {
+                const quint32 version = static_cast<quint32>(reply.value());
+                found.append({address, {int(version >> 16), int(version & 0xffff)}});
+            }
+            if (--pending == 0)
+                loop.quit();
+        });
+    }
+    if (pending > 0)
+        loop.exec();
+    m_handler->runOnLine([transport, usualTimeout]() {
+        transport->setTimeout(usualTimeout);
+        transport->setSettleAfterFailure(true);
+    });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.address < b.address; });
+    return found;
+}
+
+QString SerialLink::stateText(int address) const
+{
+    if (address < 0)
+        address = m_address;
+    switch (state(address)) {
     case State::Connected:
         return tr("Connected");
     case State::NotAnswering:
         return tr("Module not answering since %1, retrying")
-            .arg(m_handler->notAnsweringSince().time().toString(QStringLiteral("HH:mm:ss")));
+            .arg(m_handler->notAnsweringSince(address).time().toString(QStringLiteral("HH:mm:ss")));
     case State::Lost:
         break;
     }
     return tr("Line lost");
 }
 
-QString SerialLink::stateName() const
+QString SerialLink::stateName(int address) const
 {
-    switch (state()) {
+    switch (state(address)) {
     case State::Connected:
         return QStringLiteral("connected");
     case State::NotAnswering:

@@ -24,6 +24,21 @@ public:
         int moduleType = 0;
         int firmwareVersion = 0;
     };
+    struct Found
+    {
+        int address = 0;
+        Identity identity;
+    };
+
+    // The first and last address a scan asks; 0 is left out, as the protocol's
+    // broadcast address on some lines.
+    static constexpr int FirstScanAddress = 1;
+    static constexpr int LastScanAddress = 255;
+    // A scan's wait per address at a baud rate: the request's and the reply's time on
+    // the wire (9 bytes of 10 bit times each), twice for an adapter that buffers, and
+    // 5 ms for the module to answer. At 115200 baud that is 9 ms, and an empty line
+    // takes 255 addresses x 2 tries x 9 ms, about 4.6 s; at 9600 baud 43 ms and 22 s.
+    static int defaultScanTimeout(int baudRate);
 
     SerialLink(const QString& port, int baudRate, int timeoutMs, unsigned char address, QObject* parent = nullptr);
     ~SerialLink() override;
@@ -37,23 +52,30 @@ public:
     // Asks the module for its version and waits for the answer, the window going on
     // meanwhile.
     bool identify(Identity* identity, QString* error);
+    // Asks every address for its version, each with a short wait, and lists the modules
+    // that answered. A request that got no answer is asked once more before its address
+    // counts as empty; an answer is taken only from the address asked.
+    QList<Found> scan(int timeoutMs);
 
     CommandHandler* handler() const { return m_handler.get(); }
     unsigned char address() const { return m_address; }
     QString port() const { return m_port; }
     QString description() const;
 
-    State state() const;
+    // The line's state as it concerns the module at an address; -1: the line's own
+    // address.
+    State state(int address = -1) const;
     // The state in the words the window shows.
-    QString stateText() const;
+    QString stateText(int address = -1) const;
     // The state as a batch run's account names it.
-    QString stateName() const;
+    QString stateName(int address = -1) const;
     QString lostReason() const { return m_lostReason; }
 
 signals:
     void stateChanged(SerialLink::State state);
-    // The module answers again after it had stopped.
-    void answeringAgain();
+    // The module at an address answers again after it had stopped.
+    void answeringAgain(int address);
+    void addressStateChanged(int address, SerialLink::State state);
 
 private:
     void followHealth();

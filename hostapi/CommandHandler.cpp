@@ -21,6 +21,7 @@ CommandHandler::CommandHandler(CommandTransport* transport, QObject* parent)
         QMetaObject::invokeMethod(this, [this, job, reply]() { finish(job, reply); }, Qt::QueuedConnection);
     });
     connect(m_server, &RequestServer::healthChanged, this, &CommandHandler::healthChanged);
+    connect(m_server, &RequestServer::addressHealthChanged, this, &CommandHandler::addressHealthChanged);
 }
 
 CommandHandler::~CommandHandler()
@@ -152,10 +153,21 @@ bool CommandHandler::request(const Command& request, Command& reply)
 
 void CommandHandler::submit(const Command& request, QObject* context, ReplyFunction done, Urgency urgency)
 {
+    queue(request, context, std::move(done), urgency, false);
+}
+
+void CommandHandler::submitScan(const Command& request, QObject* context, ReplyFunction done)
+{
+    queue(request, context, std::move(done), Urgency::Normal, true);
+}
+
+void CommandHandler::queue(const Command& request, QObject* context, ReplyFunction done, Urgency urgency, bool scan)
+{
     emit requestSent(request);
     RequestServer::Job job;
     job.request = request;
     job.urgency = urgency;
+    job.scan = scan;
     if (done) {
         QPointer<QObject> guard(context);
         const bool guarded = context != nullptr;
@@ -180,6 +192,16 @@ CommandHandler::Health CommandHandler::health() const
 QDateTime CommandHandler::notAnsweringSince() const
 {
     return m_server->notAnsweringSince();
+}
+
+CommandHandler::Health CommandHandler::health(int address) const
+{
+    return m_server->health(address);
+}
+
+QDateTime CommandHandler::notAnsweringSince(int address) const
+{
+    return m_server->notAnsweringSince(address);
 }
 
 int CommandHandler::requestCount() const

@@ -51,11 +51,18 @@ public:
     // returns. A read of a parameter that is already queued joins that read.
     void submit(const Command& request, QObject* context, ReplyFunction done, Urgency urgency = Urgency::Normal);
 
+    // As submit, for a request to an address that may have no module: no answer there
+    // says nothing of the line or of any module's health.
+    void submitScan(const Command& request, QObject* context, ReplyFunction done);
+
     // Requests asked for and not yet answered.
     int pendingCount() const;
 
+    // The line's health (lost, not answering when any module is not), and one module's.
     Health health() const;
+    Health health(int address) const;
     QDateTime notAnsweringSince() const;
+    QDateTime notAnsweringSince(int address) const;
     // Requests made since the start, on the wire or refused at once, and how many of
     // them did not succeed.
     int requestCount() const;
@@ -71,6 +78,7 @@ signals:
     // Emitted once when the transport stops being connected.
     void disconnected();
     void healthChanged(CommandHandler::Health health);
+    void addressHealthChanged(int address, CommandHandler::Health health);
     // Nothing is queued or in flight any more.
     void idle();
 
@@ -78,6 +86,7 @@ private:
     void finish(const RequestServer::Job& job, const Command& reply);
     void announce(const Command& request, const Command& reply, bool waited);
     void stopThread();
+    void queue(const Command& request, QObject* context, ReplyFunction done, Urgency urgency, bool scan);
 
     CommandTransport* m_transport = nullptr;
     RequestServer* m_server;

@@ -164,14 +164,15 @@ Command RequestServer::serve(const Job& job)
         QMutexLocker lock(&m_mutex);
         transport = m_transport;
     }
-    if (!job.probe)
-        m_probeAddress = request.address();
+    const int address = request.address();
+    const bool accounted = !job.scan;
     if (!transport || !transport->isConnected()) {
         reply.setStatus(Command::StatusDisconnected);
         count(reply);
+        account(address, reply.status());
         return reply;
     }
-    if (health() == Health::NotAnswering && !job.probe) {
+    if (health(address) == Health::NotAnswering && !job.probe && !job.scan) {
         // Waiting out a timeout per request would only stall whoever asked.
         reply.setStatus(Command::StatusNotAnswering);
         count(reply);
@@ -188,7 +189,9 @@ Command RequestServer::serve(const Job& job)
         if (!transport->isConnected())
             reply.setStatus(Command::StatusDisconnected);
         count(reply);
-        if (!Command::isNoAnswer(reply.status()) || health() != Health::Answering)
+        if (accounted || reply.status() == Command::StatusDisconnected)
+            account(address, reply.status());
+        if (!Command::isNoAnswer(reply.status()) || health(address) != Health::Answering)
             break;
     }
     return reply;
@@ -199,90 +202,147 @@ void RequestServer::count(const Command& reply)
     ++m_requests;
     if (!reply.isOk())
         ++m_failed;
-    account(reply.status());
 }
 
-void RequestServer::account(int status)
+void RequestServer::account(int address, int status)
 {
     // Only a line of its own can stop answering; a transport that answers at once is
     // asked every time.
-    if (!m_threaded)
-        return;
-    if (status == Command::StatusNotAnswering)
+    if (!m_threaded || status == Command::StatusNotAnswering)
         return;
     if (status == Command::StatusDisconnected) {
-        setHealth(Health::Lost);
+        setHealth(-1, Health::Lost);
         return;
+    }
+    AddressHealth h;
+    {
+        QMutexLocker lock(&m_mutex);
+        h = m_addresses.value(address);
     }
     if (Command::isNoAnswer(status)) {
-        ++m_noAnswerRun;
-        if (m_noAnswerRun >= NoAnswerLimit && health() == Health::Answering) {
-            {
-                QMutexLocker lock(&m_mutex);
-                m_notAnsweringSince = QDateTime::currentDateTime();
-            }
-            setHealth(Health::NotAnswering);
-        }
-        return;
+        ++h.noAnswerRun;
+        if (h.noAnswerRun >= NoAnswerLimit && !h.notAnswering)
+            h.since = QDateTime::currentDateTime();
+    } else {
+        // Any answer from the module, a refusal included, shows that it is there.
+        h.noAnswerRun = 0;
     }
-    // Any answer from the module, a refusal included, shows that it is there.
-    m_noAnswerRun = 0;
-    if (health() == Health::NotAnswering)
-        setHealth(Health::Answering);
+    const bool wasNotAnswering = h.notAnswering;
+    h.notAnswering = h.noAnswerRun >= NoAnswerLimit;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_addresses.insert(address, h);
+    }
+    if (h.notAnswering != wasNotAnswering)
+        setHealth(address, h.notAnswering ? Health::NotAnswering : Health::Answering);
 }
 
-void RequestServer::setHealth(Health health)
+RequestServer::Health RequestServer::lineHealth() const
 {
-    if (m_health.load() == health)
-        return;
-    m_health = health;
-    if (health == Health::NotAnswering) {
+    if (m_lost.load())
+        return Health::Lost;
+    QMutexLocker lock(&m_mutex);
+    for (const AddressHealth& h : m_addresses) {
+        if (h.notAnswering)
+            return Health::NotAnswering;
+    }
+    return Health::Answering;
+}
+
+void RequestServer::setHealth(int address, Health health)
+{
+    if (address < 0)
+        m_lost = health == Health::Lost;
+    bool probing = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const AddressHealth& h : qAsConst(m_addresses))
+            probing = probing || h.notAnswering;
+    }
+    probing = probing && !m_lost.load();
+    if (probing) {
         if (!m_probeTimer) {
             m_probeTimer = new QTimer(this);
             m_probeTimer->setInterval(ProbeIntervalMs);
             connect(m_probeTimer, &QTimer::timeout, this, &RequestServer::probe);
         }
-        m_probeTimer->start();
+        if (!m_probeTimer->isActive())
+            m_probeTimer->start();
     } else if (m_probeTimer) {
         m_probeTimer->stop();
     }
-    emit healthChanged(health);
+    if (address >= 0)
+        emit addressHealthChanged(address, health);
+    const Health line = lineHealth();
+    if (m_lineHealth.exchange(line) != line)
+        emit healthChanged(line);
 }
 
 void RequestServer::probe()
 {
-    if (health() != Health::NotAnswering) {
-        m_probeTimer->stop();
-        return;
-    }
+    QList<int> quiet;
     {
         QMutexLocker lock(&m_mutex);
+        for (auto it = m_addresses.cbegin(); it != m_addresses.cend(); ++it) {
+            if (it->notAnswering)
+                quiet.append(it.key());
+        }
         for (const std::deque<Job>& queue : m_queues) {
             for (const Job& job : queue) {
                 if (job.probe)
-                    return;
+                    quiet.removeAll(job.request.address());
             }
         }
     }
-    Job job;
-    job.request.setAddress(m_probeAddress);
-    job.request.setCommand(Command::GetVersion);
-    job.request.setType(1);
-    job.urgency = Urgency::Background;
-    job.probe = true;
-    enqueue(std::move(job));
+    for (const int address : qAsConst(quiet)) {
+        Job job;
+        job.request.setAddress(static_cast<unsigned char>(address));
+        job.request.setCommand(Command::GetVersion);
+        job.request.setType(1);
+        job.urgency = Urgency::Background;
+        job.probe = true;
+        enqueue(std::move(job));
+    }
+}
+
+RequestServer::Health RequestServer::health() const
+{
+    return lineHealth();
+}
+
+RequestServer::Health RequestServer::health(int address) const
+{
+    if (m_lost.load())
+        return Health::Lost;
+    QMutexLocker lock(&m_mutex);
+    return m_addresses.value(address).notAnswering ? Health::NotAnswering : Health::Answering;
 }
 
 QDateTime RequestServer::notAnsweringSince() const
 {
     QMutexLocker lock(&m_mutex);
-    return m_notAnsweringSince;
+    QDateTime first;
+    for (const AddressHealth& h : m_addresses) {
+        if (h.notAnswering && (!first.isValid() || h.since < first))
+            first = h.since;
+    }
+    return first;
+}
+
+QDateTime RequestServer::notAnsweringSince(int address) const
+{
+    QMutexLocker lock(&m_mutex);
+    const AddressHealth h = m_addresses.value(address);
+    return h.notAnswering ? h.since : QDateTime();
 }
 
 void RequestServer::resetHealth()
 {
-    m_noAnswerRun = 0;
-    setHealth(Health::Answering);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_addresses.clear();
+    }
+    setHealth(-1, Health::Answering);
 }
 
 void RequestServer::shutDown()

@@ -4,6 +4,7 @@
 #include "HostApiExport.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
 #include <QObject>
 #include <QSemaphore>
@@ -18,10 +19,10 @@ class CommandTransport;
 class QTimer;
 
 // Serves requests to one transport, one at a time, on the thread it lives in, and keeps
-// account of how the line answers. After a few requests in a row got no answer the line
-// counts as not answering: requests then fail at once instead of each waiting out its
-// timeout, and a version request probes the line about once a second until the module
-// answers again. Only the line's own thread touches the transport. A server that is not
+// account of how each module on the line answers. After a few requests in a row to one
+// address got no answer, that module counts as not answering: requests to it then fail
+// at once instead of each waiting out its timeout, and a version request probes it
+// about once a second until it answers again. Other modules on the line go on as before. Only the line's own thread touches the transport. A server that is not
 // threaded serves a transport that answers at once (a simulation): it serves every
 // request as it comes, asks none twice and keeps no account of the line.
 class HOSTAPI_EXPORT RequestServer : public QObject
@@ -60,6 +61,8 @@ public:
         std::vector<Completion> completions;
         std::shared_ptr<Waiter> waiter;
         bool probe = false;
+        // A scan asks addresses that may be empty: no answer says nothing of the line.
+        bool scan = false;
     };
 
     explicit RequestServer(CommandTransport* transport, QObject* parent = nullptr);
@@ -79,8 +82,11 @@ public:
     bool isThreaded() const { return m_threaded; }
     void setThreaded(bool threaded) { m_threaded = threaded; }
 
-    Health health() const { return m_health.load(); }
+    // The line's health: lost, not answering when any module on it is not, or answering.
+    Health health() const;
+    Health health(int address) const;
     QDateTime notAnsweringSince() const;
+    QDateTime notAnsweringSince(int address) const;
     int requestCount() const { return m_requests.load(); }
     int failedCount() const { return m_failed.load(); }
     // The line was opened again: whatever was true of the old one is forgotten.
@@ -96,14 +102,17 @@ public:
 
 signals:
     void healthChanged(RequestServer::Health health);
+    // One module's health; -1 stands for the whole line when it is lost.
+    void addressHealthChanged(int address, RequestServer::Health health);
 
 private:
     void schedule();
     void serveQueued();
     Command serve(const Job& job);
     void count(const Command& reply);
-    void account(int status);
-    void setHealth(Health health);
+    void account(int address, int status);
+    void setHealth(int address, Health health);
+    Health lineHealth() const;
     void probe();
     bool takeNext(Job* job);
     static bool joins(const Job& waiting, const Job& job);
@@ -115,12 +124,18 @@ private:
     int m_inFlight = 0;
     bool m_serving = false;
     bool m_scheduled = false;
-    std::atomic<Health> m_health{Health::Answering};
+    struct AddressHealth
+    {
+        int noAnswerRun = 0;
+        bool notAnswering = false;
+        QDateTime since;
+    };
+    // Guarded by m_mutex; written on the server's thread only.
+    QHash<int, AddressHealth> m_addresses;
+    std::atomic<bool> m_lost{false};
+    std::atomic<Health> m_lineHealth{Health::Answering};
     std::atomic<int> m_requests{0};
     std::atomic<int> m_failed{0};
-    int m_noAnswerRun = 0;
-    QDateTime m_notAnsweringSince;
-    unsigned char m_probeAddress = 1;
     QTimer* m_probeTimer = nullptr;
     std::function<void(const Job& job, const Command& reply)> m_finished;
 };

@@ -173,9 +173,10 @@ bool SerialTransport::transact(const Command& request, Command& reply)
 
     // Right after a failure a late reply may land inside this request's wait, with this
     // request's own reply right behind it; looking a little past the frame shows that.
-    const bool recovering = m_suspect;
-    if (m_suspect && !settle())
+    const bool recovering = m_suspect && m_settleAfterFailure;
+    if (recovering && !settle())
         return fail(reply, Command::StatusBadReply, true);
+    m_suspect = false;
     m_port->clear(QSerialPort::Input);
     m_port->readAll();
 

@@ -33,6 +33,10 @@ public:
     void setBaudRate(int baud) { m_baudRate = baud; }
     int baudRate() const { return m_baudRate; }
     void setTimeout(int milliseconds) { m_timeoutMs = qMax(1, milliseconds); }
+    // Whether a failed exchange makes the next one wait for a quiet line. A scan turns
+    // it off: each of its requests goes to another address, so a late answer cannot be
+    // taken for the next one's, and the wait would cost more than the scan itself.
+    void setSettleAfterFailure(bool settle) { m_settleAfterFailure = settle; }
     int timeout() const { return m_timeoutMs; }
 
     // Opens (or opens again) the port; false with the reason in errorString().
@@ -63,5 +67,6 @@ private:
     // After a failed exchange bytes may still be on their way; the line is used again
     // only once it has been quiet for a whole timeout.
     bool m_suspect = false;
+    bool m_settleAfterFailure = true;
     QElapsedTimer m_lastActivity;
 };

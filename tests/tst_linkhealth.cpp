@@ -279,7 +279,8 @@ private slots:
         QVERIFY2(sim.start(Module, {"--frozen"}, &error), qPrintable(error));
         QTemporaryDir dir;
         HostOptions options;
-        QVERIFY2(options.parse(QStringList({"settings-host"}) + hostArguments(sim.devicePath(), dir), &error),
+        QVERIFY2(options.parse(QStringList({"settings-host", "--address", "1"}) + hostArguments(sim.devicePath(), dir),
+                               &error),
                  qPrintable(error));
 
         QString connected, quiet, back;

@@ -532,7 +532,7 @@ private slots:
         ModuleSimProcess first;
         QVERIFY2(first.start(QStringLiteral("Cedar-2"), {}, &error, link), qPrintable(error));
         HostOptions options;
-        QVERIFY2(options.parse({"settings-host", "--port", link, "--timeout-ms", QString::number(TimeoutMs),
+        QVERIFY2(options.parse({"settings-host", "--port", link, "--address", "1", "--timeout-ms", QString::number(TimeoutMs),
                                 "--settings", dir.filePath(QStringLiteral("s.ini"))},
                                &error),
                  qPrintable(error));
