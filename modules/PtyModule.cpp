@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "FrameCodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -23,10 +24,21 @@ constexpr qint64 IdleWaitUs = 200 * 1000;
 } // namespace
 
 PtyModule::PtyModule(const ModuleDescription& description, unsigned char address, const Faults& faults)
-    : m_module(description, address)
-    , m_faults(faults)
+    : PtyModule(QList<Station>({Station{description, address}}), faults)
 {
-    m_module.setLiveFrozen(faults.frozen);
+    m_alone = true;
+}
+
+PtyModule::PtyModule(const QList<Station>& stations, const Faults& faults)
+    : m_faults(faults)
+{
+    for (const Station& station : stations) {
+        m_nodes.push_back(std::make_unique<Node>(station));
+        m_nodes.back()->module.setLiveFrozen(faults.frozen);
+    }
+    std::stable_sort(m_nodes.begin(), m_nodes.end(), [](const auto& a, const auto& b) {
+        return a->module.address() < b->module.address();
+    });
     m_clock.start();
 }
 
@@ -145,24 +157,34 @@ void PtyModule::takeRequest(const QByteArray& frame)
 
     // The pseudo-terminal hands over a frame at once; on the emulated line its last
     // byte lands a frame's transfer time after the line is free for it.
-    const qint64 now = nowUs();
-    m_inboundFreeUs = qMax(now, m_inboundFreeUs) + transferUs(frame.size());
-    const qint64 received = m_inboundFreeUs;
+    m_inboundFreeUs = qMax(nowUs(), m_inboundFreeUs) + transferUs(frame.size());
+    answerRequest(frame, wellFormed ? &request : nullptr, m_inboundFreeUs);
+    if (m_requests == m_faults.strayReplyAfter)
+        sendStrayReply(m_inboundFreeUs);
+}
 
+void PtyModule::answerRequest(const QByteArray& frame, const Command* request, qint64 received)
+{
     Command reply;
-    if (!wellFormed) {
-        // A module answers a damaged frame with its checksum status.
-        reply.setAddress(m_module.address());
+    Node* node = nullptr;
+    if (!request) {
+        // A module answers a damaged frame with its checksum status: a module alone on
+        // its line whatever the address byte says, on a shared line the one it names.
+        node = m_alone ? m_nodes.front().get() : nodeAt(static_cast<unsigned char>(frame.at(0)));
+        if (!node)
+            return;
+        reply.setAddress(node->module.address());
         reply.setCommand(static_cast<unsigned char>(frame.at(1)));
         reply.setStatus(Command::StatusChecksumError);
-    } else if (request.address() != m_module.address()) {
-        return; // another module's request: on a shared line it stays silent
     } else {
-        reply = m_module.answer(request);
+        node = nodeAt(request->address());
+        if (!node)
+            return; // no module at that address: on a shared line nobody answers
+        reply = node->module.answer(*request);
     }
-    // One request at a time on the module's processor, even when the host sends the
-    // next before the last is answered; a reply the line loses was still worked out.
-    m_moduleFreeUs = qMax(received, m_moduleFreeUs) + qint64(m_timing.latencyMs) * 1000;
+    // One request at a time on a module's processor, even when the host sends the next
+    // before the last is answered; a reply the line loses was still worked out.
+    node->freeUs = qMax(received, node->freeUs) + qint64(m_timing.latencyMs) * 1000;
     if (isNth(m_requests, m_faults.dropEvery) || (m_faults.silentAfter > 0 && m_requests > m_faults.silentAfter))
         return;
 
@@ -172,14 +194,42 @@ void PtyModule::takeRequest(const QByteArray& frame)
     if (isNth(m_requests, m_faults.garbageEvery))
         bytes.prepend(QByteArray::fromHex("a55a00ff13"));
 
-    qint64 start = m_moduleFreeUs;
+    qint64 start = node->freeUs;
     if (m_faults.delayMs > 0 && isNth(m_requests, m_faults.delayEvery))
         start += qint64(m_faults.delayMs) * 1000;
+    schedule(start, bytes);
+}
+
+void PtyModule::sendStrayReply(qint64 received)
+{
+    if (m_nodes.empty())
+        return;
+    // Worked out long ago, as a late answer was: it leaves as soon as the line is free,
+    // right behind the reply to the request just received, or when that got none, at once.
+    SimulatedModule& lowest = m_nodes.front()->module;
+    Command version;
+    version.setAddress(lowest.address());
+    version.setCommand(Command::GetVersion);
+    version.setType(1);
+    schedule(received, FrameCodec::encodeReply(lowest.answer(version)));
+}
+
+void PtyModule::schedule(qint64 startUs, const QByteArray& bytes)
+{
     // One frame at a time on the line: a reply never overtakes or overlaps the one
     // before it, and the host sees it whole once its last byte is through.
-    start = qMax(start, m_outboundFreeUs);
+    const qint64 start = qMax(startUs, m_outboundFreeUs);
     m_outboundFreeUs = start + transferUs(bytes.size());
     m_pending.append({m_outboundFreeUs, bytes});
+}
+
+PtyModule::Node* PtyModule::nodeAt(unsigned char address)
+{
+    for (const auto& node : m_nodes) {
+        if (node->module.address() == address)
+            return node.get();
+    }
+    return nullptr;
 }
 
 void PtyModule::logRequest(const QByteArray& frame, const Command* request)

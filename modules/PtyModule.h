@@ -8,13 +8,23 @@
 #include <QString>
 
 #include <cstdio>
+#include <memory>
+#include <vector>
 
-// A simulated module behind a pseudo-terminal: whatever opens the device path talks to
-// it exactly as to a module on a serial line. The faults make the line misbehave on
-// purpose, each counted over the requests the module has received.
+// Simulated modules behind a pseudo-terminal: whatever opens the device path talks to
+// them exactly as to modules sharing a serial line, each answering its own address. The
+// faults make the line misbehave on purpose, each counted over all the requests received
+// on the line, whichever address they are for.
 class PtyModule
 {
 public:
+    // One module on the line and the address it answers.
+    struct Station
+    {
+        ModuleDescription description;
+        unsigned char address = 1;
+    };
+
     struct Faults
     {
         int dropEvery = 0;      // every Nth request gets no reply
@@ -25,6 +35,9 @@ public:
         int closeAfter = 0;     // the line goes away when request N + 1 arrives
         int silentAfter = 0;    // the module stops answering after N requests
         bool frozen = false;    // live readings hold still
+        // After request N (right after its reply, if it gets one) an unsolicited version
+        // reply from the module at the lowest address follows, as a late answer would.
+        int strayReplyAfter = 0;
     };
 
     // How fast the line is and how long the module takes, as opposed to the faults:
@@ -35,7 +48,11 @@ public:
         int latencyMs = 0;      // the module thinks this long before each answer
     };
 
+    // A module alone on its line: it answers every damaged frame, whatever address it names.
     PtyModule(const ModuleDescription& description, unsigned char address, const Faults& faults);
+    // Modules sharing a line, their addresses all different: a damaged frame is answered
+    // only by the module its address byte names.
+    PtyModule(const QList<Station>& stations, const Faults& faults);
     ~PtyModule();
 
     // Opens the pseudo-terminal; false with the reason in *error.
@@ -60,7 +77,21 @@ private:
         QByteArray bytes;
     };
 
+    // What each module on the line keeps of its own.
+    struct Node
+    {
+        explicit Node(const Station& station) : module(station.description, station.address) {}
+        SimulatedModule module;
+        // When its processor is free again: each module works out one request at a time.
+        qint64 freeUs = 0;
+    };
+
     void takeRequest(const QByteArray& frame);
+    // request is null for a damaged frame.
+    void answerRequest(const QByteArray& frame, const Command* request, qint64 received);
+    void sendStrayReply(qint64 received);
+    void schedule(qint64 startUs, const QByteArray& bytes);
+    Node* nodeAt(unsigned char address);
     void logRequest(const QByteArray& frame, const Command* request);
     void logLine(const QByteArray& line);
     qint64 transferUs(int bytes) const;
@@ -69,7 +100,8 @@ private:
     bool writeAll(const QByteArray& bytes);
     static bool isNth(int count, int every) { return every > 0 && count % every == 0; }
 
-    SimulatedModule m_module;
+    // Sorted by address.
+    std::vector<std::unique_ptr<Node>> m_nodes;
     Faults m_faults;
     Timing m_timing;
     FILE* m_log = nullptr;
@@ -79,12 +111,12 @@ private:
     QByteArray m_input;
     QElapsedTimer m_clock;
     qint64 m_lastInputUs = 0;
-    // When each part of the emulated line is free again: the host's direction, the
-    // module's processor, and the module's direction. Replies wait for all three.
+    // When each part of the emulated line is free again: the host's direction and the
+    // modules' direction. Replies wait for both and for the answering module's processor.
     qint64 m_inboundFreeUs = 0;
-    qint64 m_moduleFreeUs = 0;
     qint64 m_outboundFreeUs = 0;
     QList<Pending> m_pending;
     int m_requests = 0;
     bool m_hangUp = false;
+    bool m_alone = false;
 };

@@ -1,6 +1,6 @@
-// module-sim: a simulated module on a pseudo-terminal, for trying the host over a real
-// serial device file without hardware. Prints the device path (or the link made with
-// --link), then serves requests.
+// module-sim: a simulated module, or several sharing one line, on a pseudo-terminal, for
+// trying the host over a real serial device file without hardware. Prints the device
+// path (or the link made with --link), then serves requests.
 
 #include "ModuleDescription.h"
 #include "PtyModule.h"
@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include <cerrno>
@@ -17,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +107,47 @@ bool makeLink(const QByteArray& path, const QString& device, QString* why)
     return true;
 }
 
+// The modules of a --bus value, "NAME@ADDRESS,NAME@ADDRESS,...". Every fault found is
+// written as one line of its own; false when there was any.
+bool parseBus(const QString& value, QList<PtyModule::Station>* stations, QTextStream& err)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,3}$"));
+    bool allOk = true;
+    QHash<int, QString> entryAt;
+    for (const QString& entry : value.split(QLatin1Char(','))) {
+        // A file path may hold an '@' of its own; the address follows the last one.
+        const int at = entry.lastIndexOf(QLatin1Char('@'));
+        if (at <= 0) {
+            err << "module-sim: --bus entry \"" << entry << "\" is not NAME@ADDRESS\n";
+            allOk = false;
+            continue;
+        }
+        const QString addressText = entry.mid(at + 1);
+        const int address = addressText.toInt();
+        if (!digits.match(addressText).hasMatch() || address > 255) {
+            err << "module-sim: --bus entry \"" << entry << "\": the address must be a whole number from 0 to 255\n";
+            allOk = false;
+            continue;
+        }
+        QString error;
+        const ModuleDescription description = ModuleDescription::load(descriptionPath(entry.left(at)), &error);
+        if (!description.isValid()) {
+            err << "module-sim: --bus entry \"" << entry << "\": " << error << "\n";
+            allOk = false;
+            continue;
+        }
+        if (entryAt.contains(address)) {
+            err << "module-sim: --bus entries \"" << entryAt.value(address) << "\" and \"" << entry
+                << "\" are both at address " << address << "\n";
+            allOk = false;
+            continue;
+        }
+        entryAt.insert(address, entry);
+        stations->append({description, static_cast<unsigned char>(address)});
+    }
+    return allOk;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -113,12 +157,19 @@ int main(int argc, char* argv[])
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A simulated module on a pseudo-terminal."));
+    parser.setApplicationDescription(QStringLiteral("A simulated module, or several on one line, on a pseudo-terminal."));
     parser.addHelpOption();
     const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Module description: a name or a file."),
                                     QStringLiteral("NAME"));
     const QCommandLineOption address(QStringLiteral("address"), QStringLiteral("Module address (default 1)."),
                                      QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption bus(
+        QStringLiteral("bus"),
+        QStringLiteral("Several modules on the one line, each answering only its own address; a request for an "
+                       "address no module has stays unanswered. A comma-separated list of NAME@ADDRESS (NAME as "
+                       "for --module, ADDRESS 0 to 255), e.g. Cedar-2@1,Maple-2@5. Not with --module or "
+                       "--address. The other switches act on the whole line, counted over all requests on it."),
+        QStringLiteral("LIST"));
     const QCommandLineOption drop(QStringLiteral("drop-every"), QStringLiteral("Leave every Nth request unanswered."),
                                   QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption corrupt(QStringLiteral("corrupt-every"),
@@ -138,6 +189,12 @@ int main(int argc, char* argv[])
     const QCommandLineOption silentAfter(QStringLiteral("silent-after"),
                                          QStringLiteral("Stop answering after N requests."), QStringLiteral("N"),
                                          QStringLiteral("0"));
+    const QCommandLineOption strayReply(
+        QStringLiteral("stray-reply-after"),
+        QStringLiteral("After request N, also send one unsolicited version reply from the module at the lowest "
+                       "address, as a late answer would come: right after request N's reply, or at once when it "
+                       "gets none. Not logged."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption frozen(QStringLiteral("frozen"),
                                     QStringLiteral("Live readings hold still, so two runs read the same."));
     const QCommandLineOption link(QStringLiteral("link"),
@@ -156,19 +213,29 @@ int main(int argc, char* argv[])
                                  QStringLiteral("Print a line for every request received on standard error: "
                                                 "\"request address=A command=C type=T motor=M value=V\", or "
                                                 "\"request damaged bytes=HEX\"."));
-    parser.addOptions({module, address, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter, frozen,
-                       link, baud, latency, log});
+    parser.addOptions({module, address, bus, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter,
+                       strayReply, frozen, link, baud, latency, log});
     parser.process(app);
 
-    if (!parser.isSet(module)) {
-        err << "module-sim: --module NAME is required\n";
-        return 2;
-    }
     QString error;
-    const ModuleDescription description = ModuleDescription::load(descriptionPath(parser.value(module)), &error);
-    if (!description.isValid()) {
-        err << "module-sim: " << error << "\n";
+    QList<PtyModule::Station> stations;
+    if (parser.isSet(bus)) {
+        if (parser.isSet(module) || parser.isSet(address)) {
+            err << "module-sim: --bus cannot be combined with --module or --address\n";
+            return 2;
+        }
+        if (!parseBus(parser.value(bus), &stations, err))
+            return 2;
+    } else if (!parser.isSet(module)) {
+        err << "module-sim: --module NAME or --bus NAME@ADDRESS,... is required\n";
         return 2;
+    } else {
+        const ModuleDescription description = ModuleDescription::load(descriptionPath(parser.value(module)), &error);
+        if (!description.isValid()) {
+            err << "module-sim: " << error << "\n";
+            return 2;
+        }
+        stations.append({description, 1});
     }
 
     bool allOk = true;
@@ -183,7 +250,8 @@ int main(int argc, char* argv[])
         return n;
     };
     PtyModule::Faults faults;
-    const int moduleAddress = number(address, 0, 255);
+    if (!parser.isSet(bus))
+        stations.first().address = static_cast<unsigned char>(number(address, 0, 255));
     faults.dropEvery = number(drop, 0, 1000000);
     faults.corruptEvery = number(corrupt, 0, 1000000);
     faults.delayMs = number(delay, 0, 600000);
@@ -191,6 +259,7 @@ int main(int argc, char* argv[])
     faults.garbageEvery = number(garbage, 0, 1000000);
     faults.closeAfter = number(closeAfter, 0, 1000000);
     faults.silentAfter = number(silentAfter, 0, 1000000);
+    faults.strayReplyAfter = number(strayReply, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
     PtyModule::Timing timing;
     if (parser.isSet(baud))
@@ -199,7 +268,10 @@ int main(int argc, char* argv[])
     if (!allOk)
         return 2;
 
-    PtyModule pty(description, static_cast<unsigned char>(moduleAddress), faults);
+    const std::unique_ptr<PtyModule> line = parser.isSet(bus)
+        ? std::make_unique<PtyModule>(stations, faults)
+        : std::make_unique<PtyModule>(stations.first().description, stations.first().address, faults);
+    PtyModule& pty = *line;
     pty.setTiming(timing);
     if (parser.isSet(log))
         pty.setRequestLog(stderr);

@@ -15,6 +15,17 @@ QString ModuleSimProcess::programPath()
 
 bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error, const QString& linkPath)
 {
+    return launch({QStringLiteral("--module"), module}, faults, error, linkPath);
+}
+
+bool ModuleSimProcess::startBus(const QString& bus, const QStringList& faults, QString* error, const QString& linkPath)
+{
+    return launch({QStringLiteral("--bus"), bus}, faults, error, linkPath);
+}
+
+bool ModuleSimProcess::launch(const QStringList& modules, const QStringList& faults, QString* error,
+                              const QString& linkPath)
+{
     m_process.setProgram(programPath());
     m_partialLine.clear();
     m_requests.clear();
@@ -22,7 +33,7 @@ bool ModuleSimProcess::start(const QString& module, const QStringList& faults, Q
     // A name of its own: the serial port's lock file is named after the device, and
     // pseudo-terminal numbers come back while another test may still hold the lock.
     const QString link = linkPath.isEmpty() ? m_dir.filePath(QStringLiteral("line")) : linkPath;
-    m_process.setArguments(QStringList({QStringLiteral("--module"), module, QStringLiteral("--link"), link}) + faults);
+    m_process.setArguments(modules + QStringList({QStringLiteral("--link"), link}) + faults);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -5,8 +5,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// A module-sim program from the build tree, started for one test: it serves one module
-// on a pseudo-terminal until the test ends or the line is closed by a fault switch.
+// A module-sim program from the build tree, started for one test: it serves one module,
+// or several on one line, on a pseudo-terminal until the test ends or the line is closed
+// by a fault switch.
 class ModuleSimProcess
 {
 public:
@@ -22,6 +23,10 @@ public:
     // through one in a folder of its own.
     bool start(const QString& module, const QStringList& faults = QStringList(), QString* error = nullptr,
                const QString& linkPath = QString());
+    // The same for several modules on one line, as module-sim's --bus takes them:
+    // "NAME@ADDRESS,NAME@ADDRESS,...".
+    bool startBus(const QString& bus, const QStringList& faults = QStringList(), QString* error = nullptr,
+                  const QString& linkPath = QString());
     // Ends the program as a pulled cable would: the line closes.
     void stop();
     bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
@@ -41,6 +46,7 @@ public:
     QStringList messages();
 
 private:
+    bool launch(const QStringList& modules, const QStringList& faults, QString* error, const QString& linkPath);
     void readStandardError();
 
     QTemporaryDir m_dir;
