@@ -15,6 +15,9 @@ QString ModuleSimProcess::programPath()
 
 bool ModuleSimProcess::start(const QString& module, const QStringList& faults, QString* error, const QString& linkPath)
 {
+    // No module named: the faults name the modules themselves, as with --bus.
+    if (module.isEmpty())
+        return launch(QStringList(), faults, error, linkPath);
     return launch({QStringLiteral("--module"), module}, faults, error, linkPath);
 }
 

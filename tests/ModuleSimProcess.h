@@ -20,7 +20,8 @@ public:
 
     // Starts the program and waits for the device path it prints; false with the
     // reason in *error. The line is reached through a link at linkPath, or by default
-    // through one in a folder of its own.
+    // through one in a folder of its own. An empty module leaves --module out, for faults
+    // that name the modules themselves ("--bus", ...).
     bool start(const QString& module, const QStringList& faults = QStringList(), QString* error = nullptr,
                const QString& linkPath = QString());
     // The same for several modules on one line, as module-sim's --bus takes them:
