@@ -13,6 +13,7 @@
 #include "PageFixture.h"
 #include "PairBench.h"
 #include "ProgramRun.h"
+#include "SerialLink.h"
 #include "SerialTransport.h"
 #include "ToolsInterface.h"
 
@@ -581,4 +582,71 @@ RatioRow LinkBench::silentDump(const FamilyModule& module)
     const QString said = run.err.trimmed().split(QLatin1Char('\n')).last();
     row.note = run.crashed ? QStringLiteral("crashed") : QStringLiteral("exit %1: %2").arg(run.exitCode).arg(said);
     return row;
+}
+
+QList<RatioRow> LinkBench::scan(int baud, int rounds)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Scan, 255 addresses, %1").arg(baud);
+    row.goal = 1.1;
+    RatioRow once;
+    once.measure = QStringLiteral("  same, floor: one try each, no quiet wait");
+    const QStringList bus = {QStringLiteral("--bus"), QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7"),
+                             QStringLiteral("--baud"), QString::number(baud)};
+    ModuleSimProcess line;
+    QString error;
+    if (!line.start(QString(), bus, &error)) {
+        row.note = error;
+        return {row};
+    }
+    const int timeoutMs = SerialLink::defaultScanTimeout(baud);
+    QVector<double> scans;
+    QVector<double> bares;
+    QVector<double> singles;
+    int found = 0;
+    for (int round = 0; round < rounds; ++round) {
+        {
+            SerialLink link(line.devicePath(), baud, 0, 1);
+            if (!link.open(&error)) {
+                row.note = error;
+                return {row};
+            }
+            QElapsedTimer clock;
+            clock.start();
+            found = link.scan(timeoutMs).size();
+            scans.append(double(clock.nsecsElapsed()));
+        }
+        for (const bool settle : {true, false}) {
+            SerialTransport transport;
+            transport.setPortName(line.devicePath());
+            transport.setBaudRate(baud);
+            transport.setTimeout(timeoutMs);
+            transport.setSettleAfterFailure(settle);
+            if (!transport.open()) {
+                row.note = transport.errorString();
+                return {row};
+            }
+            QElapsedTimer clock;
+            clock.start();
+            for (int address = SerialLink::FirstScanAddress; address <= SerialLink::LastScanAddress; ++address) {
+                Command request = versionRequest();
+                request.setAddress(static_cast<unsigned char>(address));
+                Command reply;
+                transport.transact(request, reply);
+            }
+            (settle ? bares : singles).append(double(clock.nsecsElapsed()));
+        }
+    }
+    const double scanNs = PairBench::median(scans);
+    const double bareNs = PairBench::median(bares);
+    const double singleNs = PairBench::median(singles);
+    row.floor = QStringLiteral("255 bare: %1").arg(RatioTable::duration(bareNs));
+    row.subject = RatioTable::duration(scanNs);
+    row.timeRatio = scanNs / bareNs;
+    row.note = QStringLiteral("median of %1; %2 ms per address; %3 modules found").arg(rounds).arg(timeoutMs).arg(found);
+    once.floor = QStringLiteral("255 bare: %1").arg(RatioTable::duration(singleNs));
+    once.subject = row.subject;
+    once.timeRatio = scanNs / singleNs;
+    once.note = QStringLiteral("report: an empty address is asked twice, as a dropped request must be");
+    return {row, once};
 }

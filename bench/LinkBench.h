@@ -35,4 +35,11 @@ public:
     // The host program's --dump against a module that falls silent after the version
     // answer, as a subprocess: its wall time.
     static RatioRow silentDump(const FamilyModule& module);
+
+    // A scan of addresses 1 to 255 over module-sim --bus with three modules at the baud
+    // rate, against 255 version requests sent bare through the transport at the same
+    // wait: as it stands (a failed request waits for a quiet line, so each empty address
+    // costs two waits, as the scan's second try does) and, for the record, once each
+    // without that wait. Two rows.
+    static QList<RatioRow> scan(int baud, int rounds);
 };

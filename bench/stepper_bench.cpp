@@ -262,6 +262,7 @@ int main(int argc, char* argv[])
     }
     say(QStringLiteral("measuring --dump of %1 on a silent line").arg(maple.name));
     linkRows.append(LinkBench::silentDump(maple));
+    linkRows.append(LinkBench::scan(115200, quickRun ? 1 : 3));
 
     RatioTable table;
     for (const QList<Measured>* section : {&builds, &updates, &loads, &serialLoads}) {
