@@ -1,5 +1,6 @@
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "HostTranslation.h"
 
 #include <QApplication>
 
@@ -52,6 +53,11 @@ int main(int argc, char* argv[])
     if (options.versionRequested) {
         std::printf("settings-host %s\n", STEPPER_VERSION);
         return 0;
+    }
+    // Before anything is built: forms take their texts when they are set up.
+    if (!HostTranslation::install(options.language, HostTranslation::defaultFolder(), &error)) {
+        std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
+        return 1;
     }
 
     const QString platform = QGuiApplication::platformName();
