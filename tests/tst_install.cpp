@@ -161,7 +161,7 @@ private slots:
         sim.start(program("module-sim"), {QStringLiteral("--module"), QStringLiteral("Cedar-2"), QStringLiteral("--frozen"),
                                           QStringLiteral("--link"), link});
         QVERIFY2(sim.waitForStarted(), qPrintable(sim.errorString()));
-        while (!sim.canReadLine() && sim.state() == QProcess::Running)
+        for (int second = 0; second < 60 && !sim.canReadLine() && sim.state() == QProcess::Running; ++second)
             sim.waitForReadyRead(1000);
         QVERIFY2(sim.canReadLine(), sim.readAllStandardError().constData());
         QCOMPARE(QString::fromUtf8(sim.readLine()).trimmed(), link);
