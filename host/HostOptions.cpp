@@ -39,9 +39,12 @@ struct Definitions
                                    QStringLiteral("Lists the known modules: name, family, variant and number of "
                                                   "axes, separated by tabs.")};
     QCommandLineOption modulesDir{QStringLiteral("modules-dir"),
-                                  QStringLiteral("Folder of module description files."), QStringLiteral("DIR")};
+                                  QStringLiteral("Folder of module description files. Default: the descriptions "
+                                                 "shipped with the program."),
+                                  QStringLiteral("DIR")};
     QCommandLineOption pluginDir{QStringLiteral("plugin-dir"),
-                                 QStringLiteral("Folder of tool plugins. Default: plugins next to the program."),
+                                 QStringLiteral("Folder of tool plugins. Default: the plugin folder shipped with "
+                                                "the program."),
                                  QStringLiteral("DIR")};
     QCommandLineOption settings{QStringLiteral("settings"),
                                 QStringLiteral("Keeps the settings in this INI file instead of the user's store."),
@@ -72,6 +75,10 @@ struct Definitions
                                    QStringLiteral("Writes FILE's settings that differ to the module, each read "
                                                   "back; prints those that did not take (exit code 2)."),
                                    QStringLiteral("FILE")};
+    QCommandLineOption lang{QStringLiteral("lang"),
+                            QStringLiteral("Shows the pages and messages in this language, e.g. de; C for the "
+                                           "texts as written. Default: the user's locale."),
+                            QStringLiteral("CODE")};
     QCommandLineOption noPages{QStringLiteral("no-pages"),
                                QStringLiteral("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
@@ -82,7 +89,7 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           click, dump, saveConfig, diffConfig, applyConfig, noPages});
+                           click, dump, saveConfig, diffConfig, applyConfig, lang, noPages});
     }
 };
 
@@ -142,12 +149,13 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     saveConfig = parser.value(d.saveConfig);
     diffConfig = parser.value(d.diffConfig);
     applyConfig = parser.value(d.applyConfig);
+    language = parser.value(d.lang).trimmed();
 
     port = parser.value(d.port);
     const struct { const QCommandLineOption& option; const QString& value; } paths[] = {
         {d.module, moduleName}, {d.port, port}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
         {d.settings, settingsFile}, {d.screenshot, screenshotDir}, {d.saveConfig, saveConfig},
-        {d.diffConfig, diffConfig}, {d.applyConfig, applyConfig},
+        {d.diffConfig, diffConfig}, {d.applyConfig, applyConfig}, {d.lang, language},
     };
     for (const auto& path : paths) {
         if (parser.isSet(path.option) && path.value.trimmed().isEmpty()) {

@@ -41,13 +41,14 @@ public:
     bool dump = false;
     bool noPages = false;    // the window without pages: the bench's baseline
     QString moduleName;      // empty: the default module
-    QString modulesDir;      // empty: the build's module folder
-    QString pluginDir;       // empty: the folder next to the program
+    QString modulesDir;      // empty: the descriptions shipped with the program
+    QString pluginDir;       // empty: the plugin folder shipped with the program
     QString settingsFile;    // empty: the user's settings store
     QString screenshotDir;   // empty: no screenshots
     QString saveConfig;      // configuration files; empty: none
     QString diffConfig;
     QString applyConfig;
+    QString language;        // empty: the user's locale; "C": the texts as written
     QString port;            // empty: a module simulated in the process
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line

@@ -1,5 +1,6 @@
 #include "ModuleCatalog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,7 +10,9 @@ const QString defaultFamily = QStringLiteral("Maple");
 
 QString ModuleCatalog::defaultFolder()
 {
-    return QStringLiteral(STEPPER_DEFAULT_MODULES_DIR);
+    // The same place relative to the program in the build tree and in an installed tree.
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_DESCRIPTIONS_SUBDIR)));
 }
 
 bool ModuleCatalog::load(const QString& folder, QString* error)

@@ -10,7 +10,8 @@
 class ModuleCatalog
 {
 public:
-    // The folder the build knows; a folder holding a "descriptions" sub-folder works too.
+    // The descriptions shipped with the program; a folder holding a "descriptions"
+    // sub-folder works too.
     static QString defaultFolder();
 
     // Reads every description file. Broken files are kept as errors, each naming its

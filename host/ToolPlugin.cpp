@@ -14,7 +14,7 @@ const QString toolsInterfaceId = QString::fromLatin1(qobject_interface_iid<Tools
 
 QString ToolPlugin::defaultFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_PLUGIN_SUBDIR));
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_PLUGIN_SUBDIR)));
 }
 
 bool ToolPlugin::load(const QString& folder, QString* error)

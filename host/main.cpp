@@ -1,6 +1,7 @@
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "HostTranslation.h"
 
 #include <QApplication>
 
@@ -61,6 +62,11 @@ int main(int argc, char* argv[])
         return printResult(HostOptions::helpText());
     if (options.versionRequested)
         return printResult(QStringLiteral("settings-host " STEPPER_VERSION "\n"));
+    // Before anything is built: forms take their texts when they are set up.
+    if (!HostTranslation::install(options.language, HostTranslation::defaultFolder(), &error)) {
+        std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
+        return 1;
+    }
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = fallBackToOffscreen || platform == QLatin1String("offscreen")

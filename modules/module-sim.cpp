@@ -41,7 +41,10 @@ QString descriptionPath(const QString& nameOrPath)
 {
     if (QFileInfo(nameOrPath).isFile())
         return nameOrPath;
-    return QDir(QStringLiteral(STEPPER_MODULES_DIR "/descriptions")).absoluteFilePath(nameOrPath + QStringLiteral(".json"));
+    // The descriptions lie at the same place relative to the program in the build tree and
+    // in an installed one, wherever that was moved to.
+    const QDir descriptions(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_DESCRIPTIONS_SUBDIR)));
+    return QDir::cleanPath(descriptions.absoluteFilePath(nameOrPath + QStringLiteral(".json")));
 }
 
 // What a symbolic link points at, as written in it; empty when path is no link.

@@ -748,8 +748,9 @@ private slots:
                 .arg(first, second)
                 .arg(address);
         };
+        // module-sim looks for descriptions beside itself, as an installed one does.
         const QString missing =
-            QDir(QStringLiteral(STEPPER_MODULES_DIR)).absoluteFilePath(QStringLiteral("Nope-9.json"));
+            QDir(QStringLiteral(STEPPER_BUILD_DESCRIPTIONS_DIR)).absoluteFilePath(QStringLiteral("Nope-9.json"));
 
         QTest::newRow("withModule") << QStringList({"--bus", "Cedar-2@1", "--module", "Cedar-2"})
                                     << QStringList(combined);

@@ -1,0 +1,67 @@
+#include "HostTranslation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTranslator>
+
+namespace {
+
+// One file for the host with its library, one for the pages: the plugin's texts keep
+// their own catalogue, as the plugin may ship apart from the host.
+const QStringList catalogues{QStringLiteral("settings-host"), QStringLiteral("stepper")};
+
+bool isSourceLanguage(const QString& language)
+{
+    return language == QLatin1String("C") || language == QLatin1String("POSIX")
+        || QLocale(language).language() == QLocale::English;
+}
+
+} // namespace
+
+QString HostTranslation::defaultFolder()
+{
+    return QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_TRANSLATIONS_SUBDIR)));
+}
+
+QStringList HostTranslation::languages(const QString& folder)
+{
+    static const QRegularExpression name(QStringLiteral("^settings-host_(.+)\\.qm$"));
+    QStringList found;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("settings-host_*.qm")}, QDir::Files, QDir::Name)) {
+        const QRegularExpressionMatch match = name.match(file);
+        if (match.hasMatch())
+            found << match.captured(1);
+    }
+    return found;
+}
+
+bool HostTranslation::install(const QString& language, const QString& folder, QString* error)
+{
+    if (!language.isEmpty() && isSourceLanguage(language))
+        return true;
+    const QLocale locale = language.isEmpty() ? QLocale::system() : QLocale(language);
+    // QLocale turns a name it does not know into "C"; that must not pass for English.
+    const bool known = language.isEmpty() || locale.language() != QLocale::C;
+    int installed = 0;
+    if (known) {
+        for (const QString& catalogue : catalogues) {
+            auto* translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(locale, catalogue, QStringLiteral("_"), folder)
+                && QCoreApplication::installTranslator(translator)) {
+                ++installed;
+            } else {
+                delete translator;
+            }
+        }
+    }
+    if (installed > 0 || language.isEmpty())
+        return true;
+    const QStringList available = languages(folder);
+    *error = QStringLiteral("--lang %1: there is no translation for it in %2 (there are: %3; C for none)")
+                 .arg(language, QDir::toNativeSeparators(folder),
+                      available.isEmpty() ? QStringLiteral("none") : available.join(QStringLiteral(", ")));
+    return false;
+}

@@ -1,0 +1,342 @@
+#include "PageFixture.h"
+#include "ProgramRun.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTranslator>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+// What a page showed: one text of it, and the tool messages it sent.
+struct Shown
+{
+    QString text;
+    QStringList messages;
+};
+
+QWidget* widgetOf(QWidget* page, const QString& objectName)
+{
+    return objectName.isEmpty() ? page : page->findChild<QWidget*>(objectName);
+}
+
+// The (context, source text) pairs that lupdate finds in the given source folders.
+QList<QPair<QByteArray, QByteArray>> textsInSources(const QStringList& folders, const QString& tsFile, QString* error)
+{
+    QList<QPair<QByteArray, QByteArray>> texts;
+    const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_LUPDATE),
+                                           QStringList{QStringLiteral("-silent"), QStringLiteral("-locations"),
+                                                       QStringLiteral("none")}
+                                               + folders + QStringList{QStringLiteral("-ts"), tsFile});
+    QFile file(tsFile);
+    if (run.exitCode != 0 || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("lupdate failed: ") + run.err;
+        return texts;
+    }
+    QXmlStreamReader xml(&file);
+    QByteArray context;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name"))
+            context = xml.readElementText().toUtf8();
+        else if (xml.name() == QLatin1String("source"))
+            texts.append({context, xml.readElementText().toUtf8()});
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return texts;
+}
+
+} // namespace
+
+// The German translation shipped with the program: the pages, built through the plugin
+// with it installed, show German where their forms translate and keep every text that
+// is set without translation; the program chooses it by --lang or by the user's locale.
+class tst_Translations : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTranslator m_hostTranslator;
+    QTranslator m_pageTranslator;
+
+    void installGerman(bool on)
+    {
+        if (on) {
+            QCoreApplication::installTranslator(&m_hostTranslator);
+            QCoreApplication::installTranslator(&m_pageTranslator);
+        } else {
+            QCoreApplication::removeTranslator(&m_pageTranslator);
+            QCoreApplication::removeTranslator(&m_hostTranslator);
+        }
+    }
+
+    // Builds the page of axis 0 through the plugin, shows it as the host does, clicks
+    // the named button if any, and reads one text of it.
+    Shown shown(bool german, const QString& module, const QString& objectName, const QByteArray& property,
+                const QString& click = QString())
+    {
+        installGerman(german);
+        Shown result;
+        {
+            PageFixture f;
+            if (!f.loadModule(module))
+                return result;
+            ToolsInterface* page = f.createPage(0);
+            if (!page)
+                return result;
+            page->showPlugin();
+            if (!click.isEmpty()) {
+                if (auto* button = page->findChild<QAbstractButton*>(click))
+                    button->click();
+            }
+            if (QWidget* w = widgetOf(page, objectName))
+                result.text = w->property(property.constData()).toString();
+            for (const ToolsInterface::MessageRecord& m : page->sentMessages())
+                result.messages << m.text;
+        }
+        installGerman(false);
+        return result;
+    }
+
+    static ProgramRun runHost(const QStringList& arguments,
+                              const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments, QString(), environment);
+    }
+
+    static QJsonObject firstPageWidgets(const ProgramRun& run)
+    {
+        const QJsonObject dump = QJsonDocument::fromJson(run.out).object();
+        return dump.value(QStringLiteral("pages")).toArray().at(0).toObject().value(QStringLiteral("widgets")).toObject();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString folder = QStringLiteral(STEPPER_TRANSLATIONS_DIR);
+        QVERIFY(m_hostTranslator.load(QStringLiteral("settings-host_de.qm"), folder));
+        QVERIFY(m_pageTranslator.load(QStringLiteral("stepper_de.qm"), folder));
+    }
+
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void formTextsInGerman_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("alderLabel") << "Alder-2-Egret" << "lblRunCurrent" << QByteArray("text") << "Run current:"
+                                    << "Laufstrom:";
+        QTest::newRow("alderGroup") << "Alder-2-Egret" << "grpCurrent" << QByteArray("title") << "Motor current"
+                                    << "Motorstrom";
+        QTest::newRow("alderJumper") << "Alder-2-Egret" << "cbJumperSettings" << QByteArray("text") << "Both open"
+                                     << "Beide offen";
+        QTest::newRow("birchCheckTitle") << "Birch-2" << "grpEndSwitches" << QByteArray("title") << "Limit switches"
+                                         << "Endschalter";
+        QTest::newRow("cedarVsense") << "Cedar-2" << "lblVsense" << QByteArray("text") << "Vsense setting:"
+                                     << "Vsense-Einstellung:";
+        QTest::newRow("hazelSwitch") << "Hazel-2-Tern" << "label" << QByteArray("text") << "Left limit switch"
+                                     << "Linker Endschalter";
+        QTest::newRow("hazelSecondJumper") << "Hazel-2-Tern" << "cbJumperSettings_2" << QByteArray("text")
+                                           << "Pin 3-4\nBoth open" << "Pin 3-4\nBeide offen";
+        QTest::newRow("larchCheckBox") << "Larch-2" << "checkLeftSwitchDisable" << QByteArray("text")
+                                       << "Left limit switch disable" << "Linken Endschalter abschalten";
+        QTest::newRow("larchDelay") << "Larch-2" << "lblSettingDelay" << QByteArray("text") << "Power down delay:"
+                                    << "Absenkverzögerung:";
+        QTest::newRow("mapleTemperature") << "Maple-2" << "lblRunCurrent_7" << QByteArray("text") << "Temperature:"
+                                          << "Temperatur:";
+        QTest::newRow("mapleTitle") << "Maple-2" << "" << QByteArray("windowTitle") << "Form" << "Formular";
+    }
+
+    void formTextsInGerman()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, objectName);
+        QFETCH(QByteArray, property);
+        QFETCH(QString, english);
+        QFETCH(QString, german);
+        QCOMPARE(shown(false, module, objectName, property).text, english);
+        QCOMPARE(shown(true, module, objectName, property).text, german);
+    }
+
+    // The jumper warning keeps its table and styles; only its two texts are German.
+    void jumperWarningInGerman()
+    {
+        const QString english = shown(false, QStringLiteral("Hazel-2-Thrush"), QStringLiteral("cbJumperSettings"), "toolTip").text;
+        const QString german = shown(true, QStringLiteral("Hazel-2-Thrush"), QStringLiteral("cbJumperSettings"), "toolTip").text;
+        QVERIFY(english.contains(QStringLiteral(">CAUTION<")));
+        QVERIFY(german.contains(QStringLiteral(">VORSICHT<")));
+        QVERIFY(german.contains(QStringLiteral(">Jumper nicht bei eingeschaltetem Modul entfernen oder einsetzen!<")));
+        QString back = german;
+        back.replace(QStringLiteral(">VORSICHT<"), QStringLiteral(">CAUTION<"))
+            .replace(QStringLiteral(">Jumper nicht bei eingeschaltetem Modul entfernen oder einsetzen!<"),
+                     QStringLiteral(">Do not remove / install jumpers while module is powered-on!<"));
+        QCOMPARE(back, english);
+    }
+
+    // Texts the pages set without translation read the same in German: the ampere
+    // texts, the readings, the "AP n" tool tips, and the first Hazel jumper button's
+    // texts once it was clicked.
+    void textsSetWithoutTranslationStay_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QString>("click");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("alderPeak") << "Alder-2-Egret" << "dispRunCurrent" << QByteArray("text") << "" << "0.20";
+        QTest::newRow("alderRms") << "Alder-2-Egret" << "dispRunRMS" << QByteArray("text") << "" << "0.14";
+        QTest::newRow("birchRms") << "Birch-2" << "dispStandbyRMS" << QByteArray("text") << "" << "0.25";
+        QTest::newRow("hazelJumperClosed") << "Hazel-2-Thrush" << "cbJumperSettings" << QByteArray("text")
+                                           << "cbJumperSettings" << "Both closed";
+        QTest::newRow("larchRunTip") << "Larch-2" << "editRunCurrent" << QByteArray("toolTip") << "" << "AP 6 (0..255)";
+        QTest::newRow("larchDelayTip") << "Larch-2" << "editSettingDelay" << QByteArray("toolTip") << ""
+                                       << "AP 214 (0..65535)";
+        QTest::newRow("larchVsenseItem") << "Larch-2" << "cbVsense" << QByteArray("currentText") << "" << "low";
+        QTest::newRow("mapleTemperature") << "Maple-2" << "dispTemperature" << QByteArray("text") << "" << "41\u00B0C";
+        QTest::newRow("mapleVoltage") << "Maple-2" << "dispSupplyVoltage" << QByteArray("text") << "" << "24.0V";
+    }
+
+    void textsSetWithoutTranslationStay()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, objectName);
+        QFETCH(QByteArray, property);
+        QFETCH(QString, click);
+        QFETCH(QString, english);
+        QCOMPARE(shown(false, module, objectName, property, click).text, english);
+        QCOMPARE(shown(true, module, objectName, property, click).text, english);
+    }
+
+    // The Birch page's tool messages are made for other tools to read, in any language.
+    void toolMessagesStay()
+    {
+        const QStringList english = shown(false, QStringLiteral("Birch-2"), QString(), "windowTitle").messages;
+        QVERIFY(!english.isEmpty());
+        QVERIFY(english.first().startsWith(QStringLiteral("R: ")) || english.first().startsWith(QStringLiteral("S: ")));
+        QCOMPARE(shown(true, QStringLiteral("Birch-2"), QString(), "windowTitle").messages, english);
+    }
+
+    // Whatever goes through translation in the sources has a German text: a new text
+    // fails here until `cmake --build build --target update_translations` takes it in
+    // and it is translated.
+    void everyTranslatableTextHasGerman_data()
+    {
+        QTest::addColumn<QStringList>("folders");
+        QTest::addColumn<QString>("catalogue");
+        const QString top = QStringLiteral(STEPPER_SOURCE_DIR "/");
+        QTest::newRow("pages") << QStringList{top + "pages", top + "plugin"} << QStringLiteral("stepper");
+        QTest::newRow("host") << QStringList{top + "host", top + "hostapi"} << QStringLiteral("settings-host");
+    }
+
+    void everyTranslatableTextHasGerman()
+    {
+        QFETCH(QStringList, folders);
+        QFETCH(QString, catalogue);
+        QTemporaryDir dir;
+        QString error;
+        const auto texts = textsInSources(folders, dir.filePath(catalogue + QStringLiteral("_de.ts")), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(texts.size() > 20);
+        QTranslator translator;
+        QVERIFY(translator.load(catalogue + QStringLiteral("_de.qm"), QStringLiteral(STEPPER_TRANSLATIONS_DIR)));
+        QStringList untranslated;
+        for (const auto& text : texts) {
+            if (translator.translate(text.first.constData(), text.second.constData()).isEmpty())
+                untranslated << QString::fromUtf8(text.first + " / " + text.second);
+        }
+        QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral("; "))));
+    }
+
+    // The program, run with --lang: German labels, and the same texts where the pages
+    // set them without translation.
+    void dumpInGerman_data()
+    {
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("german"); // empty: as in the dump without translation
+        QTest::newRow("runLabel") << "lblRunCurrent" << "text" << "Laufstrom:";
+        QTest::newRow("standbyLabel") << "lblStandbyCurrent" << "text" << "Ruhestrom:";
+        QTest::newRow("jumperLabel") << "lblJumperSettings" << "text" << "Jumper-Einstellungen:";
+        QTest::newRow("microstepsLabel") << "lblMicrosteps" << "text" << "Mikroschritte:";
+        QTest::newRow("clickedJumper") << "cbJumperSettings" << "text" << "";
+        QTest::newRow("peak") << "dispRunCurrent" << "text" << "";
+        QTest::newRow("rms") << "dispRunRMS" << "text" << "";
+        QTest::newRow("boostPeak") << "dispBoostCurrent" << "text" << "";
+        QTest::newRow("editorToolTip") << "editRunCurrent" << "toolTip" << "";
+    }
+
+    void dumpInGerman()
+    {
+        QFETCH(QString, objectName);
+        QFETCH(QString, field);
+        QFETCH(QString, german);
+        // Each run its own settings: the page keeps its jumper there for the next.
+        QTemporaryDir dir;
+        const QStringList arguments{QStringLiteral("--dump"), QStringLiteral("--module"), QStringLiteral("Hazel-2-Thrush"),
+                                    QStringLiteral("--set"), QStringLiteral("0.runCurrent=100"),
+                                    QStringLiteral("--click"), QStringLiteral("0.cbJumperSettings")};
+        const ProgramRun asWritten = runHost(arguments + QStringList{QStringLiteral("--lang"), QStringLiteral("C"),
+                                                                     QStringLiteral("--settings"), dir.filePath(QStringLiteral("c.ini"))});
+        const ProgramRun inGerman = runHost(arguments + QStringList{QStringLiteral("--lang"), QStringLiteral("de"),
+                                                                    QStringLiteral("--settings"), dir.filePath(QStringLiteral("de.ini"))});
+        QVERIFY2(asWritten.exitCode == 0, qPrintable(asWritten.err));
+        QVERIFY2(inGerman.exitCode == 0, qPrintable(inGerman.err));
+        const QString english = firstPageWidgets(asWritten).value(objectName).toObject().value(field).toString();
+        const QString translated = firstPageWidgets(inGerman).value(objectName).toObject().value(field).toString();
+        QVERIFY(!english.isEmpty());
+        QCOMPARE(translated, german.isEmpty() ? english : german);
+    }
+
+    void languageFollowsTheLocale_data()
+    {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("runLabel");
+        QTest::newRow("germanLocale") << "de_DE.UTF-8" << QStringList() << "Laufstrom:";
+        QTest::newRow("austrianLocale") << "de_AT.UTF-8" << QStringList() << "Laufstrom:";
+        QTest::newRow("langOverridesLocale") << "de_DE.UTF-8" << QStringList{"--lang", "C"} << "Run current:";
+        QTest::newRow("englishByName") << "de_DE.UTF-8" << QStringList{"--lang", "en"} << "Run current:";
+        QTest::newRow("untranslatedLocale") << "fr_FR.UTF-8" << QStringList() << "Run current:";
+        QTest::newRow("germanByName") << "C.UTF-8" << QStringList{"--lang", "de"} << "Laufstrom:";
+    }
+
+    void languageFollowsTheLocale()
+    {
+        QFETCH(QString, lang);
+        QFETCH(QStringList, options);
+        QFETCH(QString, runLabel);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("LC_ALL"));
+        environment.remove(QStringLiteral("LC_MESSAGES"));
+        environment.remove(QStringLiteral("LANGUAGE"));
+        environment.insert(QStringLiteral("LANG"), lang);
+        QTemporaryDir dir;
+        const ProgramRun run = runHost(QStringList{QStringLiteral("--dump"), QStringLiteral("--module"), QStringLiteral("Cedar-2"),
+                                                   QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))}
+                                           + options,
+                                       environment);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(firstPageWidgets(run).value(QStringLiteral("lblRunCurrent")).toObject().value(QStringLiteral("text")).toString(),
+                 runLabel);
+    }
+
+    void unknownLanguageIsRefused()
+    {
+        const ProgramRun run = runHost({QStringLiteral("--list-modules"), QStringLiteral("--lang"), QStringLiteral("xx")});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(QStringLiteral("--lang xx")) && run.err.contains(QStringLiteral("de")), qPrintable(run.err));
+    }
+};
+
+QTEST_MAIN(tst_Translations)
+#include "tst_translations.moc"
