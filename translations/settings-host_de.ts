@@ -55,6 +55,14 @@
         <source>screenshot %1 cannot be written</source>
         <translation>das Bildschirmfoto %1 kann nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>standard output could not be written</source>
+        <translation>die Standardausgabe konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the path of screenshot %1 could not be written</source>
+        <translation>der Pfad des Bildschirmfotos %1 konnte nicht geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -108,6 +116,174 @@
     </message>
 </context>
 <context>
+    <name>ConfigActions</name>
+    <message>
+        <source>Configuration</source>
+        <translation>Konfiguration</translation>
+    </message>
+    <message>
+        <source>The configuration was not saved: %1</source>
+        <translation>Die Konfiguration wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Saved %1 values of %2 to %3</source>
+        <translation>%1 Werte von %2 in %3 gespeichert</translation>
+    </message>
+    <message>
+        <source>The configuration cannot be compared: %1</source>
+        <translation>Die Konfiguration kann nicht verglichen werden: %1</translation>
+    </message>
+    <message>
+        <source>The module and %1 agree in all %2 values.</source>
+        <translation>Das Modul und %1 stimmen in allen %2 Werten überein.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 values differ from %3.</source>
+        <translation>%1 von %2 Werten weichen von %3 ab.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read from the module.</source>
+        <translation>%1 Werte konnten nicht vom Modul gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The configuration cannot be applied: %1. Nothing was written.</source>
+        <translation>Die Konfiguration kann nicht angewendet werden: %1. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The module already holds every value of %1</source>
+        <translation>Das Modul hat bereits alle Werte aus %1</translation>
+    </message>
+    <message>
+        <source>%1 values of %2 differ from the module and will be written:</source>
+        <translation>%1 Werte aus %2 weichen vom Modul ab und werden geschrieben:</translation>
+    </message>
+    <message>
+        <source>Writing the configuration…</source>
+        <translation>Konfiguration wird geschrieben…</translation>
+    </message>
+    <message>
+        <source>All %1 values took</source>
+        <translation>Alle %1 Werte wurden übernommen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 values did not take; the pages show what the module holds.</source>
+        <translation>%1 von %2 Werten wurden nicht übernommen; die Seiten zeigen, was das Modul enthält.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigDialog</name>
+    <message>
+        <source>Compare with configuration</source>
+        <translation>Mit Konfiguration vergleichen</translation>
+    </message>
+    <message>
+        <source>Apply configuration</source>
+        <translation>Konfiguration anwenden</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>not read</source>
+        <translation>nicht gelesen</translation>
+    </message>
+    <message>
+        <source>Wanted</source>
+        <translation>Gewünscht</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigRun</name>
+    <message>
+        <source>--save-config: %1; no file was written</source>
+        <translation>--save-config: %1; es wurde keine Datei geschrieben</translation>
+    </message>
+    <message>
+        <source>--save-config: %1</source>
+        <translation>--save-config: %1</translation>
+    </message>
+    <message>
+        <source>--diff-config: %1</source>
+        <translation>--diff-config: %1</translation>
+    </message>
+    <message>
+        <source>--diff-config: %1 of %2 values could not be read from %3</source>
+        <translation>--diff-config: %1 von %2 Werten konnten nicht von %3 gelesen werden</translation>
+    </message>
+    <message>
+        <source>--diff-config: the differences could not be written to standard output</source>
+        <translation>--diff-config: die Unterschiede konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>--apply-config: %1</source>
+        <translation>--apply-config: %1</translation>
+    </message>
+    <message>
+        <source>--apply-config: %1; nothing was written</source>
+        <translation>--apply-config: %1; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>--apply-config: the values that did not take could not be written to standard output</source>
+        <translation>--apply-config: die nicht übernommenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>--apply-config: %1 of %2 changed values did not take on %3</source>
+        <translation>--apply-config: %1 von %2 geänderten Werten wurden von %3 nicht übernommen</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigTransfer</name>
+    <message>
+        <source>%1 of %2 values could not be read from %3 (%4)</source>
+        <translation>%1 von %2 Werten konnten nicht von %3 gelesen werden (%4)</translation>
+    </message>
+    <message>
+        <source>the file is for a module of the %1 family, this module is %2 (%3)</source>
+        <translation>die Datei ist für ein Modul der Familie %1, dieses Modul ist %2 (%3)</translation>
+    </message>
+    <message>
+        <source>the file is for module type %1 (%2), this module is type %3 (%4)</source>
+        <translation>die Datei ist für Modultyp %1 (%2), dieses Modul ist vom Typ %3 (%4)</translation>
+    </message>
+    <message>
+        <source>%1: module %2 has no axis %3</source>
+        <translation>%1: Modul %2 hat keine Achse %3</translation>
+    </message>
+    <message>
+        <source>%1: module %2 has no such parameter</source>
+        <translation>%1: Modul %2 hat keinen solchen Parameter</translation>
+    </message>
+    <message>
+        <source>%1: the parameter cannot be written</source>
+        <translation>%1: der Parameter kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: %2 is outside %3 to %4</source>
+        <translation>%1: %2 liegt außerhalb von %3 bis %4</translation>
+    </message>
+</context>
+<context>
     <name>HostSession</name>
     <message>
         <source>the list could not be written to standard output</source>
@@ -157,6 +333,46 @@
         <source>the settings could not be written to %1</source>
         <translation>die Einstellungen konnten nicht nach %1 geschrieben werden</translation>
     </message>
+    <message>
+        <source>settings file %1 has a &quot;;&quot; comment on line %2, which saving the settings would lose</source>
+        <translation>die Einstellungsdatei %1 hat in Zeile %2 einen „;“-Kommentar, der beim Speichern der Einstellungen verloren ginge</translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation>unbekannter Typ %1</translation>
+    </message>
+    <message>
+        <source>the modules found could not be written to standard output</source>
+        <translation>die gefundenen Module konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no module answered on %1 at any address from %2 to %3</source>
+        <translation>kein Modul hat an %1 auf einer der Adressen %2 bis %3 geantwortet</translation>
+    </message>
+    <message>
+        <source>address %1: %2; its pages are left out</source>
+        <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
+    </message>
+    <message>
+        <source>no module this program knows answered on %1</source>
+        <translation>an %1 hat kein Modul geantwortet, das dieses Programm kennt</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an Adresse %2</translation>
+    </message>
+    <message>
+        <source>(not answering)</source>
+        <translation>(antwortet nicht)</translation>
+    </message>
+    <message>
+        <source>the %1 tool does not serve module %2</source>
+        <translation>das Werkzeug %1 bedient Modul %2 nicht</translation>
+    </message>
+    <message>
+        <source>the dump could not be written to standard output</source>
+        <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>HostWindow</name>
@@ -179,6 +395,42 @@
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Module configurations (*.json);;All files (*)</source>
+        <translation>Modulkonfigurationen (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Save configuration…</source>
+        <translation>Konfiguration &amp;speichern…</translation>
+    </message>
+    <message>
+        <source>Save configuration</source>
+        <translation>Konfiguration speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with configuration…</source>
+        <translation>Mit Konfiguration &amp;vergleichen…</translation>
+    </message>
+    <message>
+        <source>Compare with configuration</source>
+        <translation>Mit Konfiguration vergleichen</translation>
+    </message>
+    <message>
+        <source>&amp;Apply configuration…</source>
+        <translation>Konfiguration &amp;anwenden…</translation>
+    </message>
+    <message>
+        <source>Apply configuration</source>
+        <translation>Konfiguration anwenden</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
     </message>
 </context>
 <context>
@@ -205,6 +457,57 @@
     <message>
         <source>the module has no parameter &quot;%1&quot;</source>
         <translation>das Modul hat keinen Parameter „%1“</translation>
+    </message>
+</context>
+<context>
+    <name>ModuleConfig</name>
+    <message>
+        <source>not a configuration file: %1 at byte %2</source>
+        <translation>keine Konfigurationsdatei: %1 bei Byte %2</translation>
+    </message>
+    <message>
+        <source>not a configuration file: its format is not &quot;%1&quot;</source>
+        <translation>keine Konfigurationsdatei: ihr Format ist nicht „%1“</translation>
+    </message>
+    <message>
+        <source>the format version is missing or not a whole number</source>
+        <translation>die Formatversion fehlt oder ist keine ganze Zahl</translation>
+    </message>
+    <message>
+        <source>format version %1 is newer than this program reads (%2)</source>
+        <translation>die Formatversion %1 ist neuer als die, die dieses Programm lesen kann (%2)</translation>
+    </message>
+    <message>
+        <source>the module&apos;s name, family or type is missing</source>
+        <translation>Name, Familie oder Typ des Moduls fehlt</translation>
+    </message>
+    <message>
+        <source>the list of axes is missing</source>
+        <translation>die Liste der Achsen fehlt</translation>
+    </message>
+    <message>
+        <source>an axis without a number or without parameters</source>
+        <translation>eine Achse ohne Nummer oder ohne Parameter</translation>
+    </message>
+    <message>
+        <source>axis %1: a parameter without a role, number or whole value</source>
+        <translation>Achse %1: ein Parameter ohne Rolle, Nummer oder ganzzahligen Wert</translation>
+    </message>
+    <message>
+        <source>axis %1: %2 is given twice</source>
+        <translation>Achse %1: %2 ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>configuration file %1 cannot be read: %2</source>
+        <translation>die Konfigurationsdatei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>configuration file %1: %2</source>
+        <translation>Konfigurationsdatei %1: %2</translation>
+    </message>
+    <message>
+        <source>configuration file %1 cannot be written: %2</source>
+        <translation>die Konfigurationsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -361,6 +664,24 @@
 No value: %2</source>
         <translation>%1
 Kein Wert: %2</translation>
+    </message>
+    <message>
+        <source>%1
+%2</source>
+        <translation>%1
+%2</translation>
+    </message>
+    <message>
+        <source>The module holds %1, which is none of the choices</source>
+        <translation>Das Modul hat den Wert %1, der keiner der Auswahlmöglichkeiten entspricht</translation>
+    </message>
+    <message>
+        <source>The module holds %1, outside %2..%3</source>
+        <translation>Das Modul hat den Wert %1, außerhalb von %2..%3</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>
