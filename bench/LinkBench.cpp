@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 #include "KnownValues.h"
@@ -74,12 +75,7 @@ QPair<qint64, qint64> threadSchedule()
 
 HostWindow* shownHostWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<HostWindow*>(w);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return HostWindowScenario::shownWindow();
 }
 
 QSet<Key> neededBy(ToolsInterface* page)

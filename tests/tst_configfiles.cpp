@@ -4,6 +4,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "ModuleConfig.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -261,19 +262,10 @@ private slots:
         int confirmRows = -1;
         QString afterApply;
         int runShown = -1;
-        QTimer start;
-        QObject::connect(&start, &QTimer::timeout, [&] {
-            HostWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<HostWindow*>(w))
-                    window = candidate->isVisible() ? candidate : nullptr;
-            }
-            if (!window)
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            // The File menu's actions end in these signals once a file is chosen.
+            if (!window->findChild<QAction*>(QStringLiteral("actionApplyConfig")))
                 return;
-            start.stop();
-            auto* actions = window->findChild<QAction*>(QStringLiteral("actionApplyConfig"));
-            if (!actions)
-                return QApplication::quit();
             emit window->compareConfigRequested(data("config-cedar2.json"));
             auto* compared = window->findChild<ConfigDialog*>(QStringLiteral("ConfigDialog"));
             if (compared) {
@@ -296,9 +288,7 @@ private slots:
                 if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
                     runShown = spin->value();
             }
-            QApplication::quit();
         });
-        start.start(20);
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QCOMPARE(comparedRows, ChangedInFile.size());

@@ -4,6 +4,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "ModuleSimProcess.h"
 #include "ProgramRun.h"
 #include "ToolsInterface.h"
@@ -152,16 +153,7 @@ private slots:
         int pagesAfterMaple = -1;
         bool mapleTraces = false;
         bool mapleStopsWhenLeft = false;
-        QTimer start;
-        QObject::connect(&start, &QTimer::timeout, [&] {
-            HostWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<HostWindow*>(w))
-                    window = candidate->isVisible() ? candidate : nullptr;
-            }
-            if (!window)
-                return;
-            start.stop();
+        const HostWindowScenario scenario([&](HostWindow* window) {
             auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
             listed = list ? list->count() : -1;
             pagesAtStart = window->allPages().size();
@@ -173,9 +165,7 @@ private slots:
                 list->setCurrentRow(0);
                 mapleStopsWhenLeft = maple && !maple->isTracing();
             }
-            QApplication::quit();
         });
-        start.start(20);
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QCOMPARE(listed, 3);

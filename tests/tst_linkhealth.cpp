@@ -1,6 +1,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -287,16 +288,7 @@ private slots:
         bool emptyWhileQuiet = false;
         int shownAfter = -1;
         bool reconnectOffered = true;
-        QTimer start;
-        QObject::connect(&start, &QTimer::timeout, [&] {
-            HostWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<HostWindow*>(w))
-                    window = candidate->isVisible() ? candidate : nullptr;
-            }
-            if (!window)
-                return;
-            start.stop();
+        const HostWindowScenario scenario([&](HostWindow* window) {
             auto* edit = window->pages().at(1)->findChild<XmlParameterWidget*>(QStringLiteral("editStandbyCurrent"));
             bool shown = false;
             QTest::qWaitFor([&] { return window->linkStateText() == QStringLiteral("Connected"); }, 5000);
@@ -314,9 +306,7 @@ private slots:
             QTest::qWaitFor([&] { edit->shownValue(&shown); return shown; }, 10000);
             back = window->linkStateText();
             shownAfter = shown ? int(edit->shownValue()) : -1;
-            QApplication::quit();
         });
-        start.start(20);
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QCOMPARE(connected, QStringLiteral("Connected"));

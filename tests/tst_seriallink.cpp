@@ -5,6 +5,7 @@
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -544,16 +545,7 @@ private slots:
         int runCurrentShown = -1;
         // The scenario starts once the window is there; the host may run event loops of
         // its own before that, while it asks the module what it is.
-        QTimer start;
-        QObject::connect(&start, &QTimer::timeout, [&] {
-            HostWindow* window = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* candidate = qobject_cast<HostWindow*>(w))
-                    window = candidate->isVisible() ? candidate : nullptr;
-            }
-            if (!window)
-                return;
-            start.stop();
+        const HostWindowScenario scenario([&](HostWindow* window) {
             auto* reconnect = window->findChild<QPushButton*>(QStringLiteral("btnReconnect"));
             if (reconnect) {
                 first.stop();
@@ -572,9 +564,7 @@ private slots:
                     }
                 }
             }
-            QApplication::quit();
         });
-        start.start(20);
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QVERIFY(lostShown);
