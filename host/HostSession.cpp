@@ -440,7 +440,9 @@ void HostSession::reconnect()
         m_window->showStatusLine(error);
         return;
     }
-    m_connection->module()->forgetAllValues();
+    // A new connection: nothing read over the old one counts as known.
+    for (int index = 0; index < connectionCount(); ++index)
+        connectionAt(index)->module()->forgetAllValues();
     showLinkState();
     readShownPage();
     m_connection->requestAll();
