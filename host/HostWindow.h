@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPushButton;
+class ReadingsPanel;
 class StatusPanel;
 class ToolsInterface;
 class Ui_HostWindow;
@@ -45,6 +46,9 @@ public:
     QString linkStateText() const;
     bool isDisconnected() const;
 
+    // The plot of the shown page's live readings, in a dock.
+    ReadingsPanel* readingsPanel() const { return m_readings; }
+
 signals:
     void reconnectRequested();
     // The File menu's configuration files, once the user chose one.
@@ -64,6 +68,7 @@ private:
     Ui_HostWindow* ui = nullptr;
     QLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
+    ReadingsPanel* m_readings = nullptr;
     QString m_connectionText;
     QString m_linkState;
     QList<QPointer<ToolsInterface>> m_pages;

@@ -2,7 +2,7 @@
 # Installs what building and running need on Debian. Skips apt-get when all is there.
 # With "sanitize" it also installs clang and its runtimes, for the sanitizer and fuzz build.
 set -e
-packages="cmake make g++ binutils qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev"
+packages="cmake make g++ binutils qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev libqt5charts5-dev libqt5charts5"
 if [ "$1" = "sanitize" ]; then
     packages="$packages clang libclang-rt-dev"
 fi
