@@ -45,6 +45,8 @@ public:
     QString saveConfig;      // configuration files; empty: none
     QString diffConfig;
     QString applyConfig;
+    QString recordFile;      // --record: the CSV file of the readings; empty: none
+    double recordSeconds = 0.0;
     QString port;            // empty: a module simulated in the process
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line
@@ -55,5 +57,6 @@ public:
 private:
     static bool parseSet(const QString& text, SetRequest* out, QString* error);
     static bool parseClick(const QString& text, ClickRequest* out, QString* error);
+    static bool parseSeconds(const QString& text, double* out, QString* error);
     static bool parseNumber(const QString& option, const QString& text, int lo, int hi, int* out, QString* error);
 };
