@@ -61,7 +61,8 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("chartReadings"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setMinimumHeight(180);
+    // Room for the axes' labels and the legend under the plot.
+    m_view->setMinimumHeight(260);
     buildControls();
 }
 
@@ -308,6 +309,8 @@ void ReadingsPanel::applyRange(const QString& unit)
     const double span = range.hi - range.lo;
     const double margin = span > 0.0 ? span * RangeMargin : qMax(1.0, qAbs(range.hi) * RangeMargin);
     axis->setRange(range.lo - margin, range.hi + margin);
+    // Round ticks read at a glance; the range only changes when a value leaves it.
+    axis->applyNiceNumbers();
 }
 
 void ReadingsPanel::recomputeRanges()

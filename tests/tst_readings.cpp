@@ -181,7 +181,7 @@ private slots:
         f.simulation()->setLiveFrozen(false);
         HostWindow window;
         const QList<ToolsInterface*> pages = addPages(f, window);
-        window.resize(1000, 800);
+        window.resize(1000, 900);
         window.show();
         ReadingsPanel* panel = window.readingsPanel();
         auto* dock = window.findChild<QDockWidget*>(QStringLiteral("dockReadings"));
@@ -219,7 +219,8 @@ private slots:
 
         const QString shot = qEnvironmentVariable("READINGS_SCREENSHOT");
         if (!shot.isEmpty()) {
-            // A plot worth looking at: a few minutes of readings, at the usual pace.
+            // A plot worth looking at: half a minute wide, so a few seconds fill it.
+            panel->setWindowMs(30000);
             ToolsInterface::setTraceInterval(100);
             QTest::qWait(8000);
             QVERIFY(window.grab().save(shot, "PNG"));
