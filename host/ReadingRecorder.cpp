@@ -17,6 +17,7 @@ ReadingRecorder::ReadingRecorder(ReadingLog* log, QObject* parent)
 ReadingRecorder::~ReadingRecorder()
 {
     disconnect(m_pageTraces);
+    disconnect(m_pageGone);
     for (const Watch& w : qAsConst(m_watches)) {
         disconnect(w.changed);
         disconnect(w.forgotten);
@@ -29,14 +30,12 @@ void ReadingRecorder::follow(ToolsInterface* page)
     if (page == m_page && (page || m_watches.isEmpty()))
         return;
     disconnect(m_pageTraces);
+    disconnect(m_pageGone);
     m_page = page;
     if (page) {
         m_pageTraces = connect(page, &ToolsInterface::tracesChanged, this, &ReadingRecorder::syncTraces);
         // A page that goes away takes its traces with it; its parameters stay.
-        connect(page, &QObject::destroyed, this, [this, page]() {
-            if (m_page == nullptr || m_page == page)
-                follow(nullptr);
-        });
+        m_pageGone = connect(page, &QObject::destroyed, this, [this]() { follow(nullptr); });
     }
     syncTraces();
 }

@@ -68,6 +68,7 @@ private:
     ReadingLog* m_log;
     QPointer<ToolsInterface> m_page;
     QMetaObject::Connection m_pageTraces;
+    QMetaObject::Connection m_pageGone;
     QHash<Model::BaseXMLParameter*, Watch> m_watches;
     QElapsedTimer m_clock;
     qint64 m_startedAt = 0;

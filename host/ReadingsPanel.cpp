@@ -26,9 +26,14 @@ using namespace QtCharts;
 
 namespace {
 
-// Old points go in batches, once they are this share of the window past it, so that
-// dropping them costs one pass per batch instead of one per value.
+// The time axis moves, and old points go, in steps of this share of the window, so
+// that both cost one pass per step instead of one per value.
 constexpr qint64 TrimSlackDivisor = 10;
+
+// Points in one piece of a line. A new value costs time per point of the last piece
+// and per piece on the chart; measured with the bench's plot row, 40 cost 10% more and
+// 15 nearly twice as much, one piece of 600 half as much again.
+constexpr int PiecePoints = 120;
 
 // Distinct on light and dark backgrounds, and told apart by most colour-blind eyes
 // (Okabe and Ito's palette).
@@ -57,7 +62,7 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
     m_time->setFormat(QStringLiteral("hh:mm:ss"));
     m_time->setTickCount(6);
     m_chart->addAxis(m_time, Qt::AlignBottom);
-    scrollTo(m_recorder->elapsedMs());
+    applyTimeRange();
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("chartReadings"));
     m_view->setRenderHint(QPainter::Antialiasing);
@@ -149,7 +154,6 @@ void ReadingsPanel::addSample(int index, qint64 timeMs, qint64 raw)
 void ReadingsPanel::setWindowMs(qint64 ms)
 {
     m_windowMs = qMax<qint64>(1000, ms);
-    trim(m_latestMs);
     scrollTo(m_latestMs);
 }
 
@@ -201,14 +205,17 @@ int ReadingsPanel::shownPoints(int axis, const QString& role) const
 {
     const int index = m_log.indexOf(axis, role);
     int n = 0;
-    for (const QLineSeries* line : m_plots.value(index).lines)
-        n += line->count();
+    for (const Piece& piece : m_plots.value(index).pieces)
+        n += piece.series->count() - (piece.continues ? 1 : 0);
     return n;
 }
 
 int ReadingsPanel::shownLines(int axis, const QString& role) const
 {
-    return m_plots.value(m_log.indexOf(axis, role)).lines.size();
+    int n = 0;
+    for (const Piece& piece : m_plots.value(m_log.indexOf(axis, role)).pieces)
+        n += piece.continues ? 0 : 1;
+    return n;
 }
 
 bool ReadingsPanel::isShown(int index) const
@@ -221,23 +228,27 @@ void ReadingsPanel::plotSample(int index, qint64 timeMs, qint64 raw)
     m_latestMs = qMax(m_latestMs, timeMs);
     if (m_paused) {
         // The log must not grow without end while nobody looks.
-        if (m_log.oldestTimeMs() >= 0 && m_log.oldestTimeMs() < m_latestMs - m_windowMs - m_windowMs / TrimSlackDivisor)
+        const qint64 oldest = m_log.oldestTimeMs();
+        if (oldest >= 0 && oldest < m_latestMs - m_windowMs - slackMs())
             m_log.dropBefore(m_latestMs - m_windowMs);
         return;
     }
-    if (!isShown(index))
-        return;
-    Plot& plot = plotOf(index);
-    QLineSeries* line = plot.broken || plot.lines.isEmpty() ? newLine(index, plot) : plot.lines.constLast();
-    plot.broken = false;
-    const double value = m_log.value(index, raw);
-    line->append(double(m_recorder->startedAtMsSinceEpoch() + timeMs), value);
-    if (m_oldestShownMs < 0)
-        m_oldestShownMs = timeMs;
-    widen(m_log.reading(index).unit, value);
-    if (m_oldestShownMs < m_latestMs - m_windowMs - m_windowMs / TrimSlackDivisor)
-        trim(m_latestMs);
-    scrollTo(m_latestMs);
+    if (isShown(index)) {
+        Plot& plot = plotOf(index);
+        QLineSeries* line = nullptr;
+        if (plot.broken || plot.pieces.isEmpty())
+            line = newPiece(index, plot, false);
+        else if (plot.pieces.constLast().series->count() >= PiecePoints)
+            line = newPiece(index, plot, true);
+        else
+            line = plot.pieces.constLast().series;
+        plot.broken = false;
+        const double value = m_log.value(index, raw);
+        line->append(double(m_recorder->startedAtMsSinceEpoch() + timeMs), value);
+        widen(m_log.reading(index).unit, value);
+    }
+    if (m_latestMs > m_viewEndMs)
+        scrollTo(m_latestMs);
 }
 
 void ReadingsPanel::breakPlot(int index)
@@ -257,7 +268,7 @@ ReadingsPanel::Plot& ReadingsPanel::plotOf(int index)
     return *it;
 }
 
-QLineSeries* ReadingsPanel::newLine(int index, Plot& plot)
+QLineSeries* ReadingsPanel::newPiece(int index, Plot& plot, bool continues)
 {
     const ReadingLog::Reading& reading = m_log.reading(index);
     auto* line = new QLineSeries;
@@ -265,12 +276,55 @@ QLineSeries* ReadingsPanel::newLine(int index, Plot& plot)
     QPen pen(Colours[index % int(sizeof(Colours) / sizeof(Colours[0]))]);
     pen.setWidthF(1.5);
     line->setPen(pen);
+    if (continues && !plot.pieces.isEmpty()) {
+        const QLineSeries* before = plot.pieces.constLast().series;
+        line->append(before->at(before->count() - 1));
+    }
     m_chart->addSeries(line);
     line->attachAxis(m_time);
     line->attachAxis(plot.axis);
-    plot.lines.append(line);
-    updateLegend();
+    // One legend entry per reading, however many pieces its line is in.
+    if (!plot.pieces.isEmpty()) {
+        for (QLegendMarker* marker : m_chart->legend()->markers(line))
+            marker->setVisible(false);
+    }
+    plot.pieces.append({line, continues && !plot.pieces.isEmpty()});
     return line;
+}
+
+void ReadingsPanel::removePieces(Plot& plot)
+{
+    for (const Piece& piece : qAsConst(plot.pieces)) {
+        m_chart->removeSeries(piece.series);
+        delete piece.series;
+    }
+    plot.pieces.clear();
+}
+
+void ReadingsPanel::replot(int index)
+{
+    Plot& plot = plotOf(index);
+    removePieces(plot);
+    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
+    for (const ReadingLog::Stretch& stretch : m_log.stretches(index)) {
+        for (int from = 0; from < stretch.size(); from += PiecePoints) {
+            const bool continues = from > 0;
+            QVector<QPointF> points;
+            points.reserve(PiecePoints + 1);
+            if (continues) {
+                const ReadingLog::Sample& s = stretch.at(from - 1);
+                points.append(QPointF(double(epoch + s.timeMs), m_log.value(index, s.raw)));
+            }
+            for (int i = from; i < qMin(from + PiecePoints, stretch.size()); ++i) {
+                const ReadingLog::Sample& s = stretch.at(i);
+                points.append(QPointF(double(epoch + s.timeMs), m_log.value(index, s.raw)));
+            }
+            QLineSeries* line = newPiece(index, plot, false);
+            plot.pieces.last().continues = continues;
+            line->replace(points);
+        }
+    }
+    plot.broken = !m_log.continuesLine(index);
 }
 
 QValueAxis* ReadingsPanel::unitAxis(const QString& unit)
@@ -316,7 +370,6 @@ void ReadingsPanel::applyRange(const QString& unit)
 void ReadingsPanel::recomputeRanges()
 {
     m_ranges.clear();
-    m_oldestShownMs = -1;
     for (int index = 0; index < m_log.count(); ++index) {
         if (!isShown(index))
             continue;
@@ -328,37 +381,20 @@ void ReadingsPanel::recomputeRanges()
                 range.hi = range.empty ? v : qMax(range.hi, v);
                 range.empty = false;
             }
-            if (!stretch.isEmpty() && (m_oldestShownMs < 0 || stretch.constFirst().timeMs < m_oldestShownMs))
-                m_oldestShownMs = stretch.constFirst().timeMs;
         }
     }
     for (auto it = m_unitAxes.cbegin(); it != m_unitAxes.cend(); ++it)
         applyRange(it.key());
 }
 
-void ReadingsPanel::trim(qint64 latestMs)
+void ReadingsPanel::trim(qint64 cutMs)
 {
-    if (!m_log.dropBefore(latestMs - m_windowMs) || m_paused)
+    if (!m_log.dropBefore(cutMs) || m_paused)
         return;
-    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
-    for (auto it = m_plots.begin(); it != m_plots.end(); ++it) {
-        const QVector<ReadingLog::Stretch>& stretches = m_log.stretches(it.key());
-        // Whole lines at the front went; of the first one left only its start did.
-        while (it->lines.size() > stretches.size()) {
-            QLineSeries* gone = it->lines.takeFirst();
-            m_chart->removeSeries(gone);
-            delete gone;
-        }
-        if (!it->lines.isEmpty()) {
-            QVector<QPointF> points;
-            points.reserve(stretches.constFirst().size());
-            for (const ReadingLog::Sample& s : stretches.constFirst())
-                points.append(QPointF(double(epoch + s.timeMs), m_log.value(it.key(), s.raw)));
-            it->lines.first()->replace(points);
-        }
-        it->broken = !m_log.continuesLine(it.key());
-    }
-    updateLegend();
+    // Once per step of the time axis: the shown lines are drawn afresh from the log.
+    const QList<int> shown = m_plots.keys();
+    for (const int index : shown)
+        replot(index);
     recomputeRanges();
 }
 
@@ -368,38 +404,32 @@ void ReadingsPanel::rebuild()
     m_plots.clear();
     for (QValueAxis* axis : qAsConst(m_unitAxes))
         axis->setVisible(false);
-    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
     for (int index = 0; index < m_log.count(); ++index) {
-        if (!isShown(index))
-            continue;
-        Plot& plot = plotOf(index);
-        for (const ReadingLog::Stretch& stretch : m_log.stretches(index)) {
-            QVector<QPointF> points;
-            points.reserve(stretch.size());
-            for (const ReadingLog::Sample& s : stretch)
-                points.append(QPointF(double(epoch + s.timeMs), m_log.value(index, s.raw)));
-            newLine(index, plot)->replace(points);
-        }
-        plot.broken = !m_log.continuesLine(index);
+        if (isShown(index) && m_log.sampleCount(index) > 0)
+            replot(index);
     }
     recomputeRanges();
-    scrollTo(m_latestMs);
+    applyTimeRange();
+}
+
+qint64 ReadingsPanel::slackMs() const
+{
+    return m_windowMs / TrimSlackDivisor;
 }
 
 void ReadingsPanel::scrollTo(qint64 latestMs)
 {
-    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
-    const qint64 end = epoch + qMax(latestMs, m_windowMs);
-    m_time->setRange(QDateTime::fromMSecsSinceEpoch(end - m_windowMs), QDateTime::fromMSecsSinceEpoch(end));
+    // The time axis moves in steps of the slack, not with every value: moving it lays
+    // out the whole chart again, which costs far more than the new points.
+    m_viewEndMs = qMax(m_windowMs, latestMs + slackMs());
+    trim(m_viewEndMs - m_windowMs);
+    applyTimeRange();
 }
 
-void ReadingsPanel::updateLegend()
+void ReadingsPanel::applyTimeRange()
 {
-    // One entry per reading, however many pieces its line is in.
-    for (const Plot& plot : qAsConst(m_plots)) {
-        for (int i = 0; i < plot.lines.size(); ++i) {
-            for (QLegendMarker* marker : m_chart->legend()->markers(plot.lines.at(i)))
-                marker->setVisible(i == 0);
-        }
-    }
+    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
+    m_time->setRange(QDateTime::fromMSecsSinceEpoch(epoch + m_viewEndMs - m_windowMs),
+                     QDateTime::fromMSecsSinceEpoch(epoch + m_viewEndMs));
 }
+

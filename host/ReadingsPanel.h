@@ -67,9 +67,17 @@ signals:
     void tracingChanged(bool tracing);
 
 private:
+    // A line is drawn in pieces of a bounded number of points: a new value redraws
+    // only the last piece, not the whole line. A piece that continues the one before
+    // starts with that one's last point, so the line shows no seam.
+    struct Piece
+    {
+        QtCharts::QLineSeries* series = nullptr;
+        bool continues = false;
+    };
     struct Plot
     {
-        QVector<QtCharts::QLineSeries*> lines;
+        QVector<Piece> pieces;
         QtCharts::QValueAxis* axis = nullptr;
         bool broken = true;
     };
@@ -85,16 +93,19 @@ private:
     void buildControls();
     void saveAs();
     void rebuild();
-    void trim(qint64 latestMs);
+    void trim(qint64 cutMs);
+    qint64 slackMs() const;
+    void applyTimeRange();
     bool isShown(int index) const;
     Plot& plotOf(int index);
-    QtCharts::QLineSeries* newLine(int index, Plot& plot);
+    QtCharts::QLineSeries* newPiece(int index, Plot& plot, bool continues);
+    void replot(int index);
+    void removePieces(Plot& plot);
     QtCharts::QValueAxis* unitAxis(const QString& unit);
     void widen(const QString& unit, double value);
     void applyRange(const QString& unit);
     void recomputeRanges();
     void scrollTo(qint64 latestMs);
-    void updateLegend();
     void breakPlot(int index);
 
     ReadingLog m_log;
@@ -109,6 +120,6 @@ private:
     int m_shownAxis = -1;
     qint64 m_windowMs = DefaultWindowMs;
     qint64 m_latestMs = 0;
-    qint64 m_oldestShownMs = -1;
+    qint64 m_viewEndMs = DefaultWindowMs;
     bool m_paused = false;
 };
