@@ -408,7 +408,7 @@ void HostSession::batch()
     if (code != BatchRun::ExitFailed && !m_batch->applyClicks())
         note(BatchRun::ExitFailed);
     if (code != BatchRun::ExitFailed && m_record)
-        note(m_record->finish(*m_batch, m_batch->hasOutputs()));
+        note(m_record->finish(*m_batch, m_batch->hasOutputs() && m_window->currentPage() == m_record->page()));
     if (m_interactive && code == 0)
         return;
     if (code != BatchRun::ExitFailed && !m_options.saveConfig.isEmpty())

@@ -30,6 +30,7 @@ public:
     int finish(BatchRun& batch, bool goOn);
 
     const ReadingLog& log() const { return m_log; }
+    ToolsInterface* page() const { return m_page; }
 
 private:
     int fail(const QString& message);
