@@ -35,7 +35,11 @@ void ReadingRecorder::follow(ToolsInterface* page)
     if (page) {
         m_pageTraces = connect(page, &ToolsInterface::tracesChanged, this, &ReadingRecorder::syncTraces);
         // A page that goes away takes its traces with it; its parameters stay.
-        m_pageGone = connect(page, &QObject::destroyed, this, [this]() { follow(nullptr); });
+        m_pageGone = connect(page, &QObject::destroyed, this, [this]() {
+            disconnect(m_pageTraces);
+            m_page = nullptr;
+            syncTraces();
+        });
     }
     syncTraces();
 }

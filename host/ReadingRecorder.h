@@ -5,9 +5,8 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 
-#include "ToolsInterface.h"
+class ToolsInterface;
 
 namespace Model {
 class BaseXMLParameter;
@@ -66,7 +65,9 @@ private:
     void breakLine(int index);
 
     ReadingLog* m_log;
-    QPointer<ToolsInterface> m_page;
+    // Plain: a page going away is heard of through destroyed(), when it is no longer a
+    // ToolsInterface that a QPointer<ToolsInterface> could be cast to.
+    ToolsInterface* m_page = nullptr;
     QMetaObject::Connection m_pageTraces;
     QMetaObject::Connection m_pageGone;
     QHash<Model::BaseXMLParameter*, Watch> m_watches;
