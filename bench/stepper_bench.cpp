@@ -7,6 +7,7 @@
 #include "LinkBench.h"
 #include "MemoryProbe.h"
 #include "PairBench.h"
+#include "PlotBench.h"
 #include "RatioTable.h"
 
 #include <QApplication>
@@ -215,6 +216,14 @@ int main(int argc, char* argv[])
             }
         }
     }
+
+    // The readings plot takes one value per reading and round of trace reads.
+    updates.append({PlotBench::refresh(plans.update),
+                    QStringLiteral("Plot refresh, %1 readings of %2 points, %3 rounds")
+                        .arg(PlotBench::Readings)
+                        .arg(PlotBench::PointsPerReading)
+                        .arg(PlotBench::RoundsPerIteration),
+                    {}, {}});
 
     if (counting)
         return 0;

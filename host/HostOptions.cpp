@@ -79,6 +79,12 @@ struct Definitions
                             QStringLiteral("Shows the pages and messages in this language, e.g. de; C for the "
                                            "texts as written. Default: the user's locale."),
                             QStringLiteral("CODE")};
+    QCommandLineOption record{QStringLiteral("record"),
+                              QStringLiteral("Records every reading the first shown page traces for --seconds "
+                                             "and writes them to FILE as CSV, then exits."),
+                              QStringLiteral("FILE")};
+    QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("How long --record records."),
+                               QStringLiteral("N")};
     QCommandLineOption noPages{QStringLiteral("no-pages"),
                                QStringLiteral("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
@@ -89,7 +95,7 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           click, dump, saveConfig, diffConfig, applyConfig, lang, noPages});
+                           click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages});
     }
 };
 
@@ -108,7 +114,7 @@ bool parseAxis(const QString& text, int* axis)
 bool HostOptions::isBatch() const
 {
     return dump || !screenshotDir.isEmpty() || !saveConfig.isEmpty() || !diffConfig.isEmpty()
-        || !applyConfig.isEmpty();
+        || !applyConfig.isEmpty() || !recordFile.isEmpty();
 }
 
 bool HostOptions::scansLine() const
@@ -150,12 +156,13 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     diffConfig = parser.value(d.diffConfig);
     applyConfig = parser.value(d.applyConfig);
     language = parser.value(d.lang).trimmed();
+    recordFile = parser.value(d.record);
 
     port = parser.value(d.port);
     const struct { const QCommandLineOption& option; const QString& value; } paths[] = {
         {d.module, moduleName}, {d.port, port}, {d.modulesDir, modulesDir}, {d.pluginDir, pluginDir},
         {d.settings, settingsFile}, {d.screenshot, screenshotDir}, {d.saveConfig, saveConfig},
-        {d.diffConfig, diffConfig}, {d.applyConfig, applyConfig}, {d.lang, language},
+        {d.diffConfig, diffConfig}, {d.applyConfig, applyConfig}, {d.lang, language}, {d.record, recordFile},
     };
     for (const auto& path : paths) {
         if (parser.isSet(path.option) && path.value.trimmed().isEmpty()) {
@@ -191,6 +198,13 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
         *error = QStringLiteral("--scan asks every address; it goes without --address");
         return false;
     }
+    if (parser.isSet(d.record) != parser.isSet(d.seconds)) {
+        *error = parser.isSet(d.record) ? QStringLiteral("--record needs --seconds")
+                                        : QStringLiteral("--seconds needs --record");
+        return false;
+    }
+    if (parser.isSet(d.seconds) && !parseSeconds(parser.value(d.seconds), &recordSeconds, error))
+        return false;
 
     for (const QString& text : parser.values(d.set)) {
         SetRequest request;
@@ -232,6 +246,22 @@ bool HostOptions::parseNumber(const QString& option, const QString& text, int lo
     const int value = text.trimmed().toInt(&ok);
     if (!ok || value < lo || value > hi) {
         *error = QStringLiteral("--%1 \"%2\": expected a whole number from %3 to %4").arg(option, text).arg(lo).arg(hi);
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool HostOptions::parseSeconds(const QString& text, double* out, QString* error)
+{
+    // A day: longer belongs to a logger that survives the host being closed.
+    constexpr double LongestRecord = 24 * 60 * 60;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !(value > 0.0) || value > LongestRecord) {
+        *error = QStringLiteral("--seconds \"%1\": expected a positive number of seconds, at most %2")
+                     .arg(text)
+                     .arg(LongestRecord);
         return false;
     }
     *out = value;

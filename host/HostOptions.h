@@ -49,6 +49,8 @@ public:
     QString diffConfig;
     QString applyConfig;
     QString language;        // empty: the user's locale; "C": the texts as written
+    QString recordFile;      // --record: the CSV file of the readings; empty: none
+    double recordSeconds = 0.0;
     QString port;            // empty: a module simulated in the process
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line
@@ -62,5 +64,6 @@ public:
 private:
     static bool parseSet(const QString& text, SetRequest* out, QString* error);
     static bool parseClick(const QString& text, ClickRequest* out, QString* error);
+    static bool parseSeconds(const QString& text, double* out, QString* error);
     static bool parseNumber(const QString& option, const QString& text, int lo, int hi, int* out, QString* error);
 };

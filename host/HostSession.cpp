@@ -12,6 +12,7 @@
 #include "KAVIModuleInterface.h"
 #include "ModuleCatalog.h"
 #include "ModuleConnection.h"
+#include "RecordRun.h"
 #include "SerialLink.h"
 #include "SimulatedModule.h"
 #include "ToolPlugin.h"
@@ -48,6 +49,7 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 HostSession::~HostSession()
 {
     // Pages point into the module model, the model into the line: they go in that order.
+    m_record.reset();
     if (m_window)
         m_window->removePages();
     m_configActions.reset();
@@ -81,6 +83,11 @@ int HostSession::run()
     m_configActions = std::make_unique<ConfigActions>(m_window.get(), m_connection.get(), m_options.address);
     followLine();
     restoreState();
+    // Before the page is shown, so its first reading is recorded too.
+    if (!m_options.recordFile.isEmpty() && !startRecord()) {
+        finish();
+        return m_exitCode;
+    }
     // The shown page asks for its values before the window's first paint, so the line
     // is busy while the window draws.
     m_window->activate();
@@ -527,6 +534,17 @@ int HostSession::batchSeveral()
     return code;
 }
 
+bool HostSession::startRecord()
+{
+    // The page the window opens at: the one remembered from the last run, else axis 0.
+    ToolsInterface* page = m_window->pages().value(m_rememberedIndex);
+    if (!page)
+        return fail(tr("--record: module %1 has no page to record").arg(m_connection->description().name()));
+    m_record = std::make_unique<RecordRun>(m_options.recordFile, m_options.recordSeconds);
+    QString error;
+    return m_record->start(page, &error) || fail(error);
+}
+
 void HostSession::batch()
 {
     // The visible page asks first; the rest of the module is read behind it, for the
@@ -552,6 +570,8 @@ void HostSession::batch()
     }
     if (code != BatchRun::ExitFailed && !m_batch->applyClicks())
         note(BatchRun::ExitFailed);
+    if (code != BatchRun::ExitFailed && m_record)
+        note(m_record->finish(*m_batch, m_batch->hasOutputs() && m_window->currentPage() == m_record->page()));
     if (m_interactive && code == 0)
         return;
     if (code != BatchRun::ExitFailed && !m_options.saveConfig.isEmpty())

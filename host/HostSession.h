@@ -13,6 +13,7 @@ class ConfigActions;
 class HostWindow;
 class ModuleCatalog;
 class ModuleConnection;
+class RecordRun;
 class SerialLink;
 class ToolPlugin;
 class ToolsInterface;
@@ -55,6 +56,7 @@ private:
     void reconnect();
     void readShownPage();
     void batch();
+    bool startRecord();
     void restoreState();
     void saveState();
     bool finish();
@@ -76,6 +78,7 @@ private:
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<BatchRun> m_batch;
     std::unique_ptr<ConfigActions> m_configActions;
+    std::unique_ptr<RecordRun> m_record;
     ToolsInterface* m_root = nullptr;
     int m_rememberedIndex = 0;
 };

@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "ReadingsPanel.h"
 #include "StatusPanel.h"
 #include "ToolsBus.h"
 #include "ToolsInterface.h"
@@ -38,6 +39,8 @@ HostWindow::HostWindow(QWidget* parent)
 
     connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
     addFileMenu();
+    m_readings = ReadingsPanel::addDockTo(this);
+    connect(m_readings, &ReadingsPanel::statusMessage, this, &HostWindow::showStatusLine);
 }
 
 void HostWindow::addFileMenu()
@@ -244,6 +247,7 @@ void HostWindow::followCurrentTab()
         return;
     hideShownPage();
     m_shown = page;
+    m_readings->follow(page);
     if (page)
         page->showPlugin();
 }

@@ -7,6 +7,7 @@
 
 class QLabel;
 class QPushButton;
+class ReadingsPanel;
 class StatusPanel;
 class ToolsInterface;
 class Ui_HostWindow;
@@ -58,6 +59,9 @@ public:
     QString linkStateText() const;
     bool isDisconnected() const;
 
+    // The plot of the shown page's live readings, in a dock.
+    ReadingsPanel* readingsPanel() const { return m_readings; }
+
 signals:
     void reconnectRequested();
     // The user picked a module from the list; its pages may still have to be built.
@@ -79,6 +83,7 @@ private:
     Ui_HostWindow* ui = nullptr;
     QLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
+    ReadingsPanel* m_readings = nullptr;
     QString m_connectionText;
     QString m_linkState;
     struct ModuleTabs

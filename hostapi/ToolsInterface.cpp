@@ -222,6 +222,7 @@ void ToolsInterface::addTrace(XmlParameterInterface* parameter)
     if (!parameter || m_traces.contains(parameter))
         return;
     m_traces.append(parameter);
+    emit tracesChanged();
     // A reading shows as soon as it is traced, not an interval later.
     parameter->refresh();
     if (!m_traceTimer) {
@@ -235,9 +236,12 @@ void ToolsInterface::addTrace(XmlParameterInterface* parameter)
 
 void ToolsInterface::removeAllTraces()
 {
+    const bool had = !m_traces.isEmpty();
     m_traces.clear();
     if (m_traceTimer)
         m_traceTimer->stop();
+    if (had)
+        emit tracesChanged();
 }
 
 bool ToolsInterface::isTracing() const

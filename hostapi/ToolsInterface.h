@@ -106,6 +106,9 @@ signals:
     void messageSent(const QString& key, int toolsType, int message, const QString& text);
     // A write the module refused; the widget has been brought back to the module's value.
     void parameterWriteFailed(const QString& role, const QString& reason);
+    // What traces() lists changed. Comes before the first read of a new trace, so whoever
+    // follows the readings also hears an answer that arrives at once.
+    void tracesChanged();
 
 protected:
     // The variants a root object serves; pages leave it as the constructor made it.

@@ -4,7 +4,7 @@
 set -e
 # qttools5-dev(-tools): Linguist, for the translations; dpkg-dev: dpkg-shlibdeps, with
 # which cpack finds the Debian package's dependencies (and tst_install builds it).
-packages="cmake make g++ binutils qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev qttools5-dev qttools5-dev-tools dpkg-dev"
+packages="cmake make g++ binutils qtbase5-dev libqt5svg5-dev libqt5svg5 libqt5serialport5-dev qttools5-dev qttools5-dev-tools dpkg-dev libqt5charts5-dev libqt5charts5"
 if [ "$1" = "sanitize" ]; then
     packages="$packages clang libclang-rt-dev"
 fi

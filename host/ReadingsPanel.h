@@ -1,0 +1,125 @@
+#pragma once
+
+#include "ReadingLog.h"
+
+#include <QHash>
+#include <QVector>
+#include <QWidget>
+
+class QDockWidget;
+class QMainWindow;
+class QPushButton;
+class ReadingRecorder;
+class ToolsInterface;
+
+namespace QtCharts {
+class QChart;
+class QChartView;
+class QDateTimeAxis;
+class QLineSeries;
+class QValueAxis;
+}
+
+// The live readings of the shown page as a plot over the last minutes: one line per
+// reading, on an axis of its unit, broken wherever the reading was not read. It can be
+// paused, cleared and saved as CSV. The data lives in a ReadingLog; the chart only
+// shows it, and takes each new value by appending one point.
+class ReadingsPanel : public QWidget
+{
+    Q_OBJECT
+public:
+    // Five minutes: long enough to see a supply sag and recover, short enough that the
+    // plot stays readable at the trace interval.
+    static constexpr qint64 DefaultWindowMs = 5 * 60 * 1000;
+
+    explicit ReadingsPanel(QWidget* parent = nullptr);
+    ~ReadingsPanel() override;
+
+    // Puts a panel in a dock of the window, with a View menu entry to show it again.
+    // The dock opens by itself the first time the shown page traces anything.
+    static ReadingsPanel* addDockTo(QMainWindow* window);
+
+    // Plots this page's traces from now on; null plots none.
+    void follow(ToolsInterface* page);
+
+    qint64 windowMs() const { return m_windowMs; }
+    void setWindowMs(qint64 ms);
+    bool isPaused() const { return m_paused; }
+    void setPaused(bool paused);
+    void clear();
+    bool saveCsv(const QString& path, QString* error) const;
+
+    const ReadingLog& log() const { return m_log; }
+    ReadingRecorder* recorder() const { return m_recorder; }
+    QtCharts::QChart* chart() const { return m_chart; }
+    // What the chart holds of a reading: its points, and the separate lines they form.
+    int shownPoints(int axis, const QString& role) const;
+    int shownLines(int axis, const QString& role) const;
+
+    // Which axis's readings the chart shows; follow() sets it to the page's.
+    void showAxis(int axis);
+    // A reading and its values from elsewhere than a page, such as the bench's.
+    int addReading(const ReadingLog::Reading& reading);
+    void addSample(int index, qint64 timeMs, qint64 raw);
+
+signals:
+    void statusMessage(const QString& text);
+    void tracingChanged(bool tracing);
+
+private:
+    // A line is drawn in pieces of a bounded number of points: a new value redraws
+    // only the last piece, not the whole line. A piece that continues the one before
+    // starts with that one's last point, so the line shows no seam.
+    struct Piece
+    {
+        QtCharts::QLineSeries* series = nullptr;
+        bool continues = false;
+    };
+    struct Plot
+    {
+        QVector<Piece> pieces;
+        QtCharts::QValueAxis* axis = nullptr;
+        bool broken = true;
+    };
+    struct Range
+    {
+        double lo = 0.0;
+        double hi = 0.0;
+        bool empty = true;
+    };
+
+    // Puts on the chart a value the log already holds.
+    void plotSample(int index, qint64 timeMs, qint64 raw);
+    void buildControls();
+    void saveAs();
+    void rebuild();
+    void trim(qint64 cutMs);
+    qint64 slackMs() const;
+    void applyTimeRange();
+    bool isShown(int index) const;
+    Plot& plotOf(int index);
+    QtCharts::QLineSeries* newPiece(int index, Plot& plot, bool continues);
+    void replot(int index);
+    void removePieces(Plot& plot);
+    QtCharts::QValueAxis* unitAxis(const QString& unit);
+    void widen(const QString& unit, double value);
+    void applyRange(const QString& unit);
+    void recomputeRanges();
+    void scrollTo(qint64 latestMs);
+    void breakPlot(int index);
+
+    ReadingLog m_log;
+    ReadingRecorder* m_recorder = nullptr;
+    QtCharts::QChart* m_chart = nullptr;
+    QtCharts::QChartView* m_view = nullptr;
+    QtCharts::QDateTimeAxis* m_time = nullptr;
+    QPushButton* m_pause = nullptr;
+    QHash<int, Plot> m_plots;
+    QHash<QString, QtCharts::QValueAxis*> m_unitAxes;
+    QHash<QString, Range> m_ranges;
+    int m_shownAxis = -1;
+    qint64 m_windowMs = DefaultWindowMs;
+    qint64 m_latestMs = 0;
+    qint64 m_viewEndMs = DefaultWindowMs;
+    bool m_paused = false;
+};
