@@ -373,6 +373,10 @@
         <source>the dump could not be written to standard output</source>
         <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
+    <message>
+        <source>--record: module %1 has no page to record</source>
+        <translation>--record: Modul %1 hat keine Seite zum Aufzeichnen</translation>
+    </message>
 </context>
 <context>
     <name>HostWindow</name>
@@ -543,6 +547,72 @@
     <message>
         <source>%1 could not be read back: %2</source>
         <translation>%1 konnte nicht zurückgelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingsPanel</name>
+    <message>
+        <source>Pause</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Als CSV speichern…</translation>
+    </message>
+    <message>
+        <source>Readings</source>
+        <translation>Messwerte</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Resume</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <source>the readings could not be written to %1: %2</source>
+        <translation>die Messwerte konnten nicht nach %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Save readings</source>
+        <translation>Messwerte speichern</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv);;All files (*)</source>
+        <translation>CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Readings saved to %1</source>
+        <translation>Messwerte nach %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>RecordRun</name>
+    <message>
+        <source>--record: %1 cannot be written: %2</source>
+        <translation>--record: %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>--record: the page of axis %1 traces no readings, so there is nothing to record</source>
+        <translation>--record: die Seite von Achse %1 verfolgt keine Messwerte, es gibt also nichts aufzuzeichnen</translation>
+    </message>
+    <message>
+        <source>--record: %1 could not be written: %2</source>
+        <translation>--record: %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>--record: %1 of %2 reads of the readings failed; they have no row</source>
+        <translation>--record: %1 von %2 Lesevorgängen der Messwerte sind fehlgeschlagen; sie haben keine Zeile</translation>
     </message>
 </context>
 <context>
