@@ -208,6 +208,8 @@ void HostWindow::setCurrentModule(int index)
         const QSignalBlocker blocker(m_moduleList);
         m_moduleList->setCurrentRow(index);
     }
+    // The plot knows readings by axis and role; another module's axis 0 is not this one's.
+    m_readings->clear();
     followCurrentTab();
 }
 
