@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HostWindow.h"
+#include "PageFixture.h"
+#include "ToolsInterface.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -40,3 +42,16 @@ public:
 private:
     QTimer m_poll;
 };
+
+// Every axis page of the fixture's module, made by the plugin and given to the window.
+inline QList<ToolsInterface*> addFixturePages(PageFixture& f, HostWindow& window)
+{
+    ToolsInterface* root = f.root();
+    root->isUsableForVariant(f.module()->variant());
+    QList<ToolsInterface*> pages;
+    for (unsigned char motor = 0; motor < f.module()->axisCount(); ++motor) {
+        pages.append(root->clone(QStringLiteral("Settings"), motor, f.module()));
+        window.addPage(pages.last(), f.module()->axisName(motor));
+    }
+    return pages;
+}

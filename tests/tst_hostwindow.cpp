@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "PageFixture.h"
 
 #include <QLabel>
@@ -14,17 +15,9 @@ class tst_HostWindow : public QObject
     Q_OBJECT
 
 private:
-    // Two pages of a module with live readings, owned by the window.
     static QList<ToolsInterface*> addPages(PageFixture& f, HostWindow& window)
     {
-        ToolsInterface* root = f.root();
-        root->isUsableForVariant(f.module()->variant());
-        QList<ToolsInterface*> pages;
-        for (unsigned char motor = 0; motor < f.module()->axisCount(); ++motor) {
-            pages.append(root->clone(QStringLiteral("Settings"), motor, f.module()));
-            window.addPage(pages.last(), f.module()->axisName(motor));
-        }
-        return pages;
+        return addFixturePages(f, window);
     }
 
 private slots:

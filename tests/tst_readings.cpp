@@ -1,4 +1,5 @@
 #include "HostWindow.h"
+#include "HostWindowScenario.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "ProgramRun.h"
@@ -87,14 +88,7 @@ class tst_Readings : public QObject
 private:
     static QList<ToolsInterface*> addPages(PageFixture& f, HostWindow& window)
     {
-        ToolsInterface* root = f.root();
-        root->isUsableForVariant(f.module()->variant());
-        QList<ToolsInterface*> pages;
-        for (unsigned char motor = 0; motor < f.module()->axisCount(); ++motor) {
-            pages.append(root->clone(QStringLiteral("Settings"), motor, f.module()));
-            window.addPage(pages.last(), f.module()->axisName(motor));
-        }
-        return pages;
+        return addFixturePages(f, window);
     }
 
 private slots:
