@@ -354,7 +354,9 @@ RatioRow LinkBench::guiStall(const QString& measure, const QString& module, cons
             return row;
         }
         const QTemporaryDir settings;
-        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--module"), module,
+        // One module at a known address: a window without --address would scan the line.
+        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--address"),
+                                     QStringLiteral("1"), QStringLiteral("--module"), module,
                                      QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))},
                                     nullptr, silent ? Ending(pageGaveUp) : Ending(pageComplete), 5);
         if (!run.finished) {
@@ -499,8 +501,9 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
             return {timeRow};
         }
         const QTemporaryDir settings;
-        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--module"),
-                                     module.name, QStringLiteral("--baud"), QString::number(baud),
+        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--address"),
+                                     QStringLiteral("1"), QStringLiteral("--module"), module.name,
+                                     QStringLiteral("--baud"), QString::number(baud),
                                      QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))},
                                     &line, pageComplete, 1);
         if (!run.finished) {
