@@ -232,8 +232,8 @@
         <translation>--diff-config: %1 von %2 Werten konnten nicht von %3 gelesen werden</translation>
     </message>
     <message>
-        <source>--diff-config: the differences could not be written to standard output</source>
-        <translation>--diff-config: die Unterschiede konnten nicht auf die Standardausgabe geschrieben werden</translation>
+        <source>--diff-config: the differences could not be written</source>
+        <translation>--diff-config: die Unterschiede konnten nicht geschrieben werden</translation>
     </message>
     <message>
         <source>--apply-config: %1</source>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitCode.h"
 #include "ReadingLog.h"
 
 #include <QObject>
@@ -12,8 +13,8 @@ class ToolsInterface;
 
 // --record: every value the first shown page traces, for a given time, written as CSV
 // (see ReadingLog::toCsv). The file is opened before anything is read, so a path that
-// cannot be written fails at once rather than after the wait. Exit codes as BatchRun's:
-// 0 recorded, 1 nothing recorded, 2 recorded but some reads failed (their rows are
+// cannot be written fails at once rather than after the wait. It ends Done when
+// recorded, Failed when nothing was, Incomplete when some reads failed (their rows are
 // absent).
 class RecordRun : public QObject
 {
@@ -27,13 +28,13 @@ public:
     // Waits out the rest of the time, stops the page's traces, takes the reads still on
     // their way and writes the file. goOn: more follows that needs the page tracing
     // again. Returns the exit code.
-    int finish(BatchRun& batch, bool goOn);
+    ExitCode finish(BatchRun& batch, bool goOn);
 
     const ReadingLog& log() const { return m_log; }
     ToolsInterface* page() const { return m_page; }
 
 private:
-    int fail(const QString& message);
+    ExitCode fail(const QString& message);
 
     QString m_path;
     double m_seconds;

@@ -137,7 +137,7 @@ bool BatchRun::hasOutputs() const
     return m_options.dump || !screenshotFolder(&fallback).isEmpty();
 }
 
-int BatchRun::writeOutputs()
+ExitCode BatchRun::writeOutputs()
 {
     bool fallback = false;
     const QString folder = screenshotFolder(&fallback);
@@ -149,17 +149,17 @@ int BatchRun::writeOutputs()
     if (lineLost()) {
         // Stale values must not pass for read ones: nothing is printed or written.
         fail(tr("the line to module %1 was lost: %2").arg(m_connection->description().name(), m_link->lostReason()));
-        return ExitFailed;
+        return ExitCode::Failed;
     }
     if (!folder.isEmpty()) {
         if (fallback
             && !HostText::printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
                                                 .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())))) {
             fail(tr("standard output could not be written"));
-            return ExitFailed;
+            return ExitCode::Failed;
         }
         if (!writeScreenshots(folder, m_options.dump))
-            return ExitFailed;
+            return ExitCode::Failed;
     }
     if (m_options.dump) {
         const DumpWriter writer(m_connection->module(), m_toolName);
@@ -175,7 +175,7 @@ int BatchRun::writeOutputs()
             || std::fflush(stdout) != 0)
         {
             fail(tr("the dump could not be written to standard output"));
-            return ExitFailed;
+            return ExitCode::Failed;
         }
     }
     const KnownValues known(m_connection->module(), pages);
@@ -184,9 +184,9 @@ int BatchRun::writeOutputs()
                  .arg(known.unknown())
                  .arg(known.total())
                  .arg(m_connection->description().name()));
-        return ExitValuesUnknown;
+        return ExitCode::Incomplete;
     }
-    return 0;
+    return ExitCode::Done;
 }
 
 void BatchRun::visitEveryPage()

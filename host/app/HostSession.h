@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitCode.h"
 #include "HostOptions.h"
 #include "ModuleDescription.h"
 
@@ -42,7 +43,7 @@ private:
     void buildModulePages(int index);
     void showModule(int index);
     QString moduleLabel(int index) const;
-    int batchSeveral();
+    ExitCode batchSeveral();
     bool useSettingsFile();
     bool loadPlugin();
     bool connectModule();
@@ -66,7 +67,7 @@ private:
     HostOptions m_options;
     bool m_headless;
     bool m_interactive = false;
-    int m_exitCode = 0;
+    ExitCode m_exitCode;
     std::unique_ptr<ToolPlugin> m_plugin;
     // The line the module is on; null for a simulated module. It outlives the connection.
     std::unique_ptr<SerialLink> m_link;

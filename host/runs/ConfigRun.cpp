@@ -25,13 +25,13 @@ ConfigRun::ConfigRun(ModuleConnection* connection, int address, QObject* parent)
 {
 }
 
-int ConfigRun::fail(const QString& message)
+ExitCode ConfigRun::fail(const QString& message)
 {
     qCWarning(lcHost).noquote() << message;
-    return ExitFailed;
+    return ExitCode::Failed;
 }
 
-int ConfigRun::save(const QString& path)
+ExitCode ConfigRun::save(const QString& path)
 {
     ConfigTransfer transfer(m_connection->module(), m_address);
     ModuleConfig config;
@@ -40,10 +40,10 @@ int ConfigRun::save(const QString& path)
         return fail(tr("--save-config: %1; no file was written").arg(error));
     if (!config.save(path, &error))
         return fail(tr("--save-config: %1").arg(error));
-    return ExitDone;
+    return ExitCode::Done;
 }
 
-int ConfigRun::diff(const QString& path)
+ExitCode ConfigRun::diff(const QString& path)
 {
     ModuleConfig config;
     QString error;
@@ -65,13 +65,13 @@ int ConfigRun::diff(const QString& path)
                                  .arg(d.role)
                                  .arg(d.fileValue)
                                  .arg(valueText(d.moduleKnown, d.moduleValue));
-        if (!HostText::printLine(stdout, line))
-            return fail(tr("--diff-config: the differences could not be written to standard output"));
+        if (!HostText::printLine(m_report, line))
+            return fail(tr("--diff-config: the differences could not be written"));
     }
-    return differences.isEmpty() ? ExitDone : ExitDiffers;
+    return differences.isEmpty() ? ExitCode::Done : ExitCode::Differs;
 }
 
-int ConfigRun::apply(const QString& path)
+ExitCode ConfigRun::apply(const QString& path)
 {
     ModuleConfig config;
     QString error;
@@ -99,7 +99,7 @@ int ConfigRun::apply(const QString& path)
                                            .arg(failures.size())
                                            .arg(differences.size())
                                            .arg(m_connection->description().name());
-        return ExitNotAllTaken;
+        return ExitCode::Incomplete;
     }
-    return ExitDone;
+    return ExitCode::Done;
 }

@@ -62,7 +62,7 @@ HostSession::~HostSession()
 bool HostSession::fail(const QString& message)
 {
     qCWarning(lcHost).noquote() << message;
-    m_exitCode = BatchRun::ExitFailed;
+    m_exitCode = ExitCode::Failed;
     return false;
 }
 
@@ -75,7 +75,7 @@ int HostSession::run()
         return printScan();
     if (!useSettingsFile() || !loadPlugin() || !connectModule() || !applySets() || !buildPages()) {
         finish();
-        return m_exitCode;
+        return m_exitCode.toInt();
     }
     m_interactive = !m_options.isBatch() && !m_headless;
     m_batch = std::make_unique<BatchRun>(m_options, m_headless, m_window.get(), m_connection.get(), m_link.get());
@@ -86,7 +86,7 @@ int HostSession::run()
     // Before the page is shown, so its first reading is recorded too.
     if (!m_options.recordFile.isEmpty() && !startRecord()) {
         finish();
-        return m_exitCode;
+        return m_exitCode.toInt();
     }
     // The shown page asks for its values before the window's first paint, so the line
     // is busy while the window draws.
@@ -106,7 +106,7 @@ int HostSession::run()
     signalPoll.start(200);
     QApplication::exec();
     finish();
-    return m_exitCode;
+    return m_exitCode.toInt();
 }
 
 int HostSession::listModules()
@@ -115,14 +115,14 @@ int HostSession::listModules()
     QString error;
     if (!catalog.load(m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir, &error)) {
         fail(error);
-        return m_exitCode;
+        return m_exitCode.toInt();
     }
     for (const QString& broken : catalog.errors())
         qCWarning(lcHostModule).noquote() << broken;
     for (const QString& line : catalog.listing()) {
         if (!HostText::printLine(stdout, line)) {
             fail(tr("the list could not be written to standard output"));
-            return m_exitCode;
+            return m_exitCode.toInt();
         }
     }
     return 0;
@@ -201,10 +201,10 @@ int HostSession::printScan()
     QString error;
     const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
     if (!catalog.load(folder, &error))
-        return fail(error), m_exitCode;
+        return fail(error), m_exitCode.toInt();
     SerialLink link(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
     if (!link.open(&error))
-        return fail(error), m_exitCode;
+        return fail(error), m_exitCode.toInt();
     const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
                                                     : SerialLink::defaultScanTimeout(m_options.baudRate);
     const QList<SerialLink::Found> found = link.scan(timeout);
@@ -217,14 +217,14 @@ int HostSession::printScan()
                                  .arg(d.isValid() ? d.family() : QStringLiteral("-"))
                                  .arg(f.identity.firmwareVersion);
         if (!HostText::printLine(stdout, line))
-            return fail(tr("the modules found could not be written to standard output")), m_exitCode;
+            return fail(tr("the modules found could not be written to standard output")), m_exitCode.toInt();
     }
     if (found.isEmpty())
         return fail(tr("no module answered on %1 at any address from %2 to %3")
                         .arg(m_options.port)
                         .arg(SerialLink::FirstScanAddress)
                         .arg(SerialLink::LastScanAddress)),
-               m_exitCode;
+               m_exitCode.toInt();
     return 0;
 }
 
@@ -491,7 +491,7 @@ void HostSession::saveState()
 bool HostSession::finish()
 {
     if (m_window) {
-        if (m_exitCode != BatchRun::ExitFailed) {
+        if (!m_exitCode.isFailed()) {
             if (m_interactive)
                 m_rememberedIndex = m_window->currentIndex();
             else if (m_batch)
@@ -502,24 +502,24 @@ bool HostSession::finish()
         m_window->removePages();
         m_window.reset();
     }
-    return m_exitCode == 0;
+    return m_exitCode.isDone();
 }
 
-int HostSession::batchSeveral()
+ExitCode HostSession::batchSeveral()
 {
     // One document of every module found, each shaped like a dump of that module alone.
     QByteArray dumps;
-    int code = 0;
+    ExitCode code;
     for (int index = 0; index < connectionCount(); ++index) {
         showModule(index);
         BatchRun run(m_options, m_headless, m_window.get(), connectionAt(index), m_link.get());
         run.setToolName(m_root->toolsName());
         QByteArray dump;
         run.setOneOfSeveral(&dump);
-        const int result = run.writeOutputs();
-        if (result == BatchRun::ExitFailed)
+        const ExitCode result = run.writeOutputs();
+        if (result.isFailed())
             return result;
-        code = qMax(code, result);
+        code += result;
         if (!dump.isEmpty()) {
             if (!dumps.isEmpty())
                 dumps += ",\n";
@@ -529,7 +529,7 @@ int HostSession::batchSeveral()
     if (m_options.dump) {
         const QByteArray json = "{\n\"modules\": [\n" + dumps + "\n]\n}\n";
         if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size()) || std::fflush(stdout) != 0)
-            return fail(tr("the dump could not be written to standard output")), BatchRun::ExitFailed;
+            return fail(tr("the dump could not be written to standard output")), ExitCode::Failed;
     }
     return code;
 }
@@ -553,33 +553,26 @@ void HostSession::batch()
     if (m_link && m_interactive)
         m_connection->requestAll();
     m_batch->settle();
-    // 1 wins over everything; otherwise the run ends with the gravest of 2 (not all
-    // values read or taken) and 3 (the module differs from the file).
-    int code = 0;
-    const auto note = [&code](int result) {
-        if (result == BatchRun::ExitFailed || code == BatchRun::ExitFailed)
-            code = BatchRun::ExitFailed;
-        else
-            code = qMax(code, result);
-    };
+    ExitCode code;
+    const auto note = [&code](ExitCode step) { code += step; };
     ConfigRun configs(m_connection.get(), m_options.address);
     configs.setReportStream(m_options.dump ? stderr : stdout);
     if (!m_options.applyConfig.isEmpty()) {
         m_batch->waitForAnswers();
         note(configs.apply(m_options.applyConfig));
     }
-    if (code != BatchRun::ExitFailed && !m_batch->applyClicks())
-        note(BatchRun::ExitFailed);
-    if (code != BatchRun::ExitFailed && m_record)
+    if (!code.isFailed() && !m_batch->applyClicks())
+        note(ExitCode::Failed);
+    if (!code.isFailed() && m_record)
         note(m_record->finish(*m_batch, m_batch->hasOutputs() && m_window->currentPage() == m_record->page()));
-    if (m_interactive && code == 0)
+    if (m_interactive && code.isDone())
         return;
-    if (code != BatchRun::ExitFailed && !m_options.saveConfig.isEmpty())
+    if (!code.isFailed() && !m_options.saveConfig.isEmpty())
         note(configs.save(m_options.saveConfig));
-    if (code != BatchRun::ExitFailed && !m_options.diffConfig.isEmpty())
+    if (!code.isFailed() && !m_options.diffConfig.isEmpty())
         note(configs.diff(m_options.diffConfig));
-    if (code != BatchRun::ExitFailed && m_batch->hasOutputs())
+    if (!code.isFailed() && m_batch->hasOutputs())
         note(m_scanning ? batchSeveral() : m_batch->writeOutputs());
     m_exitCode = code;
-    QApplication::exit(m_exitCode);
+    QApplication::exit(m_exitCode.toInt());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExitCode.h"
 #include "HostOptions.h"
 
 #include <QObject>
@@ -12,16 +13,13 @@ class ToolsInterface;
 
 // What a run from the command line does with the pages once they are shown: the
 // clicks, the screenshots and the dump, and an exit code that says whether all of it
-// was done with values the module really gave. Exit codes: 0 all done; 1 something
-// could not be done (nothing is printed or written for a lost line); 2 done, but some
-// values the pages show could not be read.
+// was done with values the module really gave: Failed for something that could not be
+// done (nothing is printed or written for a lost line), Incomplete when some values the
+// pages show could not be read.
 class BatchRun : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int ExitFailed = 1;
-    static constexpr int ExitValuesUnknown = 2;
-
     BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleConnection* connection,
              SerialLink* link, QObject* parent = nullptr);
 
@@ -43,8 +41,8 @@ public:
     // Whether the run writes screenshots or a dump: asked for, or the pictures of a run
     // without a display that was asked for nothing else.
     bool hasOutputs() const;
-    // Writes the screenshots and the dump that were asked for; returns the exit code.
-    int writeOutputs();
+    // Writes the screenshots and the dump that were asked for.
+    ExitCode writeOutputs();
 
     // Lets queued requests be answered and the pages' deferred work be done.
     void settle();

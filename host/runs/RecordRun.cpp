@@ -38,14 +38,14 @@ bool RecordRun::start(ToolsInterface* page, QString* error)
     return true;
 }
 
-int RecordRun::fail(const QString& message)
+ExitCode RecordRun::fail(const QString& message)
 {
     qCWarning(lcHost).noquote() << message;
     m_file.cancelWriting();
-    return BatchRun::ExitFailed;
+    return ExitCode::Failed;
 }
 
-int RecordRun::finish(BatchRun& batch, bool goOn)
+ExitCode RecordRun::finish(BatchRun& batch, bool goOn)
 {
     const qint64 left = qint64(std::ceil(m_seconds * 1000.0)) - m_recorder->elapsedMs();
     if (left > 0) {
@@ -71,7 +71,7 @@ int RecordRun::finish(BatchRun& batch, bool goOn)
         qCWarning(lcHost).noquote() << tr("--record: %1 of %2 reads of the readings failed; they have no row")
                                            .arg(failed)
                                            .arg(failed + m_recorder->takenReads());
-        return BatchRun::ExitValuesUnknown;
+        return ExitCode::Incomplete;
     }
-    return 0;
+    return ExitCode::Done;
 }

@@ -1,3 +1,4 @@
+#include "ExitCode.h"
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSession.h"
@@ -35,7 +36,7 @@ int printResult(const QString& text)
         && std::fflush(stdout) == 0)
         return 0;
     qCWarning(lcHost).noquote() << "standard output could not be written";
-    return 1;
+    return ExitCode(ExitCode::Failed).toInt();
 }
 
 } // namespace
@@ -56,7 +57,7 @@ int main(int argc, char* argv[])
     QString error;
     if (!options.parse(QApplication::arguments(), &error)) {
         std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
-        return 1;
+        return ExitCode(ExitCode::Failed).toInt();
     }
     if (options.helpRequested)
         return printResult(HostOptions::helpText());
@@ -65,7 +66,7 @@ int main(int argc, char* argv[])
     // Before anything is built: forms take their texts when they are set up.
     if (!HostTranslation::install(options.language, HostTranslation::defaultFolder(), &error)) {
         std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
-        return 1;
+        return ExitCode(ExitCode::Failed).toInt();
     }
 
     const QString platform = QGuiApplication::platformName();
