@@ -156,9 +156,12 @@ private slots:
         const HostWindowScenario scenario([&](HostWindow* window) {
             auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
             listed = list ? list->count() : -1;
+            // A page is made once the values of its axis were read.
+            QTest::qWaitFor([&] { return window->currentPage() != nullptr; }, 5000);
             pagesAtStart = window->allPages().size();
             if (list) {
                 list->setCurrentRow(1); // Maple-2 at 5
+                QTest::qWaitFor([&] { return window->currentPage() != nullptr; }, 5000);
                 pagesAfterMaple = window->allPages().size();
                 ToolsInterface* maple = window->currentPage();
                 mapleTraces = maple && maple->isTracing();
@@ -169,8 +172,9 @@ private slots:
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QCOMPARE(listed, 3);
-        QCOMPARE(pagesAtStart, 2);
-        QCOMPARE(pagesAfterMaple, 4);
+        // Only the axis shown of each module is made.
+        QCOMPARE(pagesAtStart, 1);
+        QCOMPARE(pagesAfterMaple, 2);
         QVERIFY(mapleTraces);
         QVERIFY(mapleStopsWhenLeft);
     }

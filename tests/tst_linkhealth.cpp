@@ -289,15 +289,18 @@ private slots:
         int shownAfter = -1;
         bool reconnectOffered = true;
         const HostWindowScenario scenario([&](HostWindow* window) {
-            auto* edit = window->pages().at(1)->findChild<XmlParameterWidget*>(QStringLiteral("editStandbyCurrent"));
             bool shown = false;
             QTest::qWaitFor([&] { return window->linkStateText() == QStringLiteral("Connected"); }, 5000);
             connected = window->linkStateText();
 
             sim.setPaused(true);
-            window->setCurrentIndex(1); // the second page reads what it shows
+            // The second page is made once its values were asked for, answered or not.
+            window->setCurrentIndex(1);
             QTest::qWaitFor([&] { return window->linkStateText().startsWith(QStringLiteral("Module not")); }, 5000);
             quiet = window->linkStateText();
+            QTest::qWaitFor([&] { return window->currentPage() != nullptr; }, 5000);
+            QVERIFY(window->currentPage());
+            auto* edit = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editStandbyCurrent"));
             edit->shownValue(&shown);
             emptyWhileQuiet = !shown && !edit->editor()->isEnabled();
             reconnectOffered = window->isDisconnected();

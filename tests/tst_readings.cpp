@@ -368,12 +368,25 @@ private slots:
         QHash<QString, int> unanswered;
         static const QRegularExpression read(
             QStringLiteral("command=%1 type=(\\d+) motor=(\\d+)").arg(GetAxisParameter));
+        // Before the page is made, every parameter of its axis is read once (a retry
+        // follows its request at once); those reads come before the page traces
+        // anything, so they have no row. The page's own reads begin where a parameter
+        // is asked for again.
+        QSet<QString> madeWith;
+        QString previous;
+        bool pageMade = false;
         for (int i = 0; i < log.size(); ++i) {
             const int n = i + 1;
             const QRegularExpressionMatch m = read.match(log.at(i));
             if (!m.hasMatch())
                 continue;
             const QString key = m.captured(2) + QLatin1Char('/') + m.captured(1);
+            pageMade = pageMade || (madeWith.contains(key) && key != previous);
+            previous = key;
+            if (!pageMade) {
+                madeWith.insert(key);
+                continue;
+            }
             const bool lost = (dropEvery && n % dropEvery == 0) || (corruptEvery && n % corruptEvery == 0);
             (lost ? unanswered : answered)[key] += 1;
         }

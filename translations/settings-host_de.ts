@@ -63,6 +63,10 @@
         <source>the path of screenshot %1 could not be written</source>
         <translation>der Pfad des Bildschirmfotos %1 konnte nicht geschrieben werden</translation>
     </message>
+    <message>
+        <source>--click %1: module %2 has no page for axis %3</source>
+        <translation>--click %1: Modul %2 hat keine Seite für Achse %3</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -113,6 +117,17 @@
     <message>
         <source>status %1</source>
         <translation>Status %1</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineRun</name>
+    <message>
+        <source>--record: module %1 has no page to record</source>
+        <translation>--record: Modul %1 hat keine Seite zum Aufzeichnen</translation>
+    </message>
+    <message>
+        <source>the dump could not be written to standard output</source>
+        <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -286,96 +301,16 @@
 <context>
     <name>HostSession</name>
     <message>
-        <source>the list could not be written to standard output</source>
-        <translation>die Liste konnte nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>settings file %1 cannot be read</source>
-        <translation>die Einstellungsdatei %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>settings file %1 is not a settings file this program can read</source>
-        <translation>die Einstellungsdatei %1 ist keine Einstellungsdatei, die dieses Programm lesen kann</translation>
-    </message>
-    <message>
         <source>%1 parameter reads of module %2 failed</source>
         <translation>%1 Parameter von Modul %2 konnten nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>module type %1, firmware version %2 on %3: using %4</source>
-        <translation>Modultyp %1, Firmware-Version %2 an %3: verwende %4</translation>
-    </message>
-    <message>
-        <source>type %1 (%2)</source>
-        <translation>Typ %1 (%2)</translation>
-    </message>
-    <message>
-        <source>type %1</source>
-        <translation>Typ %1</translation>
-    </message>
-    <message>
-        <source>module %1 is type %2, but the module at address %3 on %4 is %5</source>
-        <translation>Modul %1 ist vom Typ %2, aber das Modul an Adresse %3 an %4 hat %5</translation>
     </message>
     <message>
         <source>--set %1: %2</source>
         <translation>--set %1: %2</translation>
     </message>
     <message>
-        <source>the %1 tool does not serve module %2: its variant is %3, the tool serves variants %4</source>
-        <translation>das Werkzeug %1 bedient Modul %2 nicht: dessen Variante ist %3, das Werkzeug bedient die Varianten %4</translation>
-    </message>
-    <message>
-        <source>the %1 tool made no page for axis %2</source>
-        <translation>das Werkzeug %1 hat keine Seite für Achse %2 erstellt</translation>
-    </message>
-    <message>
         <source>the settings could not be written to %1</source>
         <translation>die Einstellungen konnten nicht nach %1 geschrieben werden</translation>
-    </message>
-    <message>
-        <source>settings file %1 has a &quot;;&quot; comment on line %2, which saving the settings would lose</source>
-        <translation>die Einstellungsdatei %1 hat in Zeile %2 einen „;“-Kommentar, der beim Speichern der Einstellungen verloren ginge</translation>
-    </message>
-    <message>
-        <source>unknown type %1</source>
-        <translation>unbekannter Typ %1</translation>
-    </message>
-    <message>
-        <source>the modules found could not be written to standard output</source>
-        <translation>die gefundenen Module konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>no module answered on %1 at any address from %2 to %3</source>
-        <translation>kein Modul hat an %1 auf einer der Adressen %2 bis %3 geantwortet</translation>
-    </message>
-    <message>
-        <source>address %1: %2; its pages are left out</source>
-        <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
-    </message>
-    <message>
-        <source>no module this program knows answered on %1</source>
-        <translation>an %1 hat kein Modul geantwortet, das dieses Programm kennt</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 an Adresse %2</translation>
-    </message>
-    <message>
-        <source>(not answering)</source>
-        <translation>(antwortet nicht)</translation>
-    </message>
-    <message>
-        <source>the %1 tool does not serve module %2</source>
-        <translation>das Werkzeug %1 bedient Modul %2 nicht</translation>
-    </message>
-    <message>
-        <source>the dump could not be written to standard output</source>
-        <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>--record: module %1 has no page to record</source>
-        <translation>--record: Modul %1 hat keine Seite zum Aufzeichnen</translation>
     </message>
 </context>
 <context>
@@ -435,6 +370,63 @@
     <message>
         <source>&amp;Quit</source>
         <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>LineView</name>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an Adresse %2</translation>
+    </message>
+</context>
+<context>
+    <name>LinkState</name>
+    <message>
+        <source>Simulated</source>
+        <translation>Simuliert</translation>
+    </message>
+    <message>
+        <source>Connected</source>
+        <translation>Verbunden</translation>
+    </message>
+    <message>
+        <source>Module not answering since %1, retrying</source>
+        <translation>Modul antwortet seit %1 nicht, neuer Versuch läuft</translation>
+    </message>
+    <message>
+        <source>Line lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>(not answering)</source>
+        <translation>(antwortet nicht)</translation>
+    </message>
+    <message>
+        <source>(line lost)</source>
+        <translation>(Leitung verloren)</translation>
+    </message>
+</context>
+<context>
+    <name>ListRun</name>
+    <message>
+        <source>the list could not be written to standard output</source>
+        <translation>die Liste konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation>unbekannter Typ %1</translation>
+    </message>
+    <message>
+        <source>the modules found could not be written to standard output</source>
+        <translation>die gefundenen Module konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no module answered on %1 at any address from %2 to %3</source>
+        <translation>kein Modul hat an %1 auf einer der Adressen %2 bis %3 geantwortet</translation>
     </message>
 </context>
 <context>
@@ -550,6 +542,60 @@
     </message>
 </context>
 <context>
+    <name>ModuleLine</name>
+    <message>
+        <source>module type %1, firmware version %2 on %3: using %4</source>
+        <translation>Modultyp %1, Firmware-Version %2 an %3: verwende %4</translation>
+    </message>
+    <message>
+        <source>address %1: %2; its pages are left out</source>
+        <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
+    </message>
+    <message>
+        <source>no module this program knows answered on %1</source>
+        <translation>an %1 hat kein Modul geantwortet, das dieses Programm kennt</translation>
+    </message>
+    <message>
+        <source>type %1 (%2)</source>
+        <translation>Typ %1 (%2)</translation>
+    </message>
+    <message>
+        <source>type %1</source>
+        <translation>Typ %1</translation>
+    </message>
+    <message>
+        <source>module %1 is type %2, but the module at address %3 on %4 is %5</source>
+        <translation>Modul %1 ist vom Typ %2, aber das Modul an Adresse %3 an %4 hat %5</translation>
+    </message>
+    <message>
+        <source>simulated</source>
+        <translation>simuliert</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an Adresse %2</translation>
+    </message>
+</context>
+<context>
+    <name>PageBuilder</name>
+    <message>
+        <source>the %1 tool does not serve module %2: its variant is %3, the tool serves variants %4</source>
+        <translation>das Werkzeug %1 bedient Modul %2 nicht: dessen Variante ist %3, das Werkzeug bedient die Varianten %4</translation>
+    </message>
+    <message>
+        <source>Reading the values of this axis from the module…</source>
+        <translation>Die Werte dieser Achse werden aus dem Modul gelesen…</translation>
+    </message>
+    <message>
+        <source>Reading the values of this axis from the module: %1 of %2</source>
+        <translation>Die Werte dieser Achse werden aus dem Modul gelesen: %1 von %2</translation>
+    </message>
+    <message>
+        <source>the %1 tool made no page for axis %2</source>
+        <translation>das Werkzeug %1 hat keine Seite für Achse %2 erstellt</translation>
+    </message>
+</context>
+<context>
     <name>ReadingsPanel</name>
     <message>
         <source>Pause</source>
@@ -621,18 +667,6 @@
         <source>the module at address %1 on %2 did not say what it is: %3</source>
         <translation>das Modul an Adresse %1 an %2 hat nicht gesagt, was es ist: %3</translation>
     </message>
-    <message>
-        <source>Connected</source>
-        <translation>Verbunden</translation>
-    </message>
-    <message>
-        <source>Module not answering since %1, retrying</source>
-        <translation>Modul antwortet seit %1 nicht, neuer Versuch läuft</translation>
-    </message>
-    <message>
-        <source>Line lost</source>
-        <translation>Verbindung verloren</translation>
-    </message>
 </context>
 <context>
     <name>SerialTransport</name>
@@ -659,6 +693,21 @@
     <message>
         <source>%1 is disconnected (%2)</source>
         <translation>%1 ist getrennt (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFile</name>
+    <message>
+        <source>settings file %1 cannot be read</source>
+        <translation>die Einstellungsdatei %1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>settings file %1 is not a settings file this program can read</source>
+        <translation>die Einstellungsdatei %1 ist keine Einstellungsdatei, die dieses Programm lesen kann</translation>
+    </message>
+    <message>
+        <source>settings file %1 has a &quot;;&quot; comment on line %2, which saving the settings would lose</source>
+        <translation>die Einstellungsdatei %1 hat in Zeile %2 einen „;“-Kommentar, der beim Speichern der Einstellungen verloren ginge</translation>
     </message>
 </context>
 <context>

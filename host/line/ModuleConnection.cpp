@@ -34,6 +34,11 @@ std::unique_ptr<ModuleConnection> ModuleConnection::simulated(const ModuleDescri
     return connection;
 }
 
+int ModuleConnection::address() const
+{
+    return m_module->address();
+}
+
 QString ModuleConnection::transportText() const
 {
     return m_handler && m_handler->transport() ? m_handler->transport()->description() : tr("not connected");

@@ -30,6 +30,7 @@ public:
     const ModuleDescription& description() const { return m_description; }
     KAVIModuleInterface* module() const { return m_module.get(); }
     CommandHandler* handler() const { return m_handler; }
+    int address() const;
     // The simulation behind the channel, or null when a real module answers.
     SimulatedModule* simulation() const { return m_simulation.get(); }
     QString transportText() const;

@@ -40,15 +40,13 @@ SerialLink::SerialLink(const QString& port, int baudRate, int timeoutMs, unsigne
             setLost(m_transport->errorString());
             return;
         }
-        emit stateChanged(state());
+        emit stateChanged();
     });
     connect(m_handler.get(), &CommandHandler::addressHealthChanged, this,
             [this](int address, CommandHandler::Health health) {
                 if (m_lost || health == CommandHandler::Health::Lost)
                     return;
-                emit addressStateChanged(address, state(address));
-                if (address == m_address)
-                    emit stateChanged(state());
+                emit addressStateChanged(address);
                 if (health == CommandHandler::Health::Answering)
                     emit answeringAgain(address);
             });
@@ -85,7 +83,7 @@ bool SerialLink::reopen(QString* error)
 {
     if (!open(error))
         return false;
-    emit stateChanged(state());
+    emit stateChanged();
     return true;
 }
 
@@ -96,16 +94,40 @@ void SerialLink::close(const QString& reason)
     setLost(reason);
 }
 
-bool SerialLink::identify(Identity* identity, QString* error)
+Command SerialLink::versionRequest(int address)
 {
     Command request;
-    request.setAddress(m_address);
+    request.setAddress(static_cast<unsigned char>(address));
     request.setCommand(Command::GetVersion);
     request.setType(1);
+    return request;
+}
+
+QString SerialLink::identityError(int address, int status) const
+{
+    return tr("the module at address %1 on %2 did not say what it is: %3")
+        .arg(address)
+        .arg(m_port, Command::statusText(status));
+}
+
+namespace {
+
+SerialLink::Identity identityOf(const Command& reply)
+{
+    const quint32 version = static_cast<quint32>(reply.value());
+    return {int(version >> 16), int(version & 0xffff)};
+}
+
+} // namespace
+
+bool SerialLink::identify(Identity* identity, QString* error, int address)
+{
+    if (address < 0)
+        address = m_address;
     Command reply;
     QEventLoop loop;
     bool answered = false;
-    m_handler->submit(request, &loop, [&](const Command& r) {
+    m_handler->submit(versionRequest(address), &loop, [&](const Command& r) {
         reply = r;
         answered = true;
         loop.quit();
@@ -113,15 +135,21 @@ bool SerialLink::identify(Identity* identity, QString* error)
     if (!answered)
         loop.exec();
     if (!reply.isOk()) {
-        *error = tr("the module at address %1 on %2 did not say what it is: %3")
-                     .arg(m_address)
-                     .arg(m_port, Command::statusText(reply.status()));
+        *error = identityError(address, reply.status());
         return false;
     }
-    const quint32 version = static_cast<quint32>(reply.value());
-    identity->moduleType = int(version >> 16);
-    identity->firmwareVersion = int(version & 0xffff);
+    *identity = identityOf(reply);
     return true;
+}
+
+void SerialLink::askIdentity(int address, QObject* context, const IdentityFunction& done)
+{
+    m_handler->submit(versionRequest(address), context, [this, address, done](const Command& reply) {
+        if (reply.isOk())
+            done(identityOf(reply), QString());
+        else
+            done(Identity(), identityError(address, reply.status()));
+    });
 }
 
 QString SerialLink::description() const
@@ -129,15 +157,15 @@ QString SerialLink::description() const
     return m_transport->description();
 }
 
-SerialLink::State SerialLink::state(int address) const
+LinkState SerialLink::state(int address) const
 {
     if (address < 0)
         address = m_address;
     if (m_lost || m_handler->health() == CommandHandler::Health::Lost)
-        return State::Lost;
+        return LinkState::Lost;
     if (m_handler->health(address) == CommandHandler::Health::NotAnswering)
-        return State::NotAnswering;
-    return State::Connected;
+        return LinkState(LinkState::NotAnswering, m_handler->notAnsweringSince(address));
+    return LinkState::Connected;
 }
 
 int SerialLink::defaultScanTimeout(int baudRate)
@@ -169,10 +197,8 @@ QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
         request.setType(1);
         ++pending;
         m_handler->submitScan(request, &loop, [&found, &pending, &loop, address](const Command& reply) {
-            if (reply.isOk()) {
-                const quint32 version = static_cast<quint32>(reply.value());
-                found.append({address, {int(version >> 16), int(version & 0xffff)}});
-            }
+            if (reply.isOk())
+                found.append({address, identityOf(reply)});
             if (--pending == 0)
                 loop.quit();
         });
@@ -187,40 +213,11 @@ QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
     return found;
 }
 
-QString SerialLink::stateText(int address) const
-{
-    if (address < 0)
-        address = m_address;
-    switch (state(address)) {
-    case State::Connected:
-        return tr("Connected");
-    case State::NotAnswering:
-        return tr("Module not answering since %1, retrying")
-            .arg(m_handler->notAnsweringSince(address).time().toString(QStringLiteral("HH:mm:ss")));
-    case State::Lost:
-        break;
-    }
-    return tr("Line lost");
-}
-
-QString SerialLink::stateName(int address) const
-{
-    switch (state(address)) {
-    case State::Connected:
-        return QStringLiteral("connected");
-    case State::NotAnswering:
-        return QStringLiteral("not answering");
-    case State::Lost:
-        break;
-    }
-    return QStringLiteral("lost");
-}
-
 void SerialLink::setLost(const QString& reason)
 {
     if (m_lost)
         return;
     m_lost = true;
     m_lostReason = reason;
-    emit stateChanged(State::Lost);
+    emit stateChanged();
 }

@@ -1,24 +1,25 @@
 #pragma once
 
-#include <QDateTime>
+#include "LinkState.h"
+
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
+class Command;
 class CommandHandler;
 class SerialTransport;
 
-// The line to a module: opens and locks the device, serves it on a thread of its own,
-// asks the module what it is, and tells how the line is: connected, not answering, or
-// lost. Every rule about the line's state lives here; the window and the batch runs
-// only ask.
+// The line to the modules on it: opens and locks the device, serves it on a thread of
+// its own, asks a module what it is, and tells how the line stands for each module
+// (LinkState). Every rule about the line's state lives here; the window and the batch
+// runs only ask.
 class SerialLink : public QObject
 {
     Q_OBJECT
 public:
-    enum class State { Connected, NotAnswering, Lost };
-
     struct Identity
     {
         int moduleType = 0;
@@ -49,9 +50,12 @@ public:
     bool reopen(QString* error);
     // Closes the device; the line counts as lost for the reason given.
     void close(const QString& reason);
-    // Asks the module for its version and waits for the answer, the window going on
-    // meanwhile.
-    bool identify(Identity* identity, QString* error);
+    // Asks the module at an address (-1: the line's own) for its version and waits for
+    // the answer, the window going on meanwhile.
+    bool identify(Identity* identity, QString* error, int address = -1);
+    // The same without waiting: done runs with the identity, or with a reason in error.
+    using IdentityFunction = std::function<void(const Identity& identity, const QString& error)>;
+    void askIdentity(int address, QObject* context, const IdentityFunction& done);
     // Asks every address for its version, each with a short wait, and lists the modules
     // that answered. A request that got no answer is asked once more before its address
     // counts as empty; an answer is taken only from the address asked.
@@ -64,20 +68,19 @@ public:
 
     // The line's state as it concerns the module at an address; -1: the line's own
     // address.
-    State state(int address = -1) const;
-    // The state in the words the window shows.
-    QString stateText(int address = -1) const;
-    // The state as a batch run's account names it.
-    QString stateName(int address = -1) const;
+    LinkState state(int address = -1) const;
     QString lostReason() const { return m_lostReason; }
 
 signals:
-    void stateChanged(SerialLink::State state);
+    // The line as a whole changed: lost, or opened again.
+    void stateChanged();
     // The module at an address answers again after it had stopped.
     void answeringAgain(int address);
-    void addressStateChanged(int address, SerialLink::State state);
+    void addressStateChanged(int address);
 
 private:
+    static Command versionRequest(int address);
+    QString identityError(int address, int status) const;
     void followHealth();
     void setLost(const QString& reason);
 

@@ -10,6 +10,7 @@
 #include "KAVIParameter.h"
 #include "KnownValues.h"
 #include "ModuleConnection.h"
+#include "ModuleLine.h"
 #include "SerialLink.h"
 #include "ToolsInterface.h"
 #include "XmlParameterWidget.h"
@@ -24,15 +25,19 @@
 
 #include <cstdio>
 
-BatchRun::BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleConnection* connection,
-                   SerialLink* link, QObject* parent)
+BatchRun::BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+                   QObject* parent)
     : QObject(parent)
     , m_options(options)
     , m_headless(headless)
     , m_window(window)
-    , m_connection(connection)
-    , m_link(link)
+    , m_line(line)
 {
+}
+
+ModuleConnection* BatchRun::connection() const
+{
+    return m_line->current();
 }
 
 bool BatchRun::fail(const QString& message)
@@ -43,7 +48,7 @@ bool BatchRun::fail(const QString& message)
 
 bool BatchRun::lineLost()
 {
-    return m_link && m_link->state() == SerialLink::State::Lost;
+    return m_line->state(connection()).isLost();
 }
 
 void BatchRun::settle()
@@ -56,7 +61,7 @@ void BatchRun::settle()
 
 void BatchRun::waitForAnswers()
 {
-    CommandHandler* handler = m_connection->handler();
+    CommandHandler* handler = connection()->handler();
     // Answers come through the event loop; a handler served at once has none pending.
     while (handler->pendingCount() > 0) {
         QEventLoop loop;
@@ -78,11 +83,15 @@ bool BatchRun::applyClicks()
 
 bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
 {
-    const QList<ToolsInterface*> pages = m_window->pages();
-    const QString module = m_connection->description().name();
-    if (click.axis >= pages.size())
+    const QString module = connection()->description().name();
+    if (click.axis >= connection()->description().axisCount())
         return fail(tr("--click %1: module %2 has no axis %3").arg(click.text, module).arg(click.axis));
-    ToolsInterface* page = pages.at(click.axis);
+    // A page is made when its axis is first shown.
+    m_window->setCurrentIndex(click.axis);
+    waitForAnswers();
+    ToolsInterface* page = m_window->currentPage();
+    if (!page)
+        return fail(tr("--click %1: module %2 has no page for axis %3").arg(click.text, module).arg(click.axis));
     QWidget* widget = page->findChild<QWidget*>(click.objectName);
     if (!widget)
         return fail(tr("--click %1: the page of axis %2 has no widget \"%3\"").arg(click.text).arg(click.axis).arg(click.objectName));
@@ -105,7 +114,7 @@ bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
     int failedWrites = 0;
     int lastStatus = Command::StatusOk;
     const QMetaObject::Connection watch = connect(
-        m_connection->handler(), &CommandHandler::exchanged, this,
+        connection()->handler(), &CommandHandler::exchanged, this,
         [&failedWrites, &lastStatus](const Command& request, const Command& reply, bool) {
             if (request.command() == Command::SetAxisParameter && !reply.isOk()) {
                 ++failedWrites;
@@ -143,12 +152,12 @@ ExitCode BatchRun::writeOutputs()
     const QString folder = screenshotFolder(&fallback);
 
     waitForAnswers();
-    if (m_options.dump)
-        visitEveryPage();
+    // Pages are made as their axes are first shown: every axis is shown once.
+    visitEveryPage();
     const QList<ToolsInterface*> pages = m_window->pages();
     if (lineLost()) {
         // Stale values must not pass for read ones: nothing is printed or written.
-        fail(tr("the line to module %1 was lost: %2").arg(m_connection->description().name(), m_link->lostReason()));
+        fail(tr("the line to module %1 was lost: %2").arg(connection()->description().name(), m_line->serialLink()->lostReason()));
         return ExitCode::Failed;
     }
     if (!folder.isEmpty()) {
@@ -162,10 +171,10 @@ ExitCode BatchRun::writeOutputs()
             return ExitCode::Failed;
     }
     if (m_options.dump) {
-        const DumpWriter writer(m_connection->module(), m_toolName);
+        const DumpWriter writer(connection()->module(), m_toolName);
         DumpWriter::Link link;
-        CommandHandler* handler = m_connection->handler();
-        link.state = m_link ? m_link->stateName(m_connection->module()->address()) : QStringLiteral("simulated");
+        CommandHandler* handler = connection()->handler();
+        link.state = m_line->state(connection()).name();
         link.requests = handler->requestCount();
         link.failed = handler->failedCount();
         const QByteArray json = writer.write(pages, link);
@@ -178,12 +187,12 @@ ExitCode BatchRun::writeOutputs()
             return ExitCode::Failed;
         }
     }
-    const KnownValues known(m_connection->module(), pages);
+    const KnownValues known(connection()->module(), pages);
     if (known.unknown() > 0) {
         fail(tr("%1 of %2 values could not be read from %3")
                  .arg(known.unknown())
                  .arg(known.total())
-                 .arg(m_connection->description().name()));
+                 .arg(connection()->description().name()));
         return ExitCode::Incomplete;
     }
     return ExitCode::Done;
@@ -191,7 +200,7 @@ ExitCode BatchRun::writeOutputs()
 
 void BatchRun::visitEveryPage()
 {
-    for (int index = 0; index < m_window->pages().size(); ++index) {
+    for (int index = 0; index < connection()->description().axisCount(); ++index) {
         m_window->setCurrentIndex(index);
         waitForAnswers();
     }
@@ -213,9 +222,9 @@ void BatchRun::waitForTraces(ToolsInterface* page)
 bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
 {
     const QDir dir(folder);
-    QString module = HostText::fileNamePart(m_connection->description().name());
+    QString module = HostText::fileNamePart(connection()->description().name());
     if (m_several)
-        module += QStringLiteral("-a%1").arg(m_connection->module()->address());
+        module += QStringLiteral("-a%1").arg(connection()->module()->address());
     const QList<ToolsInterface*> pages = m_window->pages();
     // Every page is taken before any file is written: a line lost halfway leaves no
     // pictures of values that were never read.
@@ -231,7 +240,7 @@ bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
     m_window->setCurrentIndex(m_rememberedIndex);
     waitForAnswers();
     if (lineLost())
-        return fail(tr("the line to module %1 was lost: %2").arg(m_connection->description().name(), m_link->lostReason()));
+        return fail(tr("the line to module %1 was lost: %2").arg(connection()->description().name(), m_line->serialLink()->lostReason()));
     if (!QDir().mkpath(dir.absolutePath()))
         return fail(tr("screenshot folder %1 cannot be created").arg(QDir::toNativeSeparators(dir.absolutePath())));
     for (const auto& shot : qAsConst(shots)) {

@@ -8,7 +8,7 @@
 
 class HostWindow;
 class ModuleConnection;
-class SerialLink;
+class ModuleLine;
 class ToolsInterface;
 
 // What a run from the command line does with the pages once they are shown: the
@@ -20,8 +20,9 @@ class BatchRun : public QObject
 {
     Q_OBJECT
 public:
-    BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleConnection* connection,
-             SerialLink* link, QObject* parent = nullptr);
+    // Works on the line's shown module.
+    BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+             QObject* parent = nullptr);
 
     // The tool's name, for the dump.
     void setToolName(const QString& name) { m_toolName = name; }
@@ -56,13 +57,13 @@ private:
     void visitEveryPage();
     void waitForTraces(ToolsInterface* page);
     bool lineLost();
+    ModuleConnection* connection() const;
     bool fail(const QString& message);
 
     HostOptions m_options;
     bool m_headless;
     HostWindow* m_window;
-    ModuleConnection* m_connection;
-    SerialLink* m_link;
+    ModuleLine* m_line;
     QString m_toolName;
     QByteArray* m_dumpSink = nullptr;
     bool m_several = false;

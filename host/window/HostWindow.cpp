@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QIcon>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -97,35 +99,123 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int var
     ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
 }
 
-void HostWindow::addPage(ToolsInterface* page, const QString& title, int moduleIndex)
+int HostWindow::addSlot(const QString& title, const QString& iconPath, int moduleIndex)
 {
     if (m_modules.isEmpty())
         m_modules.append(ModuleTabs());
     if (moduleIndex < 0 || moduleIndex >= m_modules.size())
         moduleIndex = m_currentModule;
-    // Pages keep their natural height at the top of the tab.
-    auto* holder = new QWidget;
-    auto* layout = new QVBoxLayout(holder);
-    layout->addWidget(page);
+    Slot entry;
+    entry.title = title;
+    // Pages keep their natural height at the top of the tab, under their banner.
+    entry.holder = new QWidget;
+    auto* layout = new QVBoxLayout(entry.holder);
+    entry.banner = new QFrame;
+    entry.banner->setObjectName(QStringLiteral("pageBanner"));
+    entry.banner->setFrameShape(QFrame::StyledPanel);
+    auto* bannerLayout = new QHBoxLayout(entry.banner);
+    entry.bannerText = new QLabel;
+    entry.bannerText->setObjectName(QStringLiteral("lblPageBanner"));
+    entry.bannerText->setWordWrap(true);
+    auto* retry = new QPushButton(tr("Retry"));
+    retry->setObjectName(QStringLiteral("btnRetry"));
+    bannerLayout->addWidget(entry.bannerText, 1);
+    bannerLayout->addWidget(retry);
+    entry.banner->hide();
+    layout->addWidget(entry.banner);
     layout->addStretch(1);
-
     ModuleTabs& tabs = m_modules[moduleIndex];
-    tabs.pages.append(page);
-    tabs.holders.append(holder);
-    tabs.titles.append(title);
-    ui->statusPanel->addSource(page->key(), title);
+    const int tab = tabs.entries.size();
+    connect(retry, &QPushButton::clicked, this, [this, moduleIndex, tab]() {
+        if (ToolsInterface* page = m_modules.at(moduleIndex).entries.at(tab).page)
+            emit retryRequested(page);
+    });
+    tabs.entries.append(entry);
+    if (moduleIndex == m_currentModule)
+        ui->tabPages->addTab(entry.holder, iconPath.isEmpty() ? QIcon() : QIcon(iconPath), title);
+    else
+        entry.holder->hide();
+    return tab;
+}
+
+void HostWindow::addPage(ToolsInterface* page, const QString& title, int moduleIndex)
+{
+    if (moduleIndex < 0 || moduleIndex >= m_modules.size())
+        moduleIndex = m_modules.isEmpty() ? 0 : m_currentModule;
+    setPage(moduleIndex, addSlot(title, page->iconPath(), moduleIndex), page);
+}
+
+int HostWindow::addPlaceholder(const QString& title, const QString& text, int moduleIndex)
+{
+    const int tab = addSlot(title, QString(), moduleIndex);
+    Slot& entry = m_modules[moduleIndex < 0 || moduleIndex >= m_modules.size() ? m_currentModule : moduleIndex]
+                      .entries[tab];
+    entry.placeholder = new QLabel(text);
+    entry.placeholder->setObjectName(QStringLiteral("lblPageComing"));
+    entry.placeholder->setAlignment(Qt::AlignCenter);
+    static_cast<QVBoxLayout*>(entry.holder->layout())->insertWidget(1, entry.placeholder);
+    return tab;
+}
+
+void HostWindow::setPlaceholderText(int moduleIndex, int tab, const QString& text)
+{
+    if (moduleIndex < 0 || moduleIndex >= m_modules.size() || tab < 0 || tab >= m_modules.at(moduleIndex).entries.size())
+        return;
+    if (QLabel* placeholder = m_modules.at(moduleIndex).entries.at(tab).placeholder)
+        placeholder->setText(text);
+}
+
+void HostWindow::setPage(int moduleIndex, int tab, ToolsInterface* page)
+{
+    if (moduleIndex < 0 || moduleIndex >= m_modules.size() || tab < 0 || tab >= m_modules.at(moduleIndex).entries.size())
+        return;
+    Slot& entry = m_modules[moduleIndex].entries[tab];
+    delete entry.placeholder;
+    entry.placeholder = nullptr;
+    entry.page = page;
+    static_cast<QVBoxLayout*>(entry.holder->layout())->insertWidget(1, page);
+    ui->statusPanel->addSource(page->key(), entry.title);
     // What the page published while it was built is taken from the page itself; the
     // panel follows the bus only once every page has its title.
     for (const PluginInterface::ExportRecord& e : page->exportedValues())
         ui->statusPanel->showExport(page->key(), page->motorNumber(), e.key, e.value);
     for (const ToolsInterface::MessageRecord& m : page->sentMessages())
         ui->statusPanel->showMessage(page->key(), m.toolsType, m.message, m.text);
-    if (moduleIndex == m_currentModule)
-        ui->tabPages->addTab(holder, QIcon(page->iconPath()), title);
-    else
-        holder->hide();
+    if (moduleIndex == m_currentModule) {
+        const int index = ui->tabPages->indexOf(entry.holder);
+        ui->tabPages->setTabIcon(index, QIcon(page->iconPath()));
+    }
     if (windowIcon().isNull())
         setWindowIcon(QIcon(page->iconPath()));
+    // The page came for the tab already shown: it is shown now.
+    if (moduleIndex == m_currentModule)
+        followCurrentTab();
+}
+
+HostWindow::Slot* HostWindow::slotOf(const ToolsInterface* page) const
+{
+    for (const ModuleTabs& tabs : m_modules) {
+        for (const Slot& entry : tabs.entries) {
+            if (page && entry.page == page)
+                return const_cast<Slot*>(&entry);
+        }
+    }
+    return nullptr;
+}
+
+void HostWindow::setPageBanner(ToolsInterface* page, const QString& text)
+{
+    Slot* entry = slotOf(page);
+    if (!entry)
+        return;
+    entry->bannerText->setText(text);
+    entry->banner->setVisible(!text.isEmpty());
+}
+
+QString HostWindow::pageBanner(const ToolsInterface* page) const
+{
+    const Slot* entry = slotOf(page);
+    return entry && !entry->banner->isHidden() ? entry->bannerText->text() : QString();
 }
 
 QList<ToolsInterface*> HostWindow::pages() const
@@ -133,9 +223,9 @@ QList<ToolsInterface*> HostWindow::pages() const
     QList<ToolsInterface*> list;
     if (m_modules.isEmpty())
         return list;
-    for (const QPointer<ToolsInterface>& page : m_modules.at(m_currentModule).pages) {
-        if (page)
-            list.append(page);
+    for (const Slot& entry : m_modules.at(m_currentModule).entries) {
+        if (entry.page)
+            list.append(entry.page);
     }
     return list;
 }
@@ -144,9 +234,9 @@ QList<ToolsInterface*> HostWindow::allPages() const
 {
     QList<ToolsInterface*> list;
     for (const ModuleTabs& tabs : m_modules) {
-        for (const QPointer<ToolsInterface>& page : tabs.pages) {
-            if (page)
-                list.append(page);
+        for (const Slot& entry : tabs.entries) {
+            if (entry.page)
+                list.append(entry.page);
         }
     }
     return list;
@@ -194,15 +284,13 @@ void HostWindow::setCurrentModule(int index)
         const QSignalBlocker blocker(ui->tabPages);
         while (ui->tabPages->count() > 0)
             ui->tabPages->removeTab(0);
-        for (QWidget* holder : qAsConst(m_modules[m_currentModule].holders))
-            holder->hide();
+        for (const Slot& entry : qAsConst(m_modules[m_currentModule].entries))
+            entry.holder->hide();
         m_currentModule = index;
         const ModuleTabs& tabs = m_modules.at(index);
-        for (int i = 0; i < tabs.holders.size(); ++i) {
-            ToolsInterface* page = tabs.pages.at(i);
-            ui->tabPages->addTab(tabs.holders.at(i), page ? QIcon(page->iconPath()) : QIcon(), tabs.titles.at(i));
-        }
-        ui->tabPages->setCurrentIndex(qBound(0, tabs.currentIndex, qMax(0, tabs.holders.size() - 1)));
+        for (const Slot& entry : tabs.entries)
+            ui->tabPages->addTab(entry.holder, entry.page ? QIcon(entry.page->iconPath()) : QIcon(), entry.title);
+        ui->tabPages->setCurrentIndex(qBound(0, tabs.currentIndex, qMax(0, tabs.entries.size() - 1)));
     }
     if (m_moduleList) {
         const QSignalBlocker blocker(m_moduleList);
@@ -223,8 +311,8 @@ ToolsInterface* HostWindow::currentPage() const
     const int index = ui->tabPages->currentIndex();
     if (m_modules.isEmpty())
         return nullptr;
-    const QList<QPointer<ToolsInterface>>& pages = m_modules.at(m_currentModule).pages;
-    return index >= 0 && index < pages.size() ? pages.at(index).data() : nullptr;
+    const QList<Slot>& entries = m_modules.at(m_currentModule).entries;
+    return index >= 0 && index < entries.size() ? entries.at(index).page.data() : nullptr;
 }
 
 void HostWindow::setCurrentIndex(int index)
@@ -242,6 +330,8 @@ void HostWindow::activate()
 
 void HostWindow::followCurrentTab()
 {
+    if (ui->tabPages->currentIndex() >= 0)
+        emit currentTabChanged(m_currentModule, ui->tabPages->currentIndex());
     if (!m_active)
         return;
     ToolsInterface* page = currentPage();
@@ -275,12 +365,11 @@ void HostWindow::removePages()
     while (ui->tabPages->count() > 0)
         ui->tabPages->removeTab(0);
     for (ModuleTabs& tabs : m_modules) {
-        for (const QPointer<ToolsInterface>& page : qAsConst(tabs.pages))
-            delete page.data();
-        qDeleteAll(tabs.holders);
-        tabs.pages.clear();
-        tabs.holders.clear();
-        tabs.titles.clear();
+        for (const Slot& entry : qAsConst(tabs.entries)) {
+            delete entry.page.data();
+            delete entry.holder;
+        }
+        tabs.entries.clear();
     }
 }
 

@@ -25,6 +25,15 @@ public:
     // Takes the page; it lives until the window removes it. It belongs to a module's
     // tabs: the shown module's, or the one at moduleIndex.
     void addPage(ToolsInterface* page, const QString& title, int moduleIndex = -1);
+    // A tab whose page is still to come, with a line that says what it waits for;
+    // returns its index among the module's tabs. setPage() puts the page in its place.
+    int addPlaceholder(const QString& title, const QString& text, int moduleIndex);
+    void setPlaceholderText(int moduleIndex, int tab, const QString& text);
+    void setPage(int moduleIndex, int tab, ToolsInterface* page);
+    // A line over the page that says why it is disabled, with Retry; an empty text
+    // takes it away.
+    void setPageBanner(ToolsInterface* page, const QString& text);
+    QString pageBanner(const ToolsInterface* page) const;
     // The shown module's pages, and every module's.
     QList<ToolsInterface*> pages() const;
     QList<ToolsInterface*> allPages() const;
@@ -64,8 +73,12 @@ public:
 
 signals:
     void reconnectRequested();
+    // The user asked to read a disabled page's values again.
+    void retryRequested(ToolsInterface* page);
     // The user picked a module from the list; its pages may still have to be built.
     void moduleSelected(int index);
+    // A tab of a module's came into view; its page may still have to be made.
+    void currentTabChanged(int moduleIndex, int tab);
     // The File menu's configuration files, once the user chose one.
     void saveConfigRequested(const QString& path);
     void compareConfigRequested(const QString& path);
@@ -79,6 +92,9 @@ private:
     void addFileMenu();
     void followCurrentTab();
     void hideShownPage();
+    int addSlot(const QString& title, const QString& iconPath, int moduleIndex);
+    struct Slot;
+    Slot* slotOf(const ToolsInterface* page) const;
 
     Ui_HostWindow* ui = nullptr;
     QLabel* m_connection = nullptr;
@@ -86,12 +102,20 @@ private:
     ReadingsPanel* m_readings = nullptr;
     QString m_connectionText;
     QString m_linkState;
+    // One tab's content: a banner, the page or, until it comes, a placeholder line.
+    struct Slot
+    {
+        QPointer<ToolsInterface> page;
+        QWidget* holder = nullptr;
+        class QLabel* placeholder = nullptr;
+        class QFrame* banner = nullptr;
+        class QLabel* bannerText = nullptr;
+        QString title;
+    };
     struct ModuleTabs
     {
         QString label;
-        QList<QPointer<ToolsInterface>> pages;
-        QList<QWidget*> holders;
-        QStringList titles;
+        QList<Slot> entries;
         int currentIndex = 0;
     };
     QVector<ModuleTabs> m_modules;

@@ -1,0 +1,228 @@
+#include "ModuleLine.h"
+
+#include "HostLog.h"
+#include "KAVIModuleInterface.h"
+#include "ModuleConnection.h"
+#include "SerialLink.h"
+
+ModuleLine::ModuleLine(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ModuleLine::~ModuleLine()
+{
+    // The module models point into the line's channel.
+    m_modules.clear();
+    m_link.reset();
+}
+
+bool ModuleLine::open(const Setup& setup, const ModuleCatalog& catalog, QString* error)
+{
+    m_catalog = catalog;
+    m_port = setup.port;
+    const bool opened = setup.port.isEmpty() ? openSimulated(setup, catalog, error)
+        : setup.scan                         ? openScanned(setup, error)
+                                             : openOne(setup, error);
+    if (!opened)
+        return false;
+    m_identified.assign(m_modules.size(), true);
+    followLink();
+    makeCurrent(0);
+    return true;
+}
+
+bool ModuleLine::openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error)
+{
+    const ModuleDescription description = catalog.find(setup.moduleName, error);
+    if (!description.isValid())
+        return false;
+    m_modules.push_back(ModuleConnection::simulated(description));
+    return true;
+}
+
+bool ModuleLine::openOne(const Setup& setup, QString* error)
+{
+    m_link = std::make_unique<SerialLink>(setup.port, setup.baudRate, setup.timeoutMs,
+                                          static_cast<unsigned char>(setup.address));
+    if (!m_link->open(error))
+        return false;
+    SerialLink::Identity identity;
+    if (!m_link->identify(&identity, error))
+        return false;
+    ModuleDescription description;
+    if (setup.moduleName.isEmpty()) {
+        description = m_catalog.findByType(identity.moduleType, identity.firmwareVersion, error);
+        if (!description.isValid())
+            return false;
+        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
+                                               .arg(identity.moduleType)
+                                               .arg(identity.firmwareVersion)
+                                               .arg(setup.port, description.name());
+    } else {
+        description = m_catalog.find(setup.moduleName, error);
+        if (!description.isValid() || !checkType(description, setup.address, identity.moduleType, error))
+            return false;
+    }
+    m_modules.push_back(std::make_unique<ModuleConnection>(description, m_link->handler(), m_link->address()));
+    return true;
+}
+
+bool ModuleLine::openScanned(const Setup& setup, QString* error)
+{
+    m_link = std::make_unique<SerialLink>(setup.port, setup.baudRate, setup.timeoutMs, 1);
+    if (!m_link->open(error))
+        return false;
+    const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
+    for (const SerialLink::Found& f : m_link->scan(timeout)) {
+        QString why;
+        const ModuleDescription d = m_catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &why);
+        if (!d.isValid()) {
+            qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
+            continue;
+        }
+        m_modules.push_back(
+            std::make_unique<ModuleConnection>(d, m_link->handler(), static_cast<unsigned char>(f.address)));
+    }
+    if (m_modules.empty()) {
+        *error = tr("no module this program knows answered on %1").arg(setup.port);
+        return false;
+    }
+    return true;
+}
+
+bool ModuleLine::checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const
+{
+    if (description.moduleType() == moduleType)
+        return true;
+    QString ignored;
+    const ModuleDescription found = m_catalog.findByType(moduleType, 0, &ignored);
+    const QString onLine = found.isValid() ? tr("type %1 (%2)").arg(moduleType).arg(found.name())
+                                           : tr("type %1").arg(moduleType);
+    *error = tr("module %1 is type %2, but the module at address %3 on %4 is %5")
+                 .arg(description.name())
+                 .arg(description.moduleType())
+                 .arg(address)
+                 .arg(m_port, onLine);
+    return false;
+}
+
+void ModuleLine::followLink()
+{
+    if (!m_link)
+        return;
+    connect(m_link.get(), &SerialLink::stateChanged, this, [this]() { emit stateChanged(nullptr); });
+    connect(m_link.get(), &SerialLink::addressStateChanged, this, [this](int address) {
+        for (const auto& m : m_modules) {
+            if (m->address() == address)
+                emit stateChanged(m.get());
+        }
+    });
+    connect(m_link.get(), &SerialLink::answeringAgain, this, [this](int address) {
+        for (const auto& m : m_modules) {
+            if (m->address() == address)
+                emit answeringAgain(m.get());
+        }
+    });
+}
+
+QString ModuleLine::connectionText() const
+{
+    return m_link ? m_link->description() : tr("simulated");
+}
+
+ModuleConnection* ModuleLine::module(int index) const
+{
+    return index >= 0 && index < count() ? m_modules.at(size_t(index)).get() : nullptr;
+}
+
+int ModuleLine::indexOf(const ModuleConnection* module) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (m_modules.at(size_t(i)).get() == module)
+            return i;
+    }
+    return -1;
+}
+
+void ModuleLine::makeCurrent(int index)
+{
+    if (index == m_current || !module(index))
+        return;
+    m_current = index;
+    emit currentChanged(current());
+}
+
+void ModuleLine::setCurrentIndex(int index)
+{
+    ModuleConnection* wanted = module(index);
+    if (!wanted || index == m_current)
+        return;
+    if (m_identified.at(size_t(index))) {
+        makeCurrent(index);
+        return;
+    }
+    identify(wanted, [this, index](const QString& error) {
+        if (!error.isEmpty()) {
+            emit identifyFailed(error);
+            return;
+        }
+        m_identified[size_t(index)] = true;
+        makeCurrent(index);
+    });
+}
+
+LinkState ModuleLine::state(const ModuleConnection* module) const
+{
+    if (!m_link)
+        return LinkState::Simulated;
+    return m_link->state(module ? module->address() : -1);
+}
+
+QString ModuleLine::label(const ModuleConnection* module) const
+{
+    QString label = tr("%1 at %2").arg(module->description().name()).arg(module->address());
+    const QString mark = state(module).mark();
+    if (!mark.isEmpty())
+        label += QLatin1Char(' ') + mark;
+    return label;
+}
+
+void ModuleLine::identify(ModuleConnection* module, const std::function<void(const QString& error)>& done)
+{
+    m_link->askIdentity(module->address(), this, [this, module, done](const SerialLink::Identity& identity,
+                                                                      const QString& error) {
+        QString why = error;
+        if (why.isEmpty())
+            checkType(module->description(), module->address(), identity.moduleType, &why);
+        done(why);
+    });
+}
+
+void ModuleLine::reconnect()
+{
+    if (!m_link || !current())
+        return;
+    QString error;
+    if (!m_link->reopen(&error)) {
+        emit reconnected(false, error);
+        return;
+    }
+    // A new connection: nothing read over the old one counts as known, and until a
+    // module has said what it is, it may be another one.
+    for (const auto& m : m_modules)
+        m->module()->forgetAllValues();
+    m_identified.assign(m_modules.size(), false);
+    const int shown = m_current;
+    identify(current(), [this, shown](const QString& error) {
+        if (!error.isEmpty()) {
+            // Another module on the line must never get this one's settings.
+            m_link->close(error);
+            emit reconnected(false, error);
+            return;
+        }
+        m_identified[size_t(shown)] = true;
+        emit stateChanged(nullptr);
+        emit reconnected(true, QString());
+    });
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "LinkState.h"
+#include "ModuleCatalog.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class ModuleConnection;
+class SerialLink;
+
+// The line and every module on it: a module simulated in the process, or a serial line
+// with the module at one address or every module a scan found. It also knows which
+// module the user is shown (current()); the window, the configuration files, the title,
+// the side panel and the readings follow that, and none keeps a module of its own.
+class ModuleLine : public QObject
+{
+    Q_OBJECT
+public:
+    struct Setup
+    {
+        QString port;          // empty: a module simulated in the process
+        int baudRate = 0;      // 0: the serial transport's default
+        int timeoutMs = 0;     // 0: the serial transport's default
+        int address = 1;       // the one module's address on the line
+        bool scan = false;     // every module on the line instead of the one at address
+        int scanTimeoutMs = 0; // 0: chosen from the baud rate
+        QString moduleName;    // the simulated module; on a port the module there must be of its type
+    };
+
+    explicit ModuleLine(QObject* parent = nullptr);
+    ~ModuleLine() override;
+
+    // Connects as the setup says and makes the first module current; false with a
+    // one-line reason. Nothing but version requests reach a module before it is known
+    // to be the one meant.
+    bool open(const Setup& setup, const ModuleCatalog& catalog, QString* error);
+
+    // The line, or null for a simulated module.
+    SerialLink* serialLink() const { return m_link.get(); }
+    bool isSimulated() const { return !m_link; }
+    // Where the modules are, in the words the window shows.
+    QString connectionText() const;
+
+    int count() const { return int(m_modules.size()); }
+    ModuleConnection* module(int index) const;
+    int indexOf(const ModuleConnection* module) const;
+    ModuleConnection* current() const { return module(m_current); }
+    int currentIndex() const { return m_current; }
+    // Shows another module. One whose identity is in doubt since a reconnect is asked
+    // what it is first; current() changes once it has answered as the module it was.
+    void setCurrentIndex(int index);
+
+    LinkState state(const ModuleConnection* module) const;
+    // The module's name and address, and its state where it does not answer.
+    QString label(const ModuleConnection* module) const;
+
+    // Opens a lost line again and asks the shown module what it is at its own address;
+    // the others are asked when next shown. What was read over the old line no longer
+    // counts. Ends with reconnected().
+    void reconnect();
+
+signals:
+    void currentChanged(ModuleConnection* module);
+    // How the line stands for this module changed; null: for every module.
+    void stateChanged(ModuleConnection* module);
+    // The module answers again after it had stopped: what it shows is read again.
+    void answeringAgain(ModuleConnection* module);
+    // A reconnect ended; on failure the line is closed and error says why.
+    void reconnected(bool ok, const QString& error);
+    // Asking a module what it is before showing it failed; it stays unshown.
+    void identifyFailed(const QString& error);
+
+private:
+    bool openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error);
+    bool openOne(const Setup& setup, QString* error);
+    bool openScanned(const Setup& setup, QString* error);
+    bool checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const;
+    // Asks the module what it is; done runs with an empty error when it is still the
+    // module its description says.
+    void identify(ModuleConnection* module, const std::function<void(const QString& error)>& done);
+    void followLink();
+    void makeCurrent(int index);
+
+    ModuleCatalog m_catalog;
+    QString m_port;
+    std::unique_ptr<SerialLink> m_link;
+    std::vector<std::unique_ptr<ModuleConnection>> m_modules;
+    // Modules asked what they are since the line was last opened.
+    std::vector<bool> m_identified;
+    int m_current = -1;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "ExitCode.h"
+#include "HostOptions.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class HostWindow;
+class ModuleLine;
+class RecordRun;
+class ToolsInterface;
+
+// What the command line asked of a run once its window is up: the recording, the
+// configuration files, the clicks, and the screenshots and dump of the shown module or
+// of every module on the line. Every step's exit code adds up to the run's.
+class CommandLineRun : public QObject
+{
+    Q_OBJECT
+public:
+    // The tool is the plugin's root object, which is named once it serves a module.
+    CommandLineRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+                   const ToolsInterface* tool, QObject* parent = nullptr);
+    ~CommandLineRun() override;
+
+    // Whether the run ends when its work is done, rather than when the window is closed.
+    bool isBatch() const { return m_batch; }
+
+    // Starts the recording the options ask for on the page the window opens at, before
+    // the page is shown, so its first reading is recorded too.
+    bool startRecord(ToolsInterface* page);
+    // Does the rest; a window that stays open only hears of what failed.
+    ExitCode run();
+
+    // The axis to show again when the run ends, where the run chose one.
+    int rememberedIndex(int shown) const;
+
+private:
+    ExitCode writeEveryModule();
+
+    HostOptions m_options;
+    bool m_headless;
+    bool m_batch;
+    HostWindow* m_window;
+    ModuleLine* m_line;
+    const ToolsInterface* m_tool;
+    std::unique_ptr<RecordRun> m_record;
+    int m_rememberedIndex = -1;
+};

@@ -1,0 +1,68 @@
+#include "LineView.h"
+
+#include "HostWindow.h"
+#include "KAVIModuleInterface.h"
+#include "ModuleConnection.h"
+#include "ModuleLine.h"
+#include "ToolsInterface.h"
+
+LineView::LineView(HostWindow* window, ModuleLine* line, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_line(line)
+{
+    connect(window, &HostWindow::moduleSelected, line, &ModuleLine::setCurrentIndex);
+    connect(window, &HostWindow::reconnectRequested, line, &ModuleLine::reconnect);
+    connect(line, &ModuleLine::stateChanged, this, &LineView::showState);
+    connect(line, &ModuleLine::answeringAgain, this, [this](ModuleConnection* module) {
+        if (module == m_line->current())
+            readShownPage();
+    });
+    connect(line, &ModuleLine::reconnected, this, [this](bool ok, const QString& error) {
+        showState();
+        if (ok)
+            readShownPage();
+        else
+            m_window->showStatusLine(error);
+    });
+    connect(line, &ModuleLine::identifyFailed, this, [this](const QString& error) {
+        // The list goes back to the module still shown.
+        m_window->setCurrentModule(m_line->currentIndex());
+        m_window->showStatusLine(error);
+    });
+}
+
+void LineView::listModules()
+{
+    for (int index = 0; index < m_line->count(); ++index)
+        m_window->addModule(m_line->label(m_line->module(index)));
+}
+
+void LineView::showCurrent()
+{
+    ModuleConnection* shown = m_line->current();
+    if (!shown)
+        return;
+    KAVIModuleInterface* module = shown->module();
+    const QString name = m_line->isSimulated() ? module->name() : tr("%1 at %2").arg(module->name()).arg(shown->address());
+    m_window->setModule(name, module->nameInFirmware(), module->variant(), m_line->connectionText());
+    m_window->setCurrentModule(m_line->currentIndex());
+    showState();
+}
+
+void LineView::showState()
+{
+    for (int index = 0; index < m_line->count(); ++index)
+        m_window->setModuleLabel(index, m_line->label(m_line->module(index)));
+    if (m_line->isSimulated())
+        return;
+    const LinkState state = m_line->state(m_line->current());
+    m_window->showLinkState(state.text(), state.isLost());
+}
+
+void LineView::readShownPage()
+{
+    // What the user looks at is read again; the other pages are read when shown.
+    if (ToolsInterface* page = m_window->currentPage())
+        page->showPlugin();
+}
