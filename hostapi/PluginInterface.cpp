@@ -72,14 +72,10 @@ const QList<PluginInterface::ExportRecord>& PluginInterface::exportedValues() co
 
 void PluginInterface::exportValue(const export_type_t* type, QVariant value)
 {
+    // Passed on as the page makes it: the host makes a page only once the values it
+    // computes from were read, and marks the page itself where one went missing since.
     if (!type)
         return;
-    // Figures computed from values the module never gave are not passed on; the page
-    // publishes again as its values arrive.
-    if (const auto* tool = qobject_cast<const ToolsInterface*>(this)) {
-        if (!tool->boundValuesKnown())
-            return;
-    }
     m_exports.append({type->name, value});
     emit valueExported(type->name, value);
     ToolsBus::instance()->noteExport(key(), m_motor, type->name, value);

@@ -123,8 +123,6 @@ void ToolsInterface::addWidgetParameter(XmlParameterWidget* widget, Model::KAVIP
             [this](const QString& text) { ToolsBus::instance()->noteStatus(key(), text); });
     widget->bind(parameter, type);
     m_widgets.append(widget);
-    connect(parameter, &Model::AbstractParameter::valueChanged, this, &ToolsInterface::noteBoundValue);
-    connect(parameter, &Model::BaseXMLParameter::valueForgotten, this, [this]() { m_boundValuesKnown = false; });
     connect(widget, &XmlParameterWidget::writeFailed, this, [this, parameter](const QString& reason) {
         reportWriteFailure(parameter->parameterRole(), reason);
     });
@@ -140,25 +138,8 @@ bool ToolsInterface::boundValuesKnown() const
     return true;
 }
 
-void ToolsInterface::noteBoundValue()
-{
-    if (m_boundValuesKnown || m_announcing || !boundValuesKnown())
-        return;
-    m_boundValuesKnown = true;
-    // The page held back what it would have published while any of its values was
-    // missing; now that the last one is in, it hears of all of them again.
-    m_announcing = true;
-    for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
-        Model::KAVIParameter* p = widget ? widget->parameter() : nullptr;
-        if (p && p->isValueKnown())
-            emit p->valueChanged(p->lastKnownValue());
-    }
-    m_announcing = false;
-}
-
 void ToolsInterface::initWidgetParameters()
 {
-    m_boundValuesKnown = boundValuesKnown();
     for (const QPointer<XmlParameterWidget>& widget : qAsConst(m_widgets)) {
         if (widget)
             widget->showLastKnownValue();
@@ -209,9 +190,6 @@ void ToolsInterface::reportWriteFailure(const QString& role, const QString& reas
 
 void ToolsInterface::sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text)
 {
-    // Like a published value, a message about values nobody read would mislead.
-    if (!boundValuesKnown())
-        return;
     m_messages.append({key, toolsType, message, text});
     emit messageSent(key, toolsType, message, text);
     ToolsBus::instance()->noteMessage(key, toolsType, message, text);

@@ -66,8 +66,7 @@ public:
 
     void addWidgetParameter(XmlParameterWidget* widget, Model::KAVIParameter* parameter,
                             DisplayType type = DisplayDefault);
-    // Whether the module gave every value bound to this page's widgets. Until it has,
-    // what the page would publish rests on values nobody read, and is held back.
+    // Whether the module gave every value bound to this page's widgets.
     bool boundValuesKnown() const;
     void initWidgetParameters();
     void readUsedParameters();
@@ -116,7 +115,6 @@ protected:
 
 private:
     void pollTraces();
-    void noteBoundValue();
     void reportWriteFailure(const QString& role, const QString& reason);
 
     QString m_toolGroup;
@@ -127,8 +125,6 @@ private:
     QList<XmlParameterInterface*> m_traces;
     QTimer* m_traceTimer = nullptr;
     QList<MessageRecord> m_messages;
-    bool m_boundValuesKnown = false;
-    bool m_announcing = false;
 };
 
 Q_DECLARE_INTERFACE(ToolsInterface, "com.qel.ToolsInterface/2.0")
