@@ -266,28 +266,23 @@ private slots:
             // The File menu's actions end in these signals once a file is chosen.
             if (!window->findChild<QAction*>(QStringLiteral("actionApplyConfig")))
                 return;
+            // Both read the module first, in the window's own event loop.
             emit window->compareConfigRequested(data("config-cedar2.json"));
-            auto* compared = window->findChild<ConfigDialog*>(QStringLiteral("ConfigDialog"));
-            if (compared) {
-                comparedRows = compared->table()->rowCount();
-                compared->close();
-            }
-            QTest::qWait(10);
+            QTRY_VERIFY(shownDialog(window));
+            comparedRows = shownDialog(window)->table()->rowCount();
+            shownDialog(window)->close();
             emit window->applyConfigRequested(data("config-cedar2.json"));
-            ConfigDialog* confirm = nullptr;
-            for (auto* d : window->findChildren<ConfigDialog*>()) {
-                if (d->isVisible() && d->findChild<QPushButton*>(QStringLiteral("btnApply")))
-                    confirm = d;
-            }
-            if (confirm) {
-                confirmRows = confirm->table()->rowCount();
-                confirm->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
-                QTest::qWait(10);
-                afterApply = window->statusBar()->currentMessage();
-                auto* edit = window->pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
-                if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
-                    runShown = spin->value();
-            }
+            QTRY_VERIFY(shownDialog(window));
+            ConfigDialog* confirm = shownDialog(window);
+            auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
+            QVERIFY(apply);
+            confirmRows = confirm->table()->rowCount();
+            apply->click();
+            QTRY_VERIFY(!window->findChild<QWidget*>(QStringLiteral("progressConfig"))->isVisible());
+            afterApply = window->statusBar()->currentMessage();
+            auto* edit = window->pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
+            if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
+                runShown = spin->value();
         });
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
@@ -298,6 +293,15 @@ private slots:
     }
 
 private:
+    static ConfigDialog* shownDialog(QWidget* window)
+    {
+        for (auto* d : window->findChildren<ConfigDialog*>()) {
+            if (d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+
     static int numberOf(const QString& role)
     {
         static const QHash<QString, int> numbers = {

@@ -80,7 +80,8 @@ int HostSession::run()
     m_interactive = !m_options.isBatch() && !m_headless;
     m_batch = std::make_unique<BatchRun>(m_options, m_headless, m_window.get(), m_connection.get(), m_link.get());
     m_batch->setToolName(m_root->toolsName());
-    m_configActions = std::make_unique<ConfigActions>(m_window.get(), m_connection.get(), m_options.address);
+    m_configActions = std::make_unique<ConfigActions>(
+        m_window.get(), [this]() { return connectionAt(m_window->currentModule()); });
     followLine();
     restoreState();
     // Before the page is shown, so its first reading is recorded too.
