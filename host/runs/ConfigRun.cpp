@@ -26,6 +26,7 @@ ConfigRun::ConfigRun(ModuleConnection* connection, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
 {
+    qRegisterMetaType<ExitCode>();
 }
 
 ConfigRun::ConfigRun(ModuleConnection* connection, int address, QObject* parent)

@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 
+#include <QMetaType>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,3 +61,6 @@ private:
     bool m_running = false;
     ExitCode m_exitCode;
 };
+
+// finished() carries it, also through queued connections.
+Q_DECLARE_METATYPE(ExitCode)
