@@ -1,14 +1,20 @@
 #include "Command.h"
+#include "CommandHandler.h"
 #include "ConfigActions.h"
+#include "ConfigApplyJob.h"
+#include "ConfigCompareJob.h"
 #include "ConfigDialog.h"
+#include "ConfigRun.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "ModuleConfig.h"
+#include "ModuleConnection.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "ProgramRun.h"
+#include "SerialLink.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -21,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -69,6 +77,40 @@ QHash<QString, qint64> knownIn(const QByteArray& dump)
     return values;
 }
 
+// Two modules of one type on one line, at addresses 1 and 5, as the window has them
+// after a scan; module-sim logs every request.
+class TwoModuleLine
+{
+public:
+    bool start(QString* error)
+    {
+        if (!sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen", "--log"}, error))
+            return false;
+        const ModuleDescription cedar = ModuleDescription::load(PageFixture::modulePath(QStringLiteral("Cedar-2")), error);
+        if (!cedar.isValid())
+            return false;
+        link = std::make_unique<SerialLink>(sim.devicePath(), 115200, TimeoutMs, 1);
+        if (!link->open(error))
+            return false;
+        at1 = std::make_unique<ModuleConnection>(cedar, link->handler(), 1);
+        at5 = std::make_unique<ModuleConnection>(cedar, link->handler(), 5);
+        return true;
+    }
+
+    // Whether every request so far went to the module at 5, and there were some.
+    bool onlyAt5()
+    {
+        const QStringList log = sim.requestLog();
+        return !log.isEmpty() && log.filter(QStringLiteral("request address=5 ")).size() == log.size();
+    }
+
+    ModuleSimProcess sim;
+    // The modules point into the line: they go first.
+    std::unique_ptr<SerialLink> link;
+    std::unique_ptr<ModuleConnection> at1;
+    std::unique_ptr<ModuleConnection> at5;
+};
+
 } // namespace
 
 // Configuration files: saved from a module, compared with one, applied to one.
@@ -90,6 +132,7 @@ class tst_ConfigFiles : public QObject
     }
 
 private slots:
+    void initTestCase() { qRegisterMetaType<ModuleConnection*>(); }
     void init() { QLocale::setDefault(QLocale::c()); }
 
     // Settings saved from one module and applied to another of the same kind make the
@@ -266,28 +309,23 @@ private slots:
             // The File menu's actions end in these signals once a file is chosen.
             if (!window->findChild<QAction*>(QStringLiteral("actionApplyConfig")))
                 return;
+            // Both read the module first, in the window's own event loop.
             emit window->compareConfigRequested(data("config-cedar2.json"));
-            auto* compared = window->findChild<ConfigDialog*>(QStringLiteral("ConfigDialog"));
-            if (compared) {
-                comparedRows = compared->table()->rowCount();
-                compared->close();
-            }
-            QTest::qWait(10);
+            QTRY_VERIFY(shownDialog(window));
+            comparedRows = shownDialog(window)->table()->rowCount();
+            shownDialog(window)->close();
             emit window->applyConfigRequested(data("config-cedar2.json"));
-            ConfigDialog* confirm = nullptr;
-            for (auto* d : window->findChildren<ConfigDialog*>()) {
-                if (d->isVisible() && d->findChild<QPushButton*>(QStringLiteral("btnApply")))
-                    confirm = d;
-            }
-            if (confirm) {
-                confirmRows = confirm->table()->rowCount();
-                confirm->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
-                QTest::qWait(10);
-                afterApply = window->statusBar()->currentMessage();
-                auto* edit = window->pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
-                if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
-                    runShown = spin->value();
-            }
+            QTRY_VERIFY(shownDialog(window));
+            ConfigDialog* confirm = shownDialog(window);
+            auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
+            QVERIFY(apply);
+            confirmRows = confirm->table()->rowCount();
+            apply->click();
+            QTRY_VERIFY(!window->findChild<QWidget*>(QStringLiteral("progressConfig"))->isVisible());
+            afterApply = window->statusBar()->currentMessage();
+            auto* edit = window->pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
+            if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
+                runShown = spin->value();
         });
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
@@ -297,7 +335,255 @@ private slots:
         QCOMPARE(runShown, 100);
     }
 
+    // The File actions work on the module shown when each starts, here the second of
+    // two alike, as jobs the window goes on beside; a Cancel stops once the step on its
+    // way is answered.
+    void windowWorksOnTheModuleShown_data()
+    {
+        QTest::addColumn<QString>("action");
+        // When the user clicks Cancel: "" never, "firstAnswer" on the first step's
+        // progress, "firstWrite" as the first write goes out, before its answer.
+        QTest::addColumn<QString>("cancelOn");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("dialogRows"); // -1: no dialog
+        QTest::addColumn<QString>("status"); // empty: not looked at
+
+        QTest::newRow("save") << "save" << "" << 0 << -1 << "Saved ";
+        QTest::newRow("compare") << "compare" << "" << 0 << ChangedInFile.size() << "";
+        QTest::newRow("compareCancelledAfterFirstRead")
+            << "compare" << "firstAnswer" << 0 << -1 << "The comparison was cancelled";
+        QTest::newRow("apply") << "apply" << "" << ChangedInFile.size() << -1 << "All 6 values took";
+        QTest::newRow("applyCancelledAfterFirstWrite")
+            << "apply" << "firstAnswer" << 1 << -1 << "Cancelled after 1 of 6 values were written";
+        // The write on its way is still read back: no value is left unconfirmed.
+        QTest::newRow("applyCancelledDuringFirstWrite")
+            << "apply" << "firstWrite" << 1 << -1 << "Cancelled after 1 of 6 values were written";
+    }
+
+    void windowWorksOnTheModuleShown()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, cancelOn);
+        QFETCH(int, writes);
+        QFETCH(int, dialogRows);
+        QFETCH(QString, status);
+        TwoModuleLine line;
+        QString error;
+        QVERIFY2(line.start(&error), qPrintable(error));
+        HostWindow window;
+        window.show();
+        ConfigActions actions(&window, [&line]() { return line.at5.get(); });
+        QSignalSpy finished(&actions, &ConfigActions::finished);
+        QSignalSpy progress(&actions, &ConfigActions::progress);
+        QSignalSpy busy(&actions, &ConfigActions::busyChanged);
+        int requestsAtCancel = -1;
+        const auto clickCancel = [&]() {
+            if (requestsAtCancel >= 0)
+                return;
+            requestsAtCancel = line.sim.requestCount();
+            window.findChild<QPushButton*>(QStringLiteral("btnCancelConfig"))->click();
+        };
+        // Armed for the job under test only: an apply first reads what it will write.
+        const auto armCancel = [&]() {
+            if (cancelOn == QLatin1String("firstAnswer")) {
+                connect(&actions, &ConfigActions::progress, &actions, [&](int done, int) {
+                    if (done == 1)
+                        clickCancel();
+                });
+            } else if (cancelOn == QLatin1String("firstWrite")) {
+                connect(line.link->handler(), &CommandHandler::requestSent, &actions, [&](const Command& request) {
+                    if (request.command() == Command::SetAxisParameter)
+                        clickCancel();
+                });
+            }
+        };
+
+        const QString file = action == QLatin1String("save") ? m_dir.filePath(QStringLiteral("at5.json"))
+                                                             : data("config-cedar2.json");
+        if (action == QLatin1String("save")) {
+            armCancel();
+            emit window.saveConfigRequested(file);
+        } else if (action == QLatin1String("compare")) {
+            armCancel();
+            emit window.compareConfigRequested(file);
+        } else {
+            emit window.applyConfigRequested(file);
+            QVERIFY(finished.wait());
+            QVERIFY(actions.dialog());
+            armCancel();
+            actions.dialog()->findChild<QPushButton*>(QStringLiteral("btnApply"))->click();
+        }
+        QVERIFY(actions.isBusy());
+        QVERIFY(finished.wait());
+        QVERIFY(!actions.isBusy());
+
+        QVERIFY2(line.onlyAt5(), qPrintable(line.sim.requestLog().join(QLatin1Char('\n'))));
+        QCOMPARE(writesIn(line.sim.requestLog()), writes);
+        const QList<QVariant> last = progress.last();
+        const QStringList log = line.sim.requestLog();
+        if (cancelOn.isEmpty()) {
+            QCOMPARE(last.at(0).toInt(), last.at(1).toInt());
+        } else {
+            QCOMPARE(last.at(0).toInt(), 1);
+        }
+        if (cancelOn == QLatin1String("firstAnswer")) {
+            // Nothing was asked after the step that was answered when Cancel came.
+            QCOMPARE(log.size(), requestsAtCancel);
+        } else if (cancelOn == QLatin1String("firstWrite")) {
+            // The write, then its read-back, and nothing after.
+            QVERIFY(log.size() >= 2);
+            const QString written = log.at(log.size() - 2);
+            const QString readBack = log.last();
+            QVERIFY2(written.contains(QStringLiteral(" command=5 ")), qPrintable(written));
+            QVERIFY2(readBack.contains(QStringLiteral(" command=6 ")), qPrintable(readBack));
+            const QRegularExpression which(QStringLiteral(" type=\\d+ motor=\\d+"));
+            QCOMPARE(which.match(readBack).captured(), which.match(written).captured());
+        }
+        if (dialogRows < 0) {
+            QVERIFY(!actions.dialog() || !actions.dialog()->isVisible());
+        } else {
+            QVERIFY(actions.dialog() && actions.dialog()->isVisible());
+            QCOMPARE(actions.dialog()->table()->rowCount(), dialogRows);
+        }
+        if (!status.isEmpty())
+            QVERIFY2(window.statusBar()->currentMessage().startsWith(status), qPrintable(window.statusBar()->currentMessage()));
+
+        if (action == QLatin1String("save")) {
+            ModuleConfig saved;
+            QVERIFY2(ModuleConfig::load(file, &saved, &error), qPrintable(error));
+            QCOMPARE(saved.address, 5);
+            QVERIFY(!saved.values.isEmpty());
+            QCOMPARE(window.statusBar()->currentMessage(),
+                     QStringLiteral("Saved %1 values of Cedar-2 to %2").arg(saved.values.size()).arg(file));
+        }
+        if (action == QLatin1String("apply")) {
+            QCOMPARE(busy.size(), 2);
+            QCOMPARE(busy.at(0).at(0).value<ModuleConnection*>(), line.at5.get());
+            QCOMPARE(busy.at(0).at(1).toBool(), true);
+            QCOMPARE(busy.at(1).at(0).value<ModuleConnection*>(), line.at5.get());
+            QCOMPARE(busy.at(1).at(1).toBool(), false);
+            // The module holds the values written and no others of the file's.
+            ModuleConfig config;
+            QVERIFY(ModuleConfig::load(file, &config, &error));
+            ConfigCompareJob check(line.at5->module(), config);
+            QSignalSpy checked(&check, &ConfigJob::finished);
+            check.start();
+            QVERIFY(checked.wait());
+            QCOMPARE(check.differences().size(), ChangedInFile.size() - writes);
+        } else {
+            QCOMPARE(busy.size(), 0);
+        }
+    }
+
+    // One job at a time: a second action while one runs is refused with a status line;
+    // the next one after it asks again which module is shown.
+    void windowRunsOneJobAtATime()
+    {
+        TwoModuleLine line;
+        QString error;
+        QVERIFY2(line.start(&error), qPrintable(error));
+        HostWindow window;
+        window.show();
+        ModuleConnection* shown = line.at5.get();
+        ConfigActions actions(&window, [&shown]() { return shown; });
+        QSignalSpy finished(&actions, &ConfigActions::finished);
+        const QString saved = m_dir.filePath(QStringLiteral("one.json"));
+        actions.save(saved);
+        actions.compare(data("config-cedar2.json"));
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Another configuration action is still running"));
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.size(), 1);
+        QVERIFY(!actions.dialog());
+        QVERIFY(QFile::exists(saved));
+        QVERIFY(line.onlyAt5());
+
+        shown = line.at1.get();
+        const int before = line.sim.requestCount();
+        actions.compare(data("config-cedar2.json"));
+        QVERIFY(finished.wait());
+        QVERIFY(actions.dialog());
+        const QStringList later = line.sim.requestLog().mid(before);
+        QVERIFY(!later.isEmpty());
+        QCOMPARE(later.filter(QStringLiteral("request address=1 ")).size(), later.size());
+    }
+
+    // The command line's runs, started and heard of in the event loop, on the module
+    // they were given; the waiting form gives the same.
+    void commandLineRunsOnTheModuleGiven()
+    {
+        TwoModuleLine line;
+        QString error;
+        QVERIFY2(line.start(&error), qPrintable(error));
+        ConfigRun run(line.at5.get());
+        QSignalSpy finished(&run, &ConfigRun::finished);
+        const QString saved = m_dir.filePath(QStringLiteral("run.json"));
+        run.startSave(saved);
+        QVERIFY(run.isRunning());
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
+        ModuleConfig config;
+        QVERIFY2(ModuleConfig::load(saved, &config, &error), qPrintable(error));
+        QCOMPARE(config.address, 5);
+
+        run.startApply(data("config-cedar2.json"));
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
+        QCOMPARE(writesIn(line.sim.requestLog()), ChangedInFile.size());
+        QCOMPARE(run.diff(data("config-cedar2.json")), ExitCode(ExitCode::Done));
+        QCOMPARE(run.apply(data("config-maple2.json")), ExitCode(ExitCode::Failed));
+        QVERIFY(line.onlyAt5());
+    }
+
+    // A module that answers before the request returns, as a simulated one does: the
+    // job still ends only after start() returned, and a Cancel heard in the first
+    // step's progress stops it there.
+    void applyCancelledOnAModuleThatAnswersAtOnce()
+    {
+        QString error;
+        const ModuleDescription cedar = ModuleDescription::load(PageFixture::modulePath(QStringLiteral("Cedar-2")), &error);
+        QVERIFY2(cedar.isValid(), qPrintable(error));
+        const std::unique_ptr<ModuleConnection> module = ModuleConnection::simulated(cedar);
+        ModuleConfig config;
+        QVERIFY(ModuleConfig::load(data("config-cedar2.json"), &config, &error));
+        ConfigCompareJob compare(module->module(), config);
+        QSignalSpy compared(&compare, &ConfigJob::finished);
+        compare.start();
+        QCOMPARE(compared.size(), 0);
+        QVERIFY(compared.wait());
+        QCOMPARE(compare.differences().size(), ChangedInFile.size());
+
+        ConfigApplyJob apply(module->module(), compare.differences());
+        QSignalSpy applied(&apply, &ConfigJob::finished);
+        connect(&apply, &ConfigJob::progress, &apply, [&apply](int done, int) {
+            if (done == 1)
+                apply.cancel();
+        });
+        apply.start();
+        QCOMPARE(applied.size(), 0);
+        QVERIFY(applied.wait());
+        QCOMPARE(apply.error(), ConfigJob::Cancelled);
+        QCOMPARE(apply.written(), 1);
+        QVERIFY(apply.failures().isEmpty());
+
+        ConfigCompareJob after(module->module(), config);
+        QSignalSpy checked(&after, &ConfigJob::finished);
+        after.start();
+        QVERIFY(checked.wait());
+        QCOMPARE(after.differences().size(), ChangedInFile.size() - 1);
+        QCOMPARE(after.differences().first().role, compare.differences().at(1).role);
+    }
+
 private:
+    static ConfigDialog* shownDialog(QWidget* window)
+    {
+        for (auto* d : window->findChildren<ConfigDialog*>()) {
+            if (d->isVisible())
+                return d;
+        }
+        return nullptr;
+    }
+
     static int numberOf(const QString& role)
     {
         static const QHash<QString, int> numbers = {

@@ -184,6 +184,46 @@
         <source>%1 of %2 values did not take; the pages show what the module holds.</source>
         <translation>%1 von %2 Werten wurden nicht übernommen; die Seiten zeigen, was das Modul enthält.</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Another configuration action is still running</source>
+        <translation>Eine andere Konfigurationsaktion läuft noch</translation>
+    </message>
+    <message>
+        <source>No module is shown</source>
+        <translation>Es wird kein Modul angezeigt</translation>
+    </message>
+    <message>
+        <source>Reading the module&apos;s values…</source>
+        <translation>Werte des Moduls werden gelesen…</translation>
+    </message>
+    <message>
+        <source>Saving was cancelled; no file was written</source>
+        <translation>Das Speichern wurde abgebrochen; es wurde keine Datei geschrieben</translation>
+    </message>
+    <message>
+        <source>The comparison was cancelled</source>
+        <translation>Der Vergleich wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>Applying was cancelled; nothing was written</source>
+        <translation>Das Anwenden wurde abgebrochen; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>The module is no longer connected; nothing was written</source>
+        <translation>Das Modul ist nicht mehr verbunden; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>Writing stopped after %1 of %2 values: %3</source>
+        <translation>Das Schreiben endete nach %1 von %2 Werten: %3</translation>
+    </message>
+    <message>
+        <source>Cancelled after %1 of %2 values were written</source>
+        <translation>Abgebrochen, nachdem %1 von %2 Werten geschrieben wurden</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -229,6 +269,20 @@
     </message>
 </context>
 <context>
+    <name>ConfigJob</name>
+    <message>
+        <source>the module is no longer connected</source>
+        <translation>das Modul ist nicht mehr verbunden</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigReadJob</name>
+    <message>
+        <source>%1 of %2 values could not be read from %3 (%4)</source>
+        <translation>%1 von %2 Werten konnten nicht von %3 gelesen werden (%4)</translation>
+    </message>
+</context>
+<context>
     <name>ConfigRun</name>
     <message>
         <source>--save-config: %1; no file was written</source>
@@ -269,10 +323,6 @@
 </context>
 <context>
     <name>ConfigTransfer</name>
-    <message>
-        <source>%1 of %2 values could not be read from %3 (%4)</source>
-        <translation>%1 von %2 Werten konnten nicht von %3 gelesen werden (%4)</translation>
-    </message>
     <message>
         <source>the file is for a module of the %1 family, this module is %2 (%3)</source>
         <translation>die Datei ist für ein Modul der Familie %1, dieses Modul ist %2 (%3)</translation>

@@ -162,7 +162,12 @@ bool HostSession::buildWindow()
                                                      root);
     m_pages = std::make_unique<PageBuilder>(root, m_window.get(), m_line.get());
     m_lineView = std::make_unique<LineView>(m_window.get(), m_line.get());
-    m_configActions = std::make_unique<ConfigActions>(m_window.get(), m_line->current(), m_line->current()->address());
+    m_configActions = std::make_unique<ConfigActions>(m_window.get(), [this]() { return m_line->current(); });
+    connect(m_configActions.get(), &ConfigActions::busyChanged, this, &HostSession::followConfigJob);
+    // A job writes to the module it was started on; once another is shown, or the window
+    // closes, it stops after the value on its way.
+    connect(m_line.get(), &ModuleLine::currentChanged, m_configActions.get(), &ConfigActions::cancel);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
     m_lineView->listModules();
     connect(m_pages.get(), &PageBuilder::failed, this, [this](const QString& error) { fail(error); });
     // The page the window opens at is recorded from its first reading on.
@@ -203,6 +208,20 @@ bool HostSession::showCurrentModule(QString* error)
         m_window->setCurrentIndex(AppSettings().value(axisKey(m_line->current()), 0).toInt());
     m_pages->buildAxis(index, m_window->currentIndex());
     return true;
+}
+
+void HostSession::followConfigJob(ModuleConnection* module, bool busy)
+{
+    // Nobody edits a module's pages while a configuration is written to it.
+    for (ToolsInterface* page : m_window->pagesOf(m_line->indexOf(module)))
+        page->setEnabled(!busy);
+    if (busy || module != m_line->current())
+        return;
+    // A page that reads its own values shows what the module holds now.
+    if (ToolsInterface* page = m_window->currentPage()) {
+        page->hidePlugin();
+        page->showPlugin();
+    }
 }
 
 void HostSession::runCommandLine()

@@ -10,6 +10,7 @@
 class CommandLineRun;
 class ConfigActions;
 class HostWindow;
+class ModuleConnection;
 class LineView;
 class ModuleLine;
 class PageBuilder;
@@ -37,6 +38,7 @@ private:
     // Shows the line's current module, its pages made or on their way; false with a
     // reason when the tool does not serve it.
     bool showCurrentModule(QString* error);
+    void followConfigJob(ModuleConnection* module, bool busy);
     void runCommandLine();
     void saveState();
     void finish();

@@ -1,28 +1,11 @@
 #include "ConfigTransfer.h"
 
 #include "AxisController.h"
-#include "Command.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-
-namespace {
-
-// Runs the event loop until count reaches zero; answers come through it.
-void waitUntilZero(const int& count)
-{
-    while (count > 0)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-} // namespace
-
-ConfigTransfer::ConfigTransfer(KAVIModuleInterface* module, int address, QObject* parent)
-    : QObject(parent)
-    , m_module(module)
-    , m_address(address)
+ConfigTransfer::ConfigTransfer(KAVIModuleInterface* module)
+    : m_module(module)
 {
 }
 
@@ -38,47 +21,16 @@ Model::KAVIParameter* ConfigTransfer::parameter(int axis, const QString& role) c
     return m_module->controller(static_cast<unsigned char>(axis))->parameter(role);
 }
 
-void ConfigTransfer::readAll(const QList<Model::KAVIParameter*>& parameters)
+QList<ConfigTransfer::Configurable> ConfigTransfer::configurable() const
 {
-    int pending = parameters.size();
-    for (Model::KAVIParameter* p : parameters)
-        p->requestRead(CommandHandler::Urgency::Normal, [&pending](bool) { --pending; });
-    waitUntilZero(pending);
-}
-
-bool ConfigTransfer::read(ModuleConfig* config, QString* error)
-{
-    QList<Model::KAVIParameter*> wanted;
-    QList<int> axes;
+    QList<Configurable> found;
     for (int axis = 0; axis < m_module->axisCount(); ++axis) {
         for (Model::KAVIParameter* p : m_module->controller(static_cast<unsigned char>(axis))->parameters()) {
-            if (isConfigurable(p)) {
-                wanted.append(p);
-                axes.append(axis);
-            }
+            if (isConfigurable(p))
+                found.append({axis, p});
         }
     }
-    readAll(wanted);
-    ModuleConfig c = ModuleConfig::forModule(m_module->description(), m_address);
-    QStringList unread;
-    for (int i = 0; i < wanted.size(); ++i) {
-        Model::KAVIParameter* p = wanted.at(i);
-        if (!p->isValueKnown()) {
-            unread.append(QStringLiteral("%1.%2").arg(axes.at(i)).arg(p->parameterRole()));
-            continue;
-        }
-        c.values.append({axes.at(i), p->parameterRole(), p->description().number, p->lastKnownValue()});
-    }
-    if (!unread.isEmpty()) {
-        *error = tr("%1 of %2 values could not be read from %3 (%4)")
-                     .arg(unread.size())
-                     .arg(wanted.size())
-                     .arg(m_module->name(), unread.join(QStringLiteral(", ")));
-        return false;
-    }
-    c.saved = QDateTime::currentDateTime();
-    *config = c;
-    return true;
+    return found;
 }
 
 bool ConfigTransfer::check(const ModuleConfig& config, QString* error) const
@@ -122,65 +74,4 @@ bool ConfigTransfer::check(const ModuleConfig& config, QString* error) const
         }
     }
     return true;
-}
-
-QList<ConfigTransfer::Difference> ConfigTransfer::compare(const ModuleConfig& config, int* unread)
-{
-    QList<Model::KAVIParameter*> parameters;
-    for (const ModuleConfig::Value& v : config.values)
-        parameters.append(parameter(v.axis, v.role));
-    readAll(parameters);
-    QList<Difference> differences;
-    *unread = 0;
-    for (int i = 0; i < config.values.size(); ++i) {
-        const ModuleConfig::Value& v = config.values.at(i);
-        Model::KAVIParameter* p = parameters.at(i);
-        Difference d;
-        d.axis = v.axis;
-        d.role = v.role;
-        d.unit = p->description().unit;
-        d.fileValue = v.value;
-        d.moduleKnown = p->isValueKnown();
-        d.moduleValue = p->lastKnownValue();
-        d.status = p->lastStatus();
-        if (!d.moduleKnown)
-            ++*unread;
-        if (!d.moduleKnown || d.moduleValue != d.fileValue)
-            differences.append(d);
-    }
-    return differences;
-}
-
-QList<ConfigTransfer::Failure> ConfigTransfer::apply(const QList<Difference>& differences, const Progress& progress)
-{
-    QList<Failure> failures;
-    int done = 0;
-    for (const Difference& d : differences) {
-        Model::KAVIParameter* p = parameter(d.axis, d.role);
-        // One value at a time, each read back before the next: what is reported as
-        // taken is what the module then said it holds.
-        int pending = 2;
-        int writeStatus = Command::StatusOk;
-        p->requestWrite(d.fileValue, [&pending, &writeStatus, p](bool ok) {
-            if (!ok)
-                writeStatus = p->lastStatus();
-            --pending;
-        });
-        p->requestRead(CommandHandler::Urgency::Normal, [&pending](bool) { --pending; });
-        waitUntilZero(pending);
-        const bool held = p->isValueKnown();
-        if (!held || p->lastKnownValue() != d.fileValue) {
-            Failure f;
-            f.axis = d.axis;
-            f.role = d.role;
-            f.wanted = d.fileValue;
-            f.heldKnown = held;
-            f.held = p->lastKnownValue();
-            f.status = writeStatus != Command::StatusOk ? writeStatus : p->lastStatus();
-            failures.append(f);
-        }
-        if (progress)
-            progress(++done, differences.size());
-    }
-    return failures;
 }

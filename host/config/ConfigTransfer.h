@@ -1,13 +1,10 @@
 #pragma once
 
 #include "ModuleConfig.h"
-#include "ModuleDescription.h"
 
+#include <QCoreApplication>
 #include <QList>
-#include <QObject>
 #include <QString>
-
-#include <functional>
 
 class KAVIModuleInterface;
 
@@ -15,12 +12,14 @@ namespace Model {
 class KAVIParameter;
 }
 
-// Moves a module's settings between the module and a configuration file: reads them,
-// compares them with a file, and writes a file's values to the module, each one read
-// back. Whatever it reports as the module's is what the module answered.
-class ConfigTransfer : public QObject
+// What moving a module's settings between the module and a configuration file rests
+// on: which parameters a configuration holds, whether a file fits the module, and what
+// a comparison or a write found. The moving itself waits for the module's answers and
+// is done by jobs (ConfigReadJob, ConfigCompareJob, ConfigApplyJob); whatever they
+// report as the module's is what the module answered.
+class ConfigTransfer
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(ConfigTransfer)
 public:
     struct Difference
     {
@@ -42,32 +41,29 @@ public:
         qint64 held = 0;
         int status = 0;
     };
-    using Progress = std::function<void(int done, int total)>;
+    // A parameter a configuration holds, with the axis it belongs to.
+    struct Configurable
+    {
+        int axis = 0;
+        Model::KAVIParameter* parameter = nullptr;
+    };
 
-    ConfigTransfer(KAVIModuleInterface* module, int address, QObject* parent = nullptr);
+    // The module is the one the file is checked against; its address is the module's own.
+    explicit ConfigTransfer(KAVIModuleInterface* module);
 
-    // Reads every parameter the user may write; false, and nothing in *config, when any
-    // read failed.
-    bool read(ModuleConfig* config, QString* error);
     // The whole file against this module, before anything is written: the format was
     // checked on loading; here the family, the module type, and every role (it exists
     // on this module and may be written) and value (within the description's range).
     bool check(const ModuleConfig& config, QString* error) const;
-    // Reads the module's value of every parameter in the file and lists those that are
-    // not the file's. *unread counts the values that could not be read; those are
-    // listed too, as not known.
-    QList<Difference> compare(const ModuleConfig& config, int* unread);
-    // Writes every difference and reads each back; returns what did not take.
-    QList<Failure> apply(const QList<Difference>& differences, const Progress& progress = Progress());
+
+    // Every parameter of every axis the user may write and read, axis by axis.
+    QList<Configurable> configurable() const;
+    // The parameter of an axis by role; null for an axis the module does not have.
+    Model::KAVIParameter* parameter(int axis, const QString& role) const;
 
     // The parameters a configuration holds: those the user may write and read.
     static bool isConfigurable(const Model::KAVIParameter* p);
 
 private:
-    Model::KAVIParameter* parameter(int axis, const QString& role) const;
-    // Reads the parameters and waits for every answer.
-    void readAll(const QList<Model::KAVIParameter*>& parameters);
-
     KAVIModuleInterface* m_module;
-    int m_address;
 };

@@ -64,7 +64,7 @@ ExitCode CommandLineRun::run()
         batch.waitForAnswers();
     batch.settle();
     ExitCode code;
-    ConfigRun configs(module, module->address());
+    ConfigRun configs(module);
     configs.setReportStream(m_options.dump ? stderr : stdout);
     if (!m_options.applyConfig.isEmpty()) {
         batch.waitForAnswers();

@@ -1,11 +1,15 @@
 #include "ConfigRun.h"
 
-#include "Command.h"
+#include "ConfigApplyJob.h"
+#include "ConfigCompareJob.h"
+#include "ConfigReadJob.h"
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostText.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
+
+#include <QEventLoop>
 
 #include <cstdio>
 
@@ -18,72 +22,178 @@ QString valueText(bool known, qint64 value)
 
 } // namespace
 
-ConfigRun::ConfigRun(ModuleConnection* connection, int address, QObject* parent)
+ConfigRun::ConfigRun(ModuleConnection* connection, QObject* parent)
     : QObject(parent)
     , m_connection(connection)
-    , m_address(address)
 {
+    qRegisterMetaType<ExitCode>();
 }
 
-ExitCode ConfigRun::fail(const QString& message)
+ConfigRun::ConfigRun(ModuleConnection* connection, int address, QObject* parent)
+    : ConfigRun(connection, parent)
+{
+    // A file names the address of the module its values came from, and only the module
+    // knows that for sure.
+    Q_UNUSED(address)
+}
+
+ConfigRun::~ConfigRun() = default;
+
+void ConfigRun::begin()
+{
+    Q_ASSERT(!m_running);
+    m_running = true;
+    m_exitCode = ExitCode::Done;
+}
+
+void ConfigRun::fail(const QString& message)
 {
     qCWarning(lcHost).noquote() << message;
-    return ExitCode::Failed;
+    end(ExitCode::Failed);
+}
+
+void ConfigRun::end(ExitCode code)
+{
+    m_exitCode = code;
+    if (m_job)
+        m_job->deleteLater();
+    // Also when a file is refused within start...(): nobody hears of the end before
+    // that returns.
+    QMetaObject::invokeMethod(
+        this,
+        [this]() {
+            m_running = false;
+            emit finished(m_exitCode);
+        },
+        Qt::QueuedConnection);
+}
+
+// The command-line runs still wait for each step's end in a loop of their own, as
+// BatchRun::waitForAnswers waits for the pages' answers; the window never waits.
+ExitCode ConfigRun::waitForFinished()
+{
+    if (m_running) {
+        QEventLoop loop;
+        connect(this, &ConfigRun::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return m_exitCode;
 }
 
 ExitCode ConfigRun::save(const QString& path)
 {
-    ConfigTransfer transfer(m_connection->module(), m_address);
-    ModuleConfig config;
-    QString error;
-    if (!transfer.read(&config, &error))
-        return fail(tr("--save-config: %1; no file was written").arg(error));
-    if (!config.save(path, &error))
-        return fail(tr("--save-config: %1").arg(error));
-    return ExitCode::Done;
+    startSave(path);
+    return waitForFinished();
 }
 
 ExitCode ConfigRun::diff(const QString& path)
 {
-    ModuleConfig config;
-    QString error;
-    if (!ModuleConfig::load(path, &config, &error))
-        return fail(tr("--diff-config: %1").arg(error));
-    ConfigTransfer transfer(m_connection->module(), m_address);
-    if (!transfer.check(config, &error))
-        return fail(tr("--diff-config: %1").arg(error));
-    int unread = 0;
-    const QList<ConfigTransfer::Difference> differences = transfer.compare(config, &unread);
-    if (unread > 0)
-        return fail(tr("--diff-config: %1 of %2 values could not be read from %3")
-                        .arg(unread)
-                        .arg(config.values.size())
-                        .arg(m_connection->description().name()));
-    for (const ConfigTransfer::Difference& d : differences) {
-        const QString line = QStringLiteral("%1.%2\tfile=%3\tmodule=%4")
-                                 .arg(d.axis)
-                                 .arg(d.role)
-                                 .arg(d.fileValue)
-                                 .arg(valueText(d.moduleKnown, d.moduleValue));
-        if (!HostText::printLine(m_report, line))
-            return fail(tr("--diff-config: the differences could not be written"));
-    }
-    return differences.isEmpty() ? ExitCode::Done : ExitCode::Differs;
+    startDiff(path);
+    return waitForFinished();
 }
 
 ExitCode ConfigRun::apply(const QString& path)
 {
+    startApply(path);
+    return waitForFinished();
+}
+
+void ConfigRun::startSave(const QString& path)
+{
+    begin();
+    auto* job = new ConfigReadJob(m_connection->module(), this);
+    m_job = job;
+    connect(job, &ConfigJob::finished, this, [this, job, path]() {
+        ModuleConfig config = job->config();
+        QString error;
+        if (job->error() != ConfigJob::NoError)
+            fail(tr("--save-config: %1; no file was written").arg(job->errorText()));
+        else if (!config.save(path, &error))
+            fail(tr("--save-config: %1").arg(error));
+        else
+            end(ExitCode::Done);
+    });
+    job->start();
+}
+
+void ConfigRun::startDiff(const QString& path)
+{
+    begin();
     ModuleConfig config;
     QString error;
-    if (!ModuleConfig::load(path, &config, &error))
-        return fail(tr("--apply-config: %1").arg(error));
-    ConfigTransfer transfer(m_connection->module(), m_address);
+    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(m_connection->module()).check(config, &error)) {
+        fail(tr("--diff-config: %1").arg(error));
+        return;
+    }
+    auto* job = new ConfigCompareJob(m_connection->module(), config, this);
+    m_job = job;
+    connect(job, &ConfigJob::finished, this, [this, job]() {
+        if (job->error() != ConfigJob::NoError) {
+            fail(tr("--diff-config: %1").arg(job->errorText()));
+            return;
+        }
+        if (job->unread() > 0) {
+            fail(tr("--diff-config: %1 of %2 values could not be read from %3")
+                     .arg(job->unread())
+                     .arg(job->total())
+                     .arg(m_connection->description().name()));
+            return;
+        }
+        const QList<ConfigTransfer::Difference> differences = job->differences();
+        for (const ConfigTransfer::Difference& d : differences) {
+            const QString line = QStringLiteral("%1.%2\tfile=%3\tmodule=%4")
+                                     .arg(d.axis)
+                                     .arg(d.role)
+                                     .arg(d.fileValue)
+                                     .arg(valueText(d.moduleKnown, d.moduleValue));
+            if (!HostText::printLine(m_report, line)) {
+                fail(tr("--diff-config: the differences could not be written"));
+                return;
+            }
+        }
+        end(differences.isEmpty() ? ExitCode::Done : ExitCode::Differs);
+    });
+    job->start();
+}
+
+void ConfigRun::startApply(const QString& path)
+{
+    begin();
+    ModuleConfig config;
+    QString error;
+    if (!ModuleConfig::load(path, &config, &error)) {
+        fail(tr("--apply-config: %1").arg(error));
+        return;
+    }
     // Not one write before the whole file is known to fit this module.
-    if (!transfer.check(config, &error))
-        return fail(tr("--apply-config: %1; nothing was written").arg(error));
-    int unread = 0;
-    const QList<ConfigTransfer::Difference> differences = transfer.compare(config, &unread);
-    const QList<ConfigTransfer::Failure> failures = transfer.apply(differences);
+    if (!ConfigTransfer(m_connection->module()).check(config, &error)) {
+        fail(tr("--apply-config: %1; nothing was written").arg(error));
+        return;
+    }
+    auto* compare = new ConfigCompareJob(m_connection->module(), config, this);
+    m_job = compare;
+    connect(compare, &ConfigJob::finished, this, [this, compare]() {
+        compare->deleteLater();
+        if (compare->error() != ConfigJob::NoError) {
+            fail(tr("--apply-config: %1").arg(compare->errorText()));
+            return;
+        }
+        // A value that could not be read is written too.
+        auto* apply = new ConfigApplyJob(m_connection->module(), compare->differences(), this);
+        m_job = apply;
+        connect(apply, &ConfigJob::finished, this, [this, apply]() { applyWritten(apply); });
+        apply->start();
+    });
+    compare->start();
+}
+
+void ConfigRun::applyWritten(ConfigApplyJob* job)
+{
+    if (job->error() != ConfigJob::NoError) {
+        fail(tr("--apply-config: %1").arg(job->errorText()));
+        return;
+    }
+    const QList<ConfigTransfer::Failure> failures = job->failures();
     for (const ConfigTransfer::Failure& f : failures) {
         const QString line = QStringLiteral("%1.%2\twanted=%3\tmodule=%4\tstatus=%5")
                                  .arg(f.axis)
@@ -91,15 +201,18 @@ ExitCode ConfigRun::apply(const QString& path)
                                  .arg(f.wanted)
                                  .arg(valueText(f.heldKnown, f.held))
                                  .arg(f.status);
-        if (!HostText::printLine(m_report, line))
-            return fail(tr("--apply-config: the values that did not take could not be written to standard output"));
+        if (!HostText::printLine(m_report, line)) {
+            fail(tr("--apply-config: the values that did not take could not be written to standard output"));
+            return;
+        }
     }
     if (!failures.isEmpty()) {
         qCWarning(lcHost).noquote() << tr("--apply-config: %1 of %2 changed values did not take on %3")
                                            .arg(failures.size())
-                                           .arg(differences.size())
+                                           .arg(job->total())
                                            .arg(m_connection->description().name());
-        return ExitCode::Incomplete;
+        end(ExitCode::Incomplete);
+        return;
     }
-    return ExitCode::Done;
+    end(ExitCode::Done);
 }

@@ -2,34 +2,65 @@
 
 #include "ExitCode.h"
 
+#include <QMetaType>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdio>
 
+class ConfigApplyJob;
+class ConfigJob;
 class ModuleConnection;
 
 // The configuration files of a run from the command line: --save-config, --diff-config
 // and --apply-config, each with one line per fault and an exit code of its own: Differs
 // for a comparison that found differences, Incomplete for values that did not take.
+// The module is the connection's, at the module's own address.
+//
+// Each comes in two forms: start...() goes on in the event loop and ends in finished(),
+// and save(), diff() and apply() wait for that end. One runs at a time.
 class ConfigRun : public QObject
 {
     Q_OBJECT
 public:
+    explicit ConfigRun(ModuleConnection* connection, QObject* parent = nullptr);
+    // As above; the address is the module's own, whatever is passed.
     ConfigRun(ModuleConnection* connection, int address, QObject* parent = nullptr);
+    ~ConfigRun() override;
 
     // Where diff and apply report the values that differ or did not take: standard
     // output, unless that carries a dump.
     void setReportStream(FILE* stream) { m_report = stream; }
 
+    void startSave(const QString& path);
+    void startDiff(const QString& path);
+    void startApply(const QString& path);
+    bool isRunning() const { return m_running; }
+    // The code of the last one to finish.
+    ExitCode exitCode() const { return m_exitCode; }
+
     ExitCode save(const QString& path);
     ExitCode diff(const QString& path);
     ExitCode apply(const QString& path);
 
+signals:
+    void finished(ExitCode code);
+
 private:
-    ExitCode fail(const QString& message);
+    void begin();
+    // Says why, once, and ends with Failed on the next turn of the event loop.
+    void fail(const QString& message);
+    void end(ExitCode code);
+    void applyWritten(ConfigApplyJob* job);
+    ExitCode waitForFinished();
 
     ModuleConnection* m_connection;
-    int m_address;
     FILE* m_report = stdout;
+    QPointer<ConfigJob> m_job;
+    bool m_running = false;
+    ExitCode m_exitCode;
 };
+
+// finished() carries it, also through queued connections.
+Q_DECLARE_METATYPE(ExitCode)

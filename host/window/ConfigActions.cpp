@@ -1,6 +1,9 @@
 #include "ConfigActions.h"
 
+#include "ConfigApplyJob.h"
+#include "ConfigCompareJob.h"
 #include "ConfigDialog.h"
+#include "ConfigReadJob.h"
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostWindow.h"
@@ -9,17 +12,49 @@
 
 #include <QDir>
 #include <QMessageBox>
-#include <QProgressDialog>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
 
-ConfigActions::ConfigActions(HostWindow* window, ModuleConnection* connection, int address, QObject* parent)
+ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObject* parent)
     : QObject(parent)
     , m_window(window)
-    , m_connection(connection)
-    , m_address(address)
+    , m_shownModule(std::move(shownModule))
+    , m_progress(new QProgressBar(window))
+    , m_cancel(new QPushButton(tr("Cancel"), window))
 {
+    m_progress->setObjectName(QStringLiteral("progressConfig"));
+    m_progress->setMaximumWidth(200);
+    m_progress->hide();
+    m_cancel->setObjectName(QStringLiteral("btnCancelConfig"));
+    m_cancel->hide();
+    window->statusBar()->addPermanentWidget(m_progress);
+    window->statusBar()->addPermanentWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &ConfigActions::cancel);
+
     connect(window, &HostWindow::saveConfigRequested, this, &ConfigActions::save);
     connect(window, &HostWindow::compareConfigRequested, this, &ConfigActions::compare);
     connect(window, &HostWindow::applyConfigRequested, this, &ConfigActions::apply);
+}
+
+ConfigActions::~ConfigActions()
+{
+    // A job still running goes with this object; its answers then go nowhere.
+    delete m_progress.data();
+    delete m_cancel.data();
+}
+
+bool ConfigActions::isBusy() const
+{
+    return m_job != nullptr;
+}
+
+void ConfigActions::cancel()
+{
+    if (!m_job)
+        return;
+    m_cancel->setEnabled(false);
+    m_job->cancel();
 }
 
 void ConfigActions::refuse(const QString& message)
@@ -40,36 +75,105 @@ void ConfigActions::showDialog(ConfigDialog* dialog)
     dialog->open();
 }
 
+ModuleConnection* ConfigActions::moduleForAction()
+{
+    if (m_job) {
+        m_window->showStatusLine(tr("Another configuration action is still running"));
+        return nullptr;
+    }
+    ModuleConnection* connection = m_shownModule ? m_shownModule() : nullptr;
+    if (!connection)
+        m_window->showStatusLine(tr("No module is shown"));
+    return connection;
+}
+
+void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool writes, const QString& status,
+                             const std::function<void()>& done)
+{
+    m_job = job;
+    m_progress->setRange(0, qMax(1, job->total()));
+    m_progress->setValue(0);
+    m_progress->show();
+    m_cancel->setEnabled(true);
+    m_cancel->show();
+    m_window->showStatusLine(status);
+    connect(job, &ConfigJob::progress, this, [this](int done, int total) {
+        m_progress->setValue(done);
+        emit progress(done, total);
+    });
+    const QPointer<ModuleConnection> module(connection);
+    connect(job, &ConfigJob::finished, this, [this, job, module, writes, done]() {
+        m_job = nullptr;
+        m_progress->hide();
+        m_cancel->hide();
+        job->deleteLater();
+        if (writes)
+            emit busyChanged(module, false);
+        done();
+        emit finished();
+    });
+    if (writes)
+        emit busyChanged(connection, true);
+    job->start();
+}
+
 void ConfigActions::save(const QString& path)
 {
-    ConfigTransfer transfer(m_connection->module(), m_address);
-    ModuleConfig config;
-    QString error;
-    if (!transfer.read(&config, &error) || !config.save(path, &error)) {
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
+    auto* job = new ConfigReadJob(connection->module(), this);
+    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { saved(job, path); });
+}
+
+void ConfigActions::saved(ConfigReadJob* job, const QString& path)
+{
+    if (job->error() == ConfigJob::Cancelled) {
+        m_window->showStatusLine(tr("Saving was cancelled; no file was written"));
+        return;
+    }
+    const ModuleConfig config = job->config();
+    QString error = job->errorText();
+    if (job->error() != ConfigJob::NoError || !config.save(path, &error)) {
         refuse(tr("The configuration was not saved: %1").arg(error));
         return;
     }
     m_window->showStatusLine(tr("Saved %1 values of %2 to %3")
                                  .arg(config.values.size())
-                                 .arg(m_connection->description().name(), QDir::toNativeSeparators(path)));
+                                 .arg(config.moduleName, QDir::toNativeSeparators(path)));
 }
 
 void ConfigActions::compare(const QString& path)
 {
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
     ModuleConfig config;
     QString error;
-    ConfigTransfer transfer(m_connection->module(), m_address);
-    if (!ModuleConfig::load(path, &config, &error) || !transfer.check(config, &error)) {
+    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(connection->module()).check(config, &error)) {
         refuse(tr("The configuration cannot be compared: %1").arg(error));
         return;
     }
-    int unread = 0;
-    const QList<ConfigTransfer::Difference> differences = transfer.compare(config, &unread);
+    auto* job = new ConfigCompareJob(connection->module(), config, this);
+    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { compared(job, path); });
+}
+
+void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
+{
+    if (job->error() == ConfigJob::Cancelled) {
+        m_window->showStatusLine(tr("The comparison was cancelled"));
+        return;
+    }
+    if (job->error() != ConfigJob::NoError) {
+        refuse(tr("The configuration cannot be compared: %1").arg(job->errorText()));
+        return;
+    }
+    const QList<ConfigTransfer::Difference> differences = job->differences();
     QString summary = differences.isEmpty()
-        ? tr("The module and %1 agree in all %2 values.").arg(QDir::toNativeSeparators(path)).arg(config.values.size())
-        : tr("%1 of %2 values differ from %3.").arg(differences.size()).arg(config.values.size()).arg(QDir::toNativeSeparators(path));
-    if (unread > 0)
-        summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(unread);
+        ? tr("The module and %1 agree in all %2 values.").arg(QDir::toNativeSeparators(path)).arg(job->total())
+        : tr("%1 of %2 values differ from %3.").arg(differences.size()).arg(job->total()).arg(QDir::toNativeSeparators(path));
+    if (job->unread() > 0)
+        summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(job->unread());
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::Compare, summary, m_window);
     dialog->showDifferences(differences);
     showDialog(dialog);
@@ -77,15 +181,33 @@ void ConfigActions::compare(const QString& path)
 
 void ConfigActions::apply(const QString& path)
 {
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
     ModuleConfig config;
     QString error;
-    ConfigTransfer transfer(m_connection->module(), m_address);
-    if (!ModuleConfig::load(path, &config, &error) || !transfer.check(config, &error)) {
+    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(connection->module()).check(config, &error)) {
         refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(error));
         return;
     }
-    int unread = 0;
-    const QList<ConfigTransfer::Difference> differences = transfer.compare(config, &unread);
+    auto* job = new ConfigCompareJob(connection->module(), config, this);
+    const QPointer<ModuleConnection> module(connection);
+    startJob(job, connection, false, tr("Reading the module's values…"),
+             [this, job, module, path]() { confirmApply(job, module, path); });
+}
+
+void ConfigActions::confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection,
+                                 const QString& path)
+{
+    if (job->error() == ConfigJob::Cancelled) {
+        m_window->showStatusLine(tr("Applying was cancelled; nothing was written"));
+        return;
+    }
+    if (job->error() != ConfigJob::NoError) {
+        refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(job->errorText()));
+        return;
+    }
+    const QList<ConfigTransfer::Difference> differences = job->differences();
     if (differences.isEmpty()) {
         m_window->showStatusLine(tr("The module already holds every value of %1").arg(QDir::toNativeSeparators(path)));
         return;
@@ -96,33 +218,43 @@ void ConfigActions::apply(const QString& path)
                                         .arg(QDir::toNativeSeparators(path)),
                                     m_window);
     dialog->showDifferences(differences);
-    connect(dialog, &QDialog::accepted, this, [this, differences]() {
-        ConfigTransfer transfer(m_connection->module(), m_address);
-        QProgressDialog* progress = nullptr;
-        if (differences.size() > QuietWrites) {
-            progress = new QProgressDialog(tr("Writing the configuration…"), QString(), 0, differences.size(), m_window);
-            progress->setObjectName(QStringLiteral("progressApply"));
-            progress->setWindowModality(Qt::WindowModal);
-            progress->setMinimumDuration(0);
-            progress->setValue(0);
-        }
-        const QList<ConfigTransfer::Failure> failures =
-            transfer.apply(differences, [progress](int done, int) {
-                if (progress)
-                    progress->setValue(done);
-            });
-        delete progress;
-        if (failures.isEmpty()) {
-            m_window->showStatusLine(tr("All %1 values took").arg(differences.size()));
-            return;
-        }
-        auto* report = new ConfigDialog(ConfigDialog::Mode::Applied,
-                                        tr("%1 of %2 values did not take; the pages show what the module holds.")
-                                            .arg(failures.size())
-                                            .arg(differences.size()),
-                                        m_window);
-        report->showFailures(failures);
-        showDialog(report);
-    });
+    // What the user saw is written to the module it was read from, whichever is shown by then.
+    connect(dialog, &QDialog::accepted, this, [this, connection, differences]() { write(connection, differences); });
     showDialog(dialog);
+}
+
+void ConfigActions::write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences)
+{
+    if (m_job) {
+        m_window->showStatusLine(tr("Another configuration action is still running"));
+        return;
+    }
+    if (!connection) {
+        refuse(tr("The module is no longer connected; nothing was written"));
+        return;
+    }
+    auto* job = new ConfigApplyJob(connection->module(), differences, this);
+    startJob(job, connection, true, tr("Writing the configuration…"), [this, job]() { written(job); });
+}
+
+void ConfigActions::written(ConfigApplyJob* job)
+{
+    if (job->error() == ConfigJob::Failed) {
+        refuse(tr("Writing stopped after %1 of %2 values: %3").arg(job->written()).arg(job->total()).arg(job->errorText()));
+        return;
+    }
+    const QList<ConfigTransfer::Failure> failures = job->failures();
+    if (job->error() == ConfigJob::Cancelled)
+        m_window->showStatusLine(tr("Cancelled after %1 of %2 values were written").arg(job->written()).arg(job->total()));
+    else if (failures.isEmpty())
+        m_window->showStatusLine(tr("All %1 values took").arg(job->total()));
+    if (failures.isEmpty())
+        return;
+    auto* report = new ConfigDialog(ConfigDialog::Mode::Applied,
+                                    tr("%1 of %2 values did not take; the pages show what the module holds.")
+                                        .arg(failures.size())
+                                        .arg(job->written()),
+                                    m_window);
+    report->showFailures(failures);
+    showDialog(report);
 }

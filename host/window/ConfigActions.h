@@ -6,35 +6,70 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 
+class ConfigApplyJob;
+class ConfigCompareJob;
+class ConfigJob;
+class ConfigReadJob;
 class HostWindow;
 class ModuleConnection;
+class QProgressBar;
+class QPushButton;
 
-// The window's configuration files: saves the module's settings, compares them with a
-// file, and applies a file once the user has seen the differences, with progress when
-// there are more than a handful of values to write.
+// The window's configuration files: saves the shown module's settings, compares them
+// with a file, and applies a file once the user has seen the differences. Each runs as
+// a job on the module shown when it was started, with a progress bar and Cancel in the
+// status bar, one job at a time; the window goes on meanwhile.
 class ConfigActions : public QObject
 {
     Q_OBJECT
 public:
-    // More writes than this show a progress bar.
-    static constexpr int QuietWrites = 5;
+    // The module the window shows now; null when it shows none.
+    using ShownModule = std::function<ModuleConnection*()>;
 
-    ConfigActions(HostWindow* window, ModuleConnection* connection, int address, QObject* parent = nullptr);
+    ConfigActions(HostWindow* window, ShownModule shownModule, QObject* parent = nullptr);
+    ~ConfigActions() override;
 
     void save(const QString& path);
     void compare(const QString& path);
     void apply(const QString& path);
 
+    // A job reads or writes a module; the File actions start no other until it ends.
+    bool isBusy() const;
+    // Stops the job once the request on its way is answered, an apply once the value
+    // being written was read back; finished() follows. Does nothing when nothing runs.
+    void cancel();
+
     // The dialog shown last, while it is open; for tests.
     ConfigDialog* dialog() const { return m_dialog; }
 
+signals:
+    // A job began or ended writing to a module; meanwhile the user should not edit the
+    // module's pages.
+    void busyChanged(ModuleConnection* module, bool busy);
+    void progress(int done, int total);
+    // The job ended and its result is shown: the module shown may change, the window
+    // may close.
+    void finished();
+
 private:
+    // The module an action works on, or null with the reason on the status line.
+    ModuleConnection* moduleForAction();
+    void startJob(ConfigJob* job, ModuleConnection* connection, bool writes, const QString& status,
+                  const std::function<void()>& done);
+    void saved(ConfigReadJob* job, const QString& path);
+    void compared(ConfigCompareJob* job, const QString& path);
+    void confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection, const QString& path);
+    void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
+    void written(ConfigApplyJob* job);
     void showDialog(ConfigDialog* dialog);
     void refuse(const QString& message);
 
     HostWindow* m_window;
-    ModuleConnection* m_connection;
-    int m_address;
+    ShownModule m_shownModule;
+    QPointer<ConfigJob> m_job;
+    QPointer<QProgressBar> m_progress;
+    QPointer<QPushButton> m_cancel;
     QPointer<ConfigDialog> m_dialog;
 };
