@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 #include <QtTest>
 
@@ -153,6 +154,7 @@ private slots:
         int pagesAfterMaple = -1;
         bool mapleTraces = false;
         bool mapleStopsWhenLeft = false;
+        bool namedMaple = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
             auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
             listed = list ? list->count() : -1;
@@ -163,6 +165,10 @@ private slots:
                 list->setCurrentRow(1); // Maple-2 at 5
                 QTest::qWaitFor([&] { return window->currentPage() != nullptr; }, 5000);
                 pagesAfterMaple = window->allPages().size();
+                // The title and the side panel name the module shown, by its address.
+                auto* name = window->findChild<QLabel*>(QStringLiteral("dispName"));
+                namedMaple = window->windowTitle().endsWith(QStringLiteral("Maple-2 at 5")) && name
+                    && name->text() == QStringLiteral("Maple-2 at 5");
                 ToolsInterface* maple = window->currentPage();
                 mapleTraces = maple && maple->isTracing();
                 list->setCurrentRow(0);
@@ -177,6 +183,7 @@ private slots:
         QCOMPARE(pagesAfterMaple, 2);
         QVERIFY(mapleTraces);
         QVERIFY(mapleStopsWhenLeft);
+        QVERIFY(namedMaple);
     }
 
     // A module that stops answering is marked on its own; the others are asked as usual.
