@@ -89,7 +89,8 @@ public:
         const ModuleDescription cedar = ModuleDescription::load(PageFixture::modulePath(QStringLiteral("Cedar-2")), error);
         if (!cedar.isValid())
             return false;
-        link = std::make_unique<SerialLink>(sim.devicePath(), 115200, TimeoutMs, 1);
+        // Nothing here is meant to go unanswered: a wait long enough for a busy machine.
+        link = std::make_unique<SerialLink>(sim.devicePath(), 115200, 2000, 1);
         if (!link->open(error))
             return false;
         at1 = std::make_unique<ModuleConnection>(cedar, link->handler(), 1);

@@ -53,7 +53,8 @@ void ConfigActions::cancel()
 {
     if (!m_job)
         return;
-    m_cancel->setEnabled(false);
+    if (m_cancel)
+        m_cancel->setEnabled(false);
     m_job->cancel();
 }
 
@@ -98,14 +99,18 @@ void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool 
     m_cancel->show();
     m_window->showStatusLine(status);
     connect(job, &ConfigJob::progress, this, [this](int done, int total) {
-        m_progress->setValue(done);
+        if (m_progress)
+            m_progress->setValue(done);
         emit progress(done, total);
     });
     const QPointer<ModuleConnection> module(connection);
     connect(job, &ConfigJob::finished, this, [this, job, module, writes, done]() {
         m_job = nullptr;
-        m_progress->hide();
-        m_cancel->hide();
+        // The window may be closing: its status bar, with these, goes first.
+        if (m_progress)
+            m_progress->hide();
+        if (m_cancel)
+            m_cancel->hide();
         job->deleteLater();
         if (writes)
             emit busyChanged(module, false);
