@@ -55,7 +55,7 @@ protected:
     // How many steps there are, told before the job starts.
     void setTotal(int total) { m_total = total; }
 
-    // Makes the requests of a step; once the last is answered, the job calls stepDone().
+    // Makes the requests of a step, and calls stepDone() once the last of them is answered.
     virtual void runStep(int index) = 0;
     // Every step was done and the job ends without fault: a last chance to fail.
     virtual void conclude() {}
