@@ -150,7 +150,7 @@ void KAVIModuleInterface::requestAllParameters()
 {
     for (const auto& controller : m_controllers) {
         for (Model::KAVIParameter* p : controller->parameters()) {
-            if (p->isAddressable() && p->description().isReadable())
+            if (p->isReadable())
                 p->requestRead(CommandHandler::Urgency::Background);
         }
     }
@@ -161,7 +161,7 @@ int KAVIModuleInterface::readAllParameters()
     int failures = 0;
     for (const auto& controller : m_controllers) {
         for (Model::KAVIParameter* p : controller->parameters()) {
-            if (!p->exists() || p->description().number < 0 || !p->description().isReadable())
+            if (!p->isReadable())
                 continue;
             bool ok = false;
             p->value(&ok);

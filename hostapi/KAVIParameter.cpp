@@ -31,6 +31,11 @@ void KAVIParameter::attach(KAVIModuleInterface* module, unsigned char motor)
     m_motor = motor;
 }
 
+bool KAVIParameter::isReadable() const
+{
+    return isAddressable() && description().isReadable();
+}
+
 bool KAVIParameter::isAddressable() const
 {
     return exists() && description().number >= 0 && m_module && m_module->commandHandler();

@@ -36,6 +36,12 @@ public:
     void requestWrite(qint64 value, std::function<void(bool ok)> done = {});
     // Can be asked for at all: the module has it, and it has a number.
     bool isAddressable() const;
+    // Has a value the module can be asked for. Only such a value can be known, so it is
+    // what counts when the host asks whether the module gave everything a page shows.
+    bool isReadable() const;
+    // A readable value that is not known: nobody read it yet on this connection, or the
+    // last request for it failed.
+    bool lacksValue() const { return isReadable() && !isValueKnown(); }
 
     // Why the last read or write failed, empty after a success.
     QString lastError() const;

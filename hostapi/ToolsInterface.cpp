@@ -132,7 +132,7 @@ bool ToolsInterface::boundValuesKnown() const
 {
     for (const QPointer<XmlParameterWidget>& widget : m_widgets) {
         const Model::KAVIParameter* p = widget ? widget->parameter() : nullptr;
-        if (p && p->isAddressable() && p->description().isReadable() && !p->isValueKnown())
+        if (p && p->lacksValue())
             return false;
     }
     return true;

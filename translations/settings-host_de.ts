@@ -646,6 +646,21 @@
     </message>
 </context>
 <context>
+    <name>PageGuard</name>
+    <message>
+        <source>Writing a configuration to the module…</source>
+        <translation>Eine Konfiguration wird in das Modul geschrieben…</translation>
+    </message>
+    <message>
+        <source>1 value could not be read</source>
+        <translation>1 Wert konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 values could not be read</source>
+        <translation>%1 Werte konnten nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
     <name>ReadingsPanel</name>
     <message>
         <source>Pause</source>
@@ -813,6 +828,14 @@
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 (not confirmed)</source>
+        <translation>%1 (nicht bestätigt)</translation>
+    </message>
+    <message>
+        <source>The module may no longer hold these values</source>
+        <translation>Das Modul hat diese Werte möglicherweise nicht mehr</translation>
     </message>
 </context>
 <context>

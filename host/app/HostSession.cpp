@@ -13,6 +13,7 @@
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
 #include "PageBuilder.h"
+#include "PageGuard.h"
 #include "SettingsFile.h"
 #include "SimulatedModule.h"
 #include "ToolPlugin.h"
@@ -55,6 +56,7 @@ HostSession::~HostSession()
     if (m_window)
         m_window->removePages();
     m_configActions.reset();
+    m_guard.reset();
     m_lineView.reset();
     m_pages.reset();
     m_window.reset();
@@ -162,6 +164,8 @@ bool HostSession::buildWindow()
                                                      root);
     m_pages = std::make_unique<PageBuilder>(root, m_window.get(), m_line.get());
     m_lineView = std::make_unique<LineView>(m_window.get(), m_line.get());
+    m_guard = std::make_unique<PageGuard>(m_window.get(), m_line.get());
+    connect(m_pages.get(), &PageBuilder::pagePlaced, m_guard.get(), &PageGuard::watch);
     m_configActions = std::make_unique<ConfigActions>(m_window.get(), [this]() { return m_line->current(); });
     connect(m_configActions.get(), &ConfigActions::busyChanged, this, &HostSession::followConfigJob);
     // A job writes to the module it was started on; once another is shown, or the window
@@ -213,8 +217,7 @@ bool HostSession::showCurrentModule(QString* error)
 void HostSession::followConfigJob(ModuleConnection* module, bool busy)
 {
     // Nobody edits a module's pages while a configuration is written to it.
-    for (ToolsInterface* page : m_window->pagesOf(m_line->indexOf(module)))
-        page->setEnabled(!busy);
+    m_guard->setBusy(module, busy);
     if (busy || module != m_line->current())
         return;
     // A page that reads its own values shows what the module holds now.

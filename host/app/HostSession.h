@@ -12,6 +12,7 @@ class ConfigActions;
 class HostWindow;
 class ModuleConnection;
 class LineView;
+class PageGuard;
 class ModuleLine;
 class PageBuilder;
 class ToolPlugin;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<PageBuilder> m_pages;
     std::unique_ptr<LineView> m_lineView;
+    std::unique_ptr<PageGuard> m_guard;
     std::unique_ptr<ConfigActions> m_configActions;
     std::unique_ptr<CommandLineRun> m_commandLine;
 };

@@ -64,7 +64,7 @@ void PageBuilder::buildAxis(int moduleIndex, int axis)
     const auto motor = static_cast<unsigned char>(axis);
     QList<Model::KAVIParameter*> wanted;
     for (Model::KAVIParameter* p : module->controller(motor)->parameters()) {
-        if (p->isAddressable() && p->description().isReadable() && !p->isValueKnown())
+        if (p->lacksValue())
             wanted.append(p);
     }
     // A module simulated in the process answers before requestRead returns; the page is
@@ -87,6 +87,7 @@ void PageBuilder::buildAxis(int moduleIndex, int axis)
         }
         emit pageMade(page);
         m_window->setPage(moduleIndex, axis, page);
+        emit pagePlaced(page);
     };
     for (Model::KAVIParameter* p : qAsConst(wanted))
         p->requestRead(CommandHandler::Urgency::Normal, [oneDone](bool) { oneDone(); });

@@ -32,6 +32,8 @@ signals:
     // A page was made and is about to take its place in the window, where it may be
     // shown at once.
     void pageMade(ToolsInterface* page);
+    // The page took its place in the window.
+    void pagePlaced(ToolsInterface* page);
     // The tool made no page for an axis.
     void failed(const QString& error);
 

@@ -11,7 +11,7 @@ ConfigTransfer::ConfigTransfer(KAVIModuleInterface* module)
 
 bool ConfigTransfer::isConfigurable(const Model::KAVIParameter* p)
 {
-    return p->isAddressable() && p->description().isReadable() && p->description().isWritable();
+    return p->isReadable() && p->description().isWritable();
 }
 
 Model::KAVIParameter* ConfigTransfer::parameter(int axis, const QString& role) const

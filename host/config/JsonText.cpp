@@ -88,6 +88,12 @@ void JsonText::value(bool flag)
     m_text += flag ? "true" : "false";
 }
 
+void JsonText::null()
+{
+    beforeValue();
+    m_text += "null";
+}
+
 QByteArray JsonText::number(double value)
 {
     // JSON has no spelling for these; null says "no number" without breaking readers.

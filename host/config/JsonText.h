@@ -22,6 +22,7 @@ public:
     void value(int number) { value(static_cast<qint64>(number)); }
     void value(double number);
     void value(bool flag);
+    void null();
 
     // A key and its value in one step.
     template <typename T>

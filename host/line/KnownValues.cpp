@@ -11,7 +11,7 @@ KnownValues::KnownValues(KAVIModuleInterface* module, const QList<ToolsInterface
     for (ToolsInterface* page : pages) {
         for (Model::KAVIParameter* p : usedBy(page, module)) {
             ++m_total;
-            if (!p->isValueKnown())
+            if (p->lacksValue())
                 ++m_unknown;
         }
     }
@@ -21,7 +21,7 @@ QList<Model::KAVIParameter*> KnownValues::usedBy(ToolsInterface* page, KAVIModul
 {
     QList<Model::KAVIParameter*> used;
     auto add = [&used](Model::KAVIParameter* p) {
-        if (p && p->isAddressable() && p->description().isReadable() && !used.contains(p))
+        if (p && p->isReadable() && !used.contains(p))
             used.append(p);
     };
     for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {

@@ -171,7 +171,8 @@ ExitCode BatchRun::writeOutputs()
             return ExitCode::Failed;
     }
     if (m_options.dump) {
-        const DumpWriter writer(connection()->module(), m_toolName);
+        DumpWriter writer(connection()->module(), m_toolName);
+        writer.setBanner([this](const ToolsInterface* page) { return m_window->pageBanner(page); });
         DumpWriter::Link link;
         CommandHandler* handler = connection()->handler();
         link.state = m_line->state(connection()).name();

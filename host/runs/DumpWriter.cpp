@@ -94,6 +94,13 @@ void DumpWriter::writePage(JsonText& json, ToolsInterface* page) const
     json.field(QStringLiteral("class"), page->metaObject()->className());
     json.field(QStringLiteral("key"), page->key());
     json.field(QStringLiteral("settingsGroup"), settingsGroup(page));
+    json.field(QStringLiteral("enabled"), page->isEnabled());
+    const QString banner = m_banner ? m_banner(page) : QString();
+    json.key(QStringLiteral("banner"));
+    if (banner.isEmpty())
+        json.null();
+    else
+        json.value(banner);
 
     json.key(QStringLiteral("parameters"));
     writeParameters(json, page);

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class JsonText;
 class KAVIModuleInterface;
 class ToolsInterface;
@@ -26,6 +28,9 @@ public:
     DumpWriter(KAVIModuleInterface* module, const QString& toolName);
 
     QByteArray write(const QList<ToolsInterface*>& pages, const Link& link) const;
+    // Why a page is disabled, as the banner over it says; empty when it is not.
+    using Banner = std::function<QString(const ToolsInterface*)>;
+    void setBanner(const Banner& banner) { m_banner = banner; }
 
     // The settings group a page keeps its choices under.
     static QString settingsGroup(const ToolsInterface* page);
@@ -40,4 +45,5 @@ private:
 
     KAVIModuleInterface* m_module;
     QString m_toolName;
+    Banner m_banner;
 };

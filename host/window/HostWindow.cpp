@@ -210,6 +210,7 @@ void HostWindow::setPageBanner(ToolsInterface* page, const QString& text)
         return;
     entry->bannerText->setText(text);
     entry->banner->setVisible(!text.isEmpty());
+    ui->statusPanel->setSourceConfirmed(page->key(), text.isEmpty());
 }
 
 QString HostWindow::pageBanner(const ToolsInterface* page) const

@@ -39,9 +39,36 @@ void StatusPanel::addSource(const QString& key, const QString& axisTitle)
     const int row = m_rows.size() + 1;
     m_rows.insert(key, row);
     m_titles.insert(key, axisTitle);
-    ui->gridPublished->addWidget(new QLabel(axisTitle, ui->grpPublished), row, 0);
+    auto* title = new QLabel(axisTitle, ui->grpPublished);
+    title->setObjectName(QStringLiteral("lblSource_%1").arg(row - 1));
+    m_titleLabels.insert(key, title);
+    ui->gridPublished->addWidget(title, row, 0);
     for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
         cell(row, it.value(), it.key());
+}
+
+void StatusPanel::setSourceConfirmed(const QString& key, bool confirmed)
+{
+    QLabel* title = m_titleLabels.value(key);
+    if (!title || confirmed == !m_unconfirmed.contains(key))
+        return;
+    if (confirmed)
+        m_unconfirmed.remove(key);
+    else
+        m_unconfirmed.insert(key);
+    const QString text = m_titles.value(key);
+    title->setText(confirmed ? text : tr("%1 (not confirmed)").arg(text));
+    title->setToolTip(confirmed ? QString() : tr("The module may no longer hold these values"));
+    const int row = m_rows.value(key);
+    for (const int column : qAsConst(m_columns)) {
+        if (QLayoutItem* item = ui->gridPublished->itemAtPosition(row, column))
+            item->widget()->setEnabled(confirmed);
+    }
+}
+
+bool StatusPanel::isSourceConfirmed(const QString& key) const
+{
+    return !m_unconfirmed.contains(key);
 }
 
 QLabel* StatusPanel::cell(int row, int column, const QString& name)

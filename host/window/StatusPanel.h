@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,6 +21,10 @@ public:
     void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
     // A page whose publications belong in the panel, under the given axis title.
     void addSource(const QString& key, const QString& axisTitle);
+    // What a page published last may no longer be what the module holds: its row says
+    // so until the page is trusted again.
+    void setSourceConfirmed(const QString& key, bool confirmed);
+    bool isSourceConfirmed(const QString& key) const;
 
 public slots:
     void showExport(const QString& sourceKey, int motor, const QString& name, const QVariant& value);
@@ -35,5 +40,7 @@ private:
     Ui_StatusPanel* ui = nullptr;
     QHash<QString, int> m_rows;       // page key -> grid row
     QHash<QString, QString> m_titles; // page key -> axis title
+    QHash<QString, QLabel*> m_titleLabels;
+    QSet<QString> m_unconfirmed;
     QHash<QString, int> m_columns;    // published name -> grid column
 };
