@@ -111,17 +111,6 @@ bool parseAxis(const QString& text, int* axis)
 
 } // namespace
 
-bool HostOptions::isBatch() const
-{
-    return dump || !screenshotDir.isEmpty() || !saveConfig.isEmpty() || !diffConfig.isEmpty()
-        || !applyConfig.isEmpty() || !recordFile.isEmpty();
-}
-
-bool HostOptions::scansLine() const
-{
-    return scan || (!port.isEmpty() && !addressGiven && !isBatch() && clicks.isEmpty() && sets.isEmpty());
-}
-
 QString HostOptions::helpText()
 {
     QCommandLineParser parser;

@@ -29,11 +29,6 @@ public:
 
     static QString helpText();
 
-    // Whether the run does its work and ends, rather than showing the window until closed.
-    bool isBatch() const;
-    // Whether the run looks for every module on the line: --scan, or a window on --port
-    // without --address.
-    bool scansLine() const;
 
     bool helpRequested = false;
     bool versionRequested = false;

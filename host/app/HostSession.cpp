@@ -45,7 +45,7 @@ QString axisKey(const ModuleConnection* module)
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
     : QObject(parent)
     , m_options(options)
-    , m_headless(headless)
+    , m_mode(options, headless)
 {
 }
 
@@ -128,7 +128,7 @@ bool HostSession::openLine()
     setup.baudRate = m_options.baudRate;
     setup.timeoutMs = m_options.timeoutMs;
     setup.address = m_options.address;
-    setup.scan = m_options.scan || (m_options.scansLine() && !m_headless);
+    setup.scan = m_mode.scansLine();
     setup.scanTimeoutMs = m_options.scanTimeoutMs;
     setup.moduleName = m_options.moduleName;
     m_line = std::make_unique<ModuleLine>();
@@ -160,7 +160,7 @@ bool HostSession::buildWindow()
 {
     ToolsInterface* root = m_plugin->root();
     m_window = std::make_unique<HostWindow>();
-    m_commandLine = std::make_unique<CommandLineRun>(m_options, m_headless, m_window.get(), m_line.get(),
+    m_commandLine = std::make_unique<CommandLineRun>(m_options, m_mode, m_window.get(), m_line.get(),
                                                      root);
     m_pages = std::make_unique<PageBuilder>(root, m_window.get(), m_line.get());
     m_lineView = std::make_unique<LineView>(m_window.get(), m_line.get());
@@ -192,7 +192,7 @@ bool HostSession::buildWindow()
         return fail(error);
     // Big enough for the widest page; screenshots come out the same size on every run.
     m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
-    if (!m_commandLine->isBatch()) {
+    if (!m_mode.isBatch()) {
         const AppSettings settings;
         m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
         m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
@@ -231,7 +231,7 @@ void HostSession::runCommandLine()
 {
     const ExitCode code = m_commandLine->run();
     m_exitCode += code;
-    if (m_commandLine->isBatch() || !code.isDone())
+    if (m_mode.isBatch() || !code.isDone())
         QApplication::exit(m_exitCode.toInt());
 }
 
@@ -239,7 +239,7 @@ void HostSession::saveState()
 {
     AppSettings settings;
     settings.setValue(axisKey(m_line->current()), m_commandLine->rememberedIndex(m_window->currentIndex()));
-    if (!m_commandLine->isBatch()) {
+    if (!m_mode.isBatch()) {
         settings.setValue(QStringLiteral("Host/geometry"), m_window->saveGeometry());
         settings.setValue(QStringLiteral("Host/splitter"), m_window->splitterState());
     }

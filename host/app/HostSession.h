@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "HostOptions.h"
+#include "RunMode.h"
 
 #include <QObject>
 
@@ -46,7 +47,7 @@ private:
     bool fail(const QString& message);
 
     HostOptions m_options;
-    bool m_headless;
+    RunMode m_mode;
     ExitCode m_exitCode;
     std::unique_ptr<ToolPlugin> m_plugin;
     std::unique_ptr<ModuleLine> m_line;

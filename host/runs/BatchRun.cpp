@@ -25,11 +25,11 @@
 
 #include <cstdio>
 
-BatchRun::BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+BatchRun::BatchRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
                    QObject* parent)
     : QObject(parent)
     , m_options(options)
-    , m_headless(headless)
+    , m_mode(mode)
     , m_window(window)
     , m_line(line)
 {
@@ -136,7 +136,7 @@ bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
 
 QString BatchRun::screenshotFolder(bool* fallback) const
 {
-    *fallback = m_options.screenshotDir.isEmpty() && !m_options.isBatch() && m_headless;
+    *fallback = m_mode.rendersFallbackScreenshots();
     return *fallback ? QDir::current().filePath(QStringLiteral("screenshots")) : m_options.screenshotDir;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "HostOptions.h"
+#include "RunMode.h"
 
 #include <QObject>
 #include <QString>
@@ -21,7 +22,7 @@ class BatchRun : public QObject
     Q_OBJECT
 public:
     // Works on the line's shown module.
-    BatchRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+    BatchRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
              QObject* parent = nullptr);
 
     // The tool's name, for the dump.
@@ -61,7 +62,7 @@ private:
     bool fail(const QString& message);
 
     HostOptions m_options;
-    bool m_headless;
+    RunMode m_mode;
     HostWindow* m_window;
     ModuleLine* m_line;
     QString m_toolName;

@@ -11,12 +11,11 @@
 
 #include <cstdio>
 
-CommandLineRun::CommandLineRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+CommandLineRun::CommandLineRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
                                const ToolsInterface* tool, QObject* parent)
     : QObject(parent)
     , m_options(options)
-    , m_headless(headless)
-    , m_batch(options.isBatch() || headless)
+    , m_mode(mode)
     , m_window(window)
     , m_line(line)
     , m_tool(tool)
@@ -51,16 +50,16 @@ int CommandLineRun::rememberedIndex(int shown) const
 ExitCode CommandLineRun::run()
 {
     ModuleConnection* module = m_line->current();
-    BatchRun batch(m_options, m_headless, m_window, m_line);
+    BatchRun batch(m_options, m_mode, m_window, m_line);
     batch.setToolName(m_tool->toolsName());
     batch.setRememberedIndex(m_window->currentIndex());
     // The visible page asks first; the rest of the module is read behind it, for the
     // panel's account of every axis. A batch run shows every page and so reads what
     // they show; it asks for nothing else.
-    if (!m_line->isSimulated() && !m_batch)
+    if (!m_line->isSimulated() && !m_mode.isBatch())
         module->requestAll();
     // The pages of a batch run are made once their values are read.
-    if (m_batch)
+    if (m_mode.isBatch())
         batch.waitForAnswers();
     batch.settle();
     ExitCode code;
@@ -75,7 +74,7 @@ ExitCode CommandLineRun::run()
     if (!code.isFailed() && m_record)
         code += m_record->finish(batch, batch.hasOutputs() && m_window->currentPage() == m_record->page());
     m_rememberedIndex = batch.rememberedIndex();
-    if (!m_batch && code.isDone())
+    if (!m_mode.isBatch() && code.isDone())
         return code;
     if (!code.isFailed() && !m_options.saveConfig.isEmpty())
         code += configs.save(m_options.saveConfig);
@@ -93,7 +92,7 @@ ExitCode CommandLineRun::writeEveryModule()
     ExitCode code;
     for (int index = 0; index < m_line->count(); ++index) {
         m_line->setCurrentIndex(index);
-        BatchRun run(m_options, m_headless, m_window, m_line);
+        BatchRun run(m_options, m_mode, m_window, m_line);
         run.setToolName(m_tool->toolsName());
         QByteArray dump;
         run.setOneOfSeveral(&dump);

@@ -2,6 +2,7 @@
 
 #include "ExitCode.h"
 #include "HostOptions.h"
+#include "RunMode.h"
 
 #include <QObject>
 #include <QString>
@@ -21,12 +22,9 @@ class CommandLineRun : public QObject
     Q_OBJECT
 public:
     // The tool is the plugin's root object, which is named once it serves a module.
-    CommandLineRun(const HostOptions& options, bool headless, HostWindow* window, ModuleLine* line,
+    CommandLineRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
                    const ToolsInterface* tool, QObject* parent = nullptr);
     ~CommandLineRun() override;
-
-    // Whether the run ends when its work is done, rather than when the window is closed.
-    bool isBatch() const { return m_batch; }
 
     // Starts the recording the options ask for on the page the window opens at, before
     // the page is shown, so its first reading is recorded too.
@@ -41,8 +39,7 @@ private:
     ExitCode writeEveryModule();
 
     HostOptions m_options;
-    bool m_headless;
-    bool m_batch;
+    RunMode m_mode;
     HostWindow* m_window;
     ModuleLine* m_line;
     const ToolsInterface* m_tool;

@@ -1,0 +1,27 @@
+#pragma once
+
+class HostOptions;
+
+// What kind of run this is, decided once from the command line and the display, and
+// asked by every part that behaves differently in one.
+class RunMode
+{
+public:
+    // headless: there is no display to show a window on.
+    RunMode(const HostOptions& options, bool headless);
+
+    // The run does its work and ends, rather than showing the window until it is
+    // closed: it was asked for output or files, or it has no display to show on.
+    bool isBatch() const { return m_batch; }
+    // Asked for nothing, with no display: the pages are rendered to screenshots in a
+    // folder of the working directory, so the run still shows something.
+    bool rendersFallbackScreenshots() const { return m_fallbackScreenshots; }
+    // The run finds every module on the line: asked to scan, or a window on a line
+    // without an address to keep to.
+    bool scansLine() const { return m_scansLine; }
+
+private:
+    bool m_batch;
+    bool m_fallbackScreenshots;
+    bool m_scansLine;
+};
