@@ -294,11 +294,28 @@ private slots:
 
     // The File menu compares, asks before it applies, and the pages then show the
     // module's values.
+    void windowComparesAndApplies_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("changed");
+        QTest::addColumn<QString>("took");
+        QTest::newRow("boundEditors") << "Cedar-2" << data("config-cedar2.json") << int(ChangedInFile.size())
+                                      << "All 6 values took";
+        // The Larch page reads its values itself when shown: right after Apply it shows
+        // what the module now holds, without the user switching tabs.
+        QTest::newRow("pageReadsItself") << "Larch-2" << data("config-larch2.json") << 2 << "All 2 values took";
+    }
+
     void windowComparesAndApplies()
     {
+        QFETCH(QString, module);
+        QFETCH(QString, file);
+        QFETCH(int, changed);
+        QFETCH(QString, took);
         HostOptions options;
         QString error;
-        QVERIFY2(options.parse({"settings-host", "--module", "Cedar-2", "--settings",
+        QVERIFY2(options.parse({"settings-host", "--module", module, "--settings",
                                 m_dir.filePath(QStringLiteral("w.ini"))},
                                &error),
                  qPrintable(error));
@@ -311,11 +328,11 @@ private slots:
             if (!window->findChild<QAction*>(QStringLiteral("actionApplyConfig")))
                 return;
             // Both read the module first, in the window's own event loop.
-            emit window->compareConfigRequested(data("config-cedar2.json"));
+            emit window->compareConfigRequested(file);
             QTRY_VERIFY(shownDialog(window));
             comparedRows = shownDialog(window)->table()->rowCount();
             shownDialog(window)->close();
-            emit window->applyConfigRequested(data("config-cedar2.json"));
+            emit window->applyConfigRequested(file);
             QTRY_VERIFY(shownDialog(window));
             ConfigDialog* confirm = shownDialog(window);
             auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
@@ -325,14 +342,17 @@ private slots:
             QTRY_VERIFY(!window->findChild<QWidget*>(QStringLiteral("progressConfig"))->isVisible());
             afterApply = window->statusBar()->currentMessage();
             auto* edit = window->pages().at(0)->findChild<QWidget*>(QStringLiteral("editRunCurrent"));
-            if (auto* spin = edit ? edit->findChild<QSpinBox*>() : nullptr)
+            auto* spin = qobject_cast<QSpinBox*>(edit);
+            if (!spin && edit)
+                spin = edit->findChild<QSpinBox*>();
+            if (spin)
                 runShown = spin->value();
         });
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
-        QCOMPARE(comparedRows, ChangedInFile.size());
-        QCOMPARE(confirmRows, ChangedInFile.size());
-        QCOMPARE(afterApply, QStringLiteral("All 6 values took"));
+        QCOMPARE(comparedRows, changed);
+        QCOMPARE(confirmRows, changed);
+        QCOMPARE(afterApply, took);
         QCOMPARE(runShown, 100);
     }
 
