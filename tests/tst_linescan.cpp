@@ -155,6 +155,7 @@ private slots:
         bool mapleTraces = false;
         bool mapleStopsWhenLeft = false;
         bool namedMaple = false;
+        bool publishedMaple = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
             auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
             listed = list ? list->count() : -1;
@@ -169,6 +170,11 @@ private slots:
                 auto* name = window->findChild<QLabel*>(QStringLiteral("dispName"));
                 namedMaple = window->windowTitle().endsWith(QStringLiteral("Maple-2 at 5")) && name
                     && name->text() == QStringLiteral("Maple-2 at 5");
+                // Published values: the shown module's row, named by module and axis.
+                auto* cedarRow = window->findChild<QLabel*>(QStringLiteral("lblSource_0"));
+                auto* mapleRow = window->findChild<QLabel*>(QStringLiteral("lblSource_1"));
+                publishedMaple = cedarRow && mapleRow && cedarRow->isHidden() && !mapleRow->isHidden()
+                    && mapleRow->text().startsWith(QStringLiteral("Maple-2 at 5, "));
                 ToolsInterface* maple = window->currentPage();
                 mapleTraces = maple && maple->isTracing();
                 list->setCurrentRow(0);
@@ -184,6 +190,7 @@ private slots:
         QVERIFY(mapleTraces);
         QVERIFY(mapleStopsWhenLeft);
         QVERIFY(namedMaple);
+        QVERIFY(publishedMaple);
     }
 
     // A module that stops answering is marked on its own; the others are asked as usual.

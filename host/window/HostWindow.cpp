@@ -174,7 +174,11 @@ void HostWindow::setPage(int moduleIndex, int tab, ToolsInterface* page)
     entry.placeholder = nullptr;
     entry.page = page;
     static_cast<QVBoxLayout*>(entry.holder->layout())->insertWidget(1, page);
-    ui->statusPanel->addSource(page->key(), entry.title);
+    // With several modules on the line a row names its module too.
+    const QString source =
+        m_modules.size() > 1 ? tr("%1, %2").arg(m_modules.at(moduleIndex).label, entry.title) : entry.title;
+    ui->statusPanel->addSource(page->key(), source);
+    ui->statusPanel->setSourceShown(page->key(), moduleIndex == m_currentModule);
     // What the page published while it was built is taken from the page itself; the
     // panel follows the bus only once every page has its title.
     for (const PluginInterface::ExportRecord& e : page->exportedValues())
@@ -308,6 +312,12 @@ void HostWindow::setCurrentModule(int index)
     if (m_moduleList) {
         const QSignalBlocker blocker(m_moduleList);
         m_moduleList->setCurrentRow(index);
+    }
+    for (int module = 0; module < m_modules.size(); ++module) {
+        for (const Slot& entry : qAsConst(m_modules.at(module).entries)) {
+            if (entry.page)
+                ui->statusPanel->setSourceShown(entry.page->key(), module == index);
+        }
     }
     // The plot knows readings by axis and role; another module's axis 0 is not this one's.
     m_readings->clear();

@@ -66,6 +66,17 @@ void StatusPanel::setSourceConfirmed(const QString& key, bool confirmed)
     }
 }
 
+void StatusPanel::setSourceShown(const QString& key, bool shown)
+{
+    const auto row = m_rows.constFind(key);
+    if (row == m_rows.constEnd())
+        return;
+    for (int column = 0; column < ui->gridPublished->columnCount(); ++column) {
+        if (QLayoutItem* item = ui->gridPublished->itemAtPosition(*row, column))
+            item->widget()->setVisible(shown);
+    }
+}
+
 bool StatusPanel::isSourceConfirmed(const QString& key) const
 {
     return !m_unconfirmed.contains(key);

@@ -25,6 +25,8 @@ public:
     // so until the page is trusted again.
     void setSourceConfirmed(const QString& key, bool confirmed);
     bool isSourceConfirmed(const QString& key) const;
+    // Only the shown module's rows are in view.
+    void setSourceShown(const QString& key, bool shown);
 
 public slots:
     void showExport(const QString& sourceKey, int motor, const QString& name, const QVariant& value);
