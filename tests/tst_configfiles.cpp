@@ -529,7 +529,7 @@ private slots:
     }
 
     // The command line's runs, started and heard of in the event loop, on the module
-    // they were given; the waiting form gives the same.
+    // they were given.
     void commandLineRunsOnTheModuleGiven()
     {
         TwoModuleLine line;
@@ -551,8 +551,12 @@ private slots:
         QVERIFY(finished.wait());
         QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
         QCOMPARE(writesIn(line.sim.requestLog()), ChangedInFile.size());
-        QCOMPARE(run.diff(data("config-cedar2.json")), ExitCode(ExitCode::Done));
-        QCOMPARE(run.apply(data("config-maple2.json")), ExitCode(ExitCode::Failed));
+        run.startDiff(data("config-cedar2.json"));
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
+        run.startApply(data("config-maple2.json"));
+        QVERIFY(finished.wait());
+        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Failed));
         QVERIFY(line.onlyAt5());
     }
 

@@ -229,10 +229,12 @@ void HostSession::followConfigJob(ModuleConnection* module, bool busy)
 
 void HostSession::runCommandLine()
 {
-    const ExitCode code = m_commandLine->run();
-    m_exitCode += code;
-    if (m_mode.isBatch() || !code.isDone())
-        QApplication::exit(m_exitCode.toInt());
+    connect(m_commandLine.get(), &CommandLineRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        if (m_mode.isBatch() || !code.isDone())
+            QApplication::exit(m_exitCode.toInt());
+    });
+    m_commandLine->start();
 }
 
 void HostSession::saveState()

@@ -47,42 +47,86 @@ int CommandLineRun::rememberedIndex(int shown) const
     return m_rememberedIndex >= 0 ? m_rememberedIndex : shown;
 }
 
-ExitCode CommandLineRun::run()
+void CommandLineRun::start()
 {
     ModuleConnection* module = m_line->current();
-    BatchRun batch(m_options, m_mode, m_window, m_line);
-    batch.setToolName(m_tool->toolsName());
-    batch.setRememberedIndex(m_window->currentIndex());
-    // The visible page asks first; the rest of the module is read behind it, for the
-    // panel's account of every axis. A batch run shows every page and so reads what
-    // they show; it asks for nothing else.
-    if (!m_line->isSimulated() && !m_mode.isBatch())
-        module->requestAll();
-    // The pages of a batch run are made once their values are read.
-    if (m_mode.isBatch())
-        batch.waitForAnswers();
-    batch.settle();
-    ExitCode code;
-    ConfigRun configs(module);
-    configs.setReportStream(m_options.dump ? stderr : stdout);
-    if (!m_options.applyConfig.isEmpty()) {
-        batch.waitForAnswers();
-        code += configs.apply(m_options.applyConfig);
+    m_batch = std::make_unique<BatchRun>(m_options, m_mode, m_window, m_line);
+    m_batch->setToolName(m_tool->toolsName());
+    m_batch->setRememberedIndex(m_window->currentIndex());
+    m_configs = std::make_unique<ConfigRun>(module);
+    m_configs->setReportStream(m_options.dump ? stderr : stdout);
+    BatchRun* batch = m_batch.get();
+    m_steps = {
+        [this, module, batch]() {
+            // The visible page asks first; the rest of the module is read behind it,
+            // for the panel's account of every axis. A batch run shows every page and
+            // so reads what they show; it asks for nothing else.
+            if (!m_line->isSimulated() && !m_mode.isBatch())
+                module->requestAll();
+            // The pages of a batch run are made once their values are read.
+            if (m_mode.isBatch())
+                batch->waitForAnswers();
+            batch->settle();
+            next();
+        },
+        [this, batch]() {
+            if (m_options.applyConfig.isEmpty())
+                return next();
+            batch->waitForAnswers();
+            configStep(m_options.applyConfig, &ConfigRun::startApply);
+        },
+        [this, batch]() {
+            if (!batch->applyClicks())
+                m_code += ExitCode::Failed;
+            next();
+        },
+        [this, batch]() {
+            if (m_record)
+                m_code += m_record->finish(*batch, batch->hasOutputs() && m_window->currentPage() == m_record->page());
+            m_rememberedIndex = batch->rememberedIndex();
+            // A window that stays open is left to the user from here on.
+            if (!m_mode.isBatch() && m_code.isDone())
+                m_step = m_steps.size();
+            next();
+        },
+        [this]() {
+            if (m_options.saveConfig.isEmpty())
+                return next();
+            configStep(m_options.saveConfig, &ConfigRun::startSave);
+        },
+        [this]() {
+            if (m_options.diffConfig.isEmpty())
+                return next();
+            configStep(m_options.diffConfig, &ConfigRun::startDiff);
+        },
+        [this, batch]() {
+            if (batch->hasOutputs())
+                m_code += m_line->count() > 1 || m_options.scan ? writeEveryModule() : batch->writeOutputs();
+            next();
+        },
+    };
+    m_step = 0;
+    next();
+}
+
+void CommandLineRun::next()
+{
+    if (m_code.isFailed() || m_step >= m_steps.size()) {
+        m_step = m_steps.size();
+        emit finished(m_code);
+        return;
     }
-    if (!code.isFailed() && !batch.applyClicks())
-        code += ExitCode::Failed;
-    if (!code.isFailed() && m_record)
-        code += m_record->finish(batch, batch.hasOutputs() && m_window->currentPage() == m_record->page());
-    m_rememberedIndex = batch.rememberedIndex();
-    if (!m_mode.isBatch() && code.isDone())
-        return code;
-    if (!code.isFailed() && !m_options.saveConfig.isEmpty())
-        code += configs.save(m_options.saveConfig);
-    if (!code.isFailed() && !m_options.diffConfig.isEmpty())
-        code += configs.diff(m_options.diffConfig);
-    if (!code.isFailed() && batch.hasOutputs())
-        code += m_line->count() > 1 || m_options.scan ? writeEveryModule() : batch.writeOutputs();
-    return code;
+    m_steps.at(m_step++)();
+}
+
+void CommandLineRun::configStep(const QString& path, void (ConfigRun::*begin)(const QString&))
+{
+    connect(m_configs.get(), &ConfigRun::finished, this, [this](ExitCode code) {
+        disconnect(m_configs.get(), &ConfigRun::finished, this, nullptr);
+        m_code += code;
+        next();
+    });
+    (m_configs.get()->*begin)(path);
 }
 
 ExitCode CommandLineRun::writeEveryModule()

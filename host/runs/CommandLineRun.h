@@ -7,8 +7,12 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
+class BatchRun;
+class ConfigRun;
 class HostWindow;
 class ModuleLine;
 class RecordRun;
@@ -16,7 +20,8 @@ class ToolsInterface;
 
 // What the command line asked of a run once its window is up: the recording, the
 // configuration files, the clicks, and the screenshots and dump of the shown module or
-// of every module on the line. Every step's exit code adds up to the run's.
+// of every module on the line. Its steps follow one another in the event loop, and
+// every step's exit code adds up to the run's.
 class CommandLineRun : public QObject
 {
     Q_OBJECT
@@ -29,13 +34,21 @@ public:
     // Starts the recording the options ask for on the page the window opens at, before
     // the page is shown, so its first reading is recorded too.
     bool startRecord(ToolsInterface* page);
-    // Does the rest; a window that stays open only hears of what failed.
-    ExitCode run();
+    // Does the rest and ends with finished(); a window that stays open only hears of
+    // what failed.
+    void start();
 
     // The axis to show again when the run ends, where the run chose one.
     int rememberedIndex(int shown) const;
 
+signals:
+    void finished(ExitCode code);
+
 private:
+    using Step = std::function<void()>;
+    // Runs the next step, unless the run failed; a step calls next() when it is done.
+    void next();
+    void configStep(const QString& path, void (ConfigRun::*begin)(const QString&));
     ExitCode writeEveryModule();
 
     HostOptions m_options;
@@ -44,5 +57,10 @@ private:
     ModuleLine* m_line;
     const ToolsInterface* m_tool;
     std::unique_ptr<RecordRun> m_record;
+    std::unique_ptr<BatchRun> m_batch;
+    std::unique_ptr<ConfigRun> m_configs;
+    std::vector<Step> m_steps;
+    size_t m_step = 0;
+    ExitCode m_code;
     int m_rememberedIndex = -1;
 };

@@ -9,7 +9,6 @@
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
 
-#include <QEventLoop>
 
 #include <cstdio>
 
@@ -27,14 +26,6 @@ ConfigRun::ConfigRun(ModuleConnection* connection, QObject* parent)
     , m_connection(connection)
 {
     qRegisterMetaType<ExitCode>();
-}
-
-ConfigRun::ConfigRun(ModuleConnection* connection, int address, QObject* parent)
-    : ConfigRun(connection, parent)
-{
-    // A file names the address of the module its values came from, and only the module
-    // knows that for sure.
-    Q_UNUSED(address)
 }
 
 ConfigRun::~ConfigRun() = default;
@@ -70,34 +61,6 @@ void ConfigRun::end(ExitCode code)
 
 // The command-line runs still wait for each step's end in a loop of their own, as
 // BatchRun::waitForAnswers waits for the pages' answers; the window never waits.
-ExitCode ConfigRun::waitForFinished()
-{
-    if (m_running) {
-        QEventLoop loop;
-        connect(this, &ConfigRun::finished, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return m_exitCode;
-}
-
-ExitCode ConfigRun::save(const QString& path)
-{
-    startSave(path);
-    return waitForFinished();
-}
-
-ExitCode ConfigRun::diff(const QString& path)
-{
-    startDiff(path);
-    return waitForFinished();
-}
-
-ExitCode ConfigRun::apply(const QString& path)
-{
-    startApply(path);
-    return waitForFinished();
-}
-
 void ConfigRun::startSave(const QString& path)
 {
     begin();

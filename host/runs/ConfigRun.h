@@ -18,15 +18,12 @@ class ModuleConnection;
 // for a comparison that found differences, Incomplete for values that did not take.
 // The module is the connection's, at the module's own address.
 //
-// Each comes in two forms: start...() goes on in the event loop and ends in finished(),
-// and save(), diff() and apply() wait for that end. One runs at a time.
+// Each goes on in the event loop and ends in finished(). One runs at a time.
 class ConfigRun : public QObject
 {
     Q_OBJECT
 public:
     explicit ConfigRun(ModuleConnection* connection, QObject* parent = nullptr);
-    // As above; the address is the module's own, whatever is passed.
-    ConfigRun(ModuleConnection* connection, int address, QObject* parent = nullptr);
     ~ConfigRun() override;
 
     // Where diff and apply report the values that differ or did not take: standard
@@ -40,10 +37,6 @@ public:
     // The code of the last one to finish.
     ExitCode exitCode() const { return m_exitCode; }
 
-    ExitCode save(const QString& path);
-    ExitCode diff(const QString& path);
-    ExitCode apply(const QString& path);
-
 signals:
     void finished(ExitCode code);
 
@@ -53,7 +46,6 @@ private:
     void fail(const QString& message);
     void end(ExitCode code);
     void applyWritten(ConfigApplyJob* job);
-    ExitCode waitForFinished();
 
     ModuleConnection* m_connection;
     FILE* m_report = stdout;
