@@ -55,6 +55,8 @@ public:
     // checked on loading; here the family, the module type, and every role (it exists
     // on this module and may be written) and value (within the description's range).
     bool check(const ModuleConfig& config, QString* error) const;
+    // Loads a file and checks it against this module; false with the first fault.
+    bool load(const QString& path, ModuleConfig* config, QString* error) const;
 
     // Every parameter of every axis the user may write and read, axis by axis.
     QList<Configurable> configurable() const;

@@ -84,7 +84,7 @@ void ConfigRun::startDiff(const QString& path)
     begin();
     ModuleConfig config;
     QString error;
-    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(m_connection->module()).check(config, &error)) {
+    if (!ConfigTransfer(m_connection->module()).load(path, &config, &error)) {
         fail(tr("--diff-config: %1").arg(error));
         return;
     }

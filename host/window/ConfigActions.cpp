@@ -155,7 +155,7 @@ void ConfigActions::compare(const QString& path)
         return;
     ModuleConfig config;
     QString error;
-    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(connection->module()).check(config, &error)) {
+    if (!ConfigTransfer(connection->module()).load(path, &config, &error)) {
         refuse(tr("The configuration cannot be compared: %1").arg(error));
         return;
     }
@@ -191,7 +191,7 @@ void ConfigActions::apply(const QString& path)
         return;
     ModuleConfig config;
     QString error;
-    if (!ModuleConfig::load(path, &config, &error) || !ConfigTransfer(connection->module()).check(config, &error)) {
+    if (!ConfigTransfer(connection->module()).load(path, &config, &error)) {
         refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(error));
         return;
     }
