@@ -292,8 +292,16 @@ void HostWindow::setModuleLabel(int index, const QString& label)
 
 void HostWindow::setCurrentModule(int index)
 {
-    if (index < 0 || index >= m_modules.size() || index == m_currentModule)
+    if (index < 0 || index >= m_modules.size())
         return;
+    if (index == m_currentModule) {
+        // The list may have moved on to a module that could not be shown.
+        if (m_moduleList) {
+            const QSignalBlocker blocker(m_moduleList);
+            m_moduleList->setCurrentRow(index);
+        }
+        return;
+    }
     hideShownPage();
     m_modules[m_currentModule].currentIndex = ui->tabPages->currentIndex();
     {
