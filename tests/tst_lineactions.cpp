@@ -1,0 +1,329 @@
+#include "ConfigDialog.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "HostWindowScenario.h"
+#include "KAVIModuleInterface.h"
+#include "ModuleConfig.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "ToolsInterface.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+// Short, so that the window's scan of 255 addresses stays quick; module-sim answers
+// well within it.
+constexpr int ScanTimeoutMs = 15;
+// How long the request log must stand still before the line counts as quiet: far more
+// than a queue of reads takes, far less than the 500 ms between a page's trace reads.
+constexpr qint64 QuietMs = 250;
+// Generous waits for what a busy machine may take a while to do.
+constexpr int ResultWaitMs = 20000;
+
+struct Station
+{
+    QString name;
+    int address = 0;
+    QString label() const { return QStringLiteral("%1 at %2").arg(name).arg(address); }
+};
+
+// "NAME@ADDRESS,..." as module-sim's --bus takes it.
+QList<Station> stationsOf(const QString& bus)
+{
+    QList<Station> stations;
+    for (const QString& entry : bus.split(QLatin1Char(','))) {
+        const QStringList parts = entry.split(QLatin1Char('@'));
+        stations.append({parts.at(0), parts.at(1).toInt()});
+    }
+    return stations;
+}
+
+QString addressPrefix(int address)
+{
+    return QStringLiteral("request address=%1 ").arg(address);
+}
+
+// Waits until module-sim's request log has stood still for a while: whatever the window
+// asked before (reads of the module shown earlier, a page's first reads) is through, so
+// the log taken next tells where an action's requests start. A shown page's trace reads
+// come every 500 ms and leave such a pause between them.
+bool waitForQuietLine(ModuleSimProcess& sim)
+{
+    int seen = -1;
+    QElapsedTimer still;
+    return QTest::qWaitFor(
+        [&]() {
+            const int now = sim.requestCount();
+            if (now != seen) {
+                seen = now;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= QuietMs;
+        },
+        ResultWaitMs);
+}
+
+ConfigDialog* shownDialog(QWidget* window)
+{
+    for (auto* d : window->findChildren<ConfigDialog*>()) {
+        if (d->isVisible())
+            return d;
+    }
+    return nullptr;
+}
+
+// The RMS amperes of IRun per axis title, as the side panel shows them.
+QStringList publishedRuns(HostWindow* window)
+{
+    QStringList rows;
+    auto* box = window->findChild<QGroupBox*>(QStringLiteral("grpPublished"));
+    auto* grid = box ? box->findChild<QGridLayout*>(QStringLiteral("gridPublished")) : nullptr;
+    if (!grid)
+        return rows;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        QLayoutItem* title = grid->itemAtPosition(row, 0);
+        QLayoutItem* run = grid->itemAtPosition(row, 1);
+        auto* titleLabel = title ? qobject_cast<QLabel*>(title->widget()) : nullptr;
+        auto* runLabel = run ? qobject_cast<QLabel*>(run->widget()) : nullptr;
+        if (titleLabel && runLabel && !titleLabel->isHidden())
+            rows.append(titleLabel->text() + QLatin1Char('=') + runLabel->text());
+    }
+    rows.sort();
+    return rows;
+}
+
+// The same, as the shown module's pages published them last; on a line of several
+// modules a row names its module first.
+QStringList runsOfShownPages(HostWindow* window, const QString& moduleLabel)
+{
+    QStringList rows;
+    const QList<ToolsInterface*> pages = window->pages();
+    for (ToolsInterface* page : pages) {
+        const QString title = moduleLabel + QStringLiteral(", ") + page->module()->axisName(page->motorNumber());
+        rows.append(title + QLatin1Char('=')
+                    + QStringLiteral("%1 A").arg(PageFixture::lastExport(page, QStringLiteral("IRun")), 0, 'f', 2));
+    }
+    rows.sort();
+    return rows;
+}
+
+QStringList linesNotTo(const QStringList& log, int address)
+{
+    QStringList others;
+    for (const QString& line : log) {
+        if (!line.startsWith(addressPrefix(address)))
+            others.append(line);
+    }
+    return others;
+}
+
+} // namespace
+
+// The window on a line of two modules: the File actions and Reconnect work on the module
+// shown, and only that module hears of them.
+class tst_LineActions : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    // A Maple-2 file that differs from the module's defaults in two values.
+    QString m_mapleFile;
+
+    // A configuration file for the module, and how many of its values differ from what a
+    // fresh module holds.
+    QPair<QString, int> configFor(const QString& moduleName) const
+    {
+        if (moduleName == QLatin1String("Maple-2"))
+            return {m_mapleFile, 2};
+        return {PageFixture::dataPath(QStringLiteral("config-cedar2.json")), 6};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        // tests/data/config-maple2.json holds Maple-2's defaults; two currents of axis 0
+        // are changed here.
+        QFile in(PageFixture::dataPath(QStringLiteral("config-maple2.json")));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
+        QJsonArray axes = config.value(QStringLiteral("axes")).toArray();
+        QJsonObject axis0 = axes.at(0).toObject();
+        QJsonArray parameters = axis0.value(QStringLiteral("parameters")).toArray();
+        int changed = 0;
+        for (int i = 0; i < parameters.size(); ++i) {
+            QJsonObject p = parameters.at(i).toObject();
+            const QString role = p.value(QStringLiteral("role")).toString();
+            if (role == QLatin1String("runCurrent") || role == QLatin1String("standbyCurrent")) {
+                p.insert(QStringLiteral("value"), role == QLatin1String("runCurrent") ? 100 : 20);
+                parameters.replace(i, p);
+                ++changed;
+            }
+        }
+        QCOMPARE(changed, 2);
+        axis0.insert(QStringLiteral("parameters"), parameters);
+        axes.replace(0, axis0);
+        config.insert(QStringLiteral("axes"), axes);
+        m_mapleFile = m_dir.filePath(QStringLiteral("maple2-edited.json"));
+        QFile out(m_mapleFile);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(config).toJson());
+    }
+
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void actionReachesOnlyTheShownModule_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<int>("shown"); // row of the module list
+        QTest::addColumn<QString>("action");
+
+        const QList<QPair<const char*, QString>> lines = {{"twoCedars", QStringLiteral("Cedar-2@1,Cedar-2@5")},
+                                                          {"cedarAndMaple", QStringLiteral("Cedar-2@1,Maple-2@5")}};
+        const QStringList actions = {"save", "compare", "apply", "reconnect"};
+        for (const auto& line : lines) {
+            for (int shown = 0; shown < 2; ++shown) {
+                const Station station = stationsOf(line.second).at(shown);
+                for (const QString& action : actions) {
+                    QTest::addRow("%s-%s%d-%s", line.first, qPrintable(station.name.section(QLatin1Char('-'), 0, 0)),
+                                  station.address, qPrintable(action))
+                        << line.second << shown << action;
+                }
+            }
+        }
+    }
+
+    // From the moment an action starts until its result is shown, module-sim hears only
+    // from the module shown; the title and the side panel name that module throughout.
+    void actionReachesOnlyTheShownModule()
+    {
+        QFETCH(QString, bus);
+        QFETCH(int, shown);
+        QFETCH(QString, action);
+        const QList<Station> stations = stationsOf(bus);
+        const Station station = stations.at(shown);
+        const Station other = stations.at(1 - shown);
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        HostOptions options;
+        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--scan-timeout-ms",
+                                QString::number(ScanTimeoutMs), "--settings", m_dir.filePath(tag + QStringLiteral(".ini"))},
+                               &error),
+                 qPrintable(error));
+        const QString saved = m_dir.filePath(tag + QStringLiteral(".json"));
+        const QString file = configFor(station.name).first;
+        const int differing = configFor(station.name).second;
+
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+            QVERIFY(list);
+            QCOMPARE(list->count(), 2);
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), ResultWaitMs);
+            if (shown != 0) {
+                list->setCurrentRow(shown);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == shown && window->currentPage(), ResultWaitMs);
+            }
+            QVERIFY(waitForQuietLine(sim));
+            const int before = sim.requestCount();
+
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QVERIFY(progress);
+            int written = -1;
+            if (action == QLatin1String("save")) {
+                emit window->saveConfigRequested(saved);
+                QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                ModuleConfig config;
+                QVERIFY2(ModuleConfig::load(saved, &config, &error), qPrintable(error));
+                QCOMPARE(config.moduleName, station.name);
+                QCOMPARE(config.address, station.address);
+                QCOMPARE(window->statusBar()->currentMessage(),
+                         QStringLiteral("Saved %1 values of %2 to %3").arg(config.values.size()).arg(station.name, saved));
+            } else if (action == QLatin1String("compare")) {
+                emit window->compareConfigRequested(file);
+                QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                QCOMPARE(shownDialog(window)->table()->rowCount(), differing);
+            } else if (action == QLatin1String("apply")) {
+                emit window->applyConfigRequested(file);
+                QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                ConfigDialog* confirm = shownDialog(window);
+                written = confirm->table()->rowCount();
+                QCOMPARE(written, differing);
+                auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
+                QVERIFY(apply);
+                apply->click();
+                QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(),
+                                          QStringLiteral("All %1 values took").arg(written), ResultWaitMs);
+            } else {
+                emit window->reconnectRequested();
+                const QString version = addressPrefix(station.address) + QStringLiteral("command=136 ");
+                QTRY_VERIFY_WITH_TIMEOUT(!sim.requestLog().mid(before).filter(version).isEmpty(), ResultWaitMs);
+            }
+            // Requests on their way when the result came are in the log once it is quiet.
+            QVERIFY(waitForQuietLine(sim));
+            const QStringList log = sim.requestLog().mid(before);
+            QVERIFY(!log.isEmpty());
+            QVERIFY2(linesNotTo(log, station.address).isEmpty(), qPrintable(log.join(QLatin1Char('\n'))));
+            if (written >= 0)
+                QCOMPARE(log.filter(QStringLiteral(" command=5 ")).size(), written);
+            if (action == QLatin1String("reconnect")) {
+                // The shown module says what it is before anything else is read.
+                QVERIFY2(log.first().startsWith(addressPrefix(station.address) + QStringLiteral("command=136 ")),
+                         qPrintable(log.join(QLatin1Char('\n'))));
+                // The line was open: it is open again, with nothing to reconnect.
+                QVERIFY(!window->isDisconnected());
+            }
+
+            const QString title = QStringLiteral("Stepper settings – %1").arg(station.label());
+            QCOMPARE(window->windowTitle(), title);
+            auto* name = window->findChild<QLabel*>(QStringLiteral("dispName"));
+            QVERIFY(name);
+            QCOMPARE(name->text(), station.label());
+            auto* firmware = window->findChild<QLabel*>(QStringLiteral("dispFirmware"));
+            QVERIFY(firmware);
+            QCOMPARE(firmware->text(), station.name.section(QLatin1Char('-'), 0, 0));
+            // The published values are the shown module's, one row per page of it made so far.
+            QCOMPARE(publishedRuns(window), runsOfShownPages(window, station.label()));
+
+            if (action == QLatin1String("reconnect")) {
+                // The other module is asked what it is when it is next shown, first of all.
+                const int beforeOther = sim.requestCount();
+                list->setCurrentRow(1 - shown);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 - shown && window->currentPage(), ResultWaitMs);
+                const QStringList toOther = sim.requestLog().mid(beforeOther).filter(addressPrefix(other.address));
+                QVERIFY(!toOther.isEmpty());
+                QVERIFY2(toOther.first().startsWith(addressPrefix(other.address) + QStringLiteral("command=136 ")),
+                         qPrintable(toOther.join(QLatin1Char('\n'))));
+                QCOMPARE(window->windowTitle(), QStringLiteral("Stepper settings – %1").arg(other.label()));
+            }
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        if (!QTest::currentTestFailed())
+            QVERIFY(stepsDone);
+    }
+};
+
+QTEST_MAIN(tst_LineActions)
+#include "tst_lineactions.moc"
