@@ -1,5 +1,6 @@
 #include "LinkBench.h"
 
+#include "AxisController.h"
 #include "Command.h"
 #include "CommandHandler.h"
 #include "HostOptions.h"
@@ -8,7 +9,6 @@
 #include "HostWindowScenario.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
-#include "KnownValues.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -49,14 +49,14 @@ struct HostRun
     QString error;
     double elapsedMs = 0.0;
     double windowMs = -1.0;
-    double firstAnswerMs = -1.0; // the first answer the GUI thread dealt with once the window was up
+    double pageMs = -1.0; // axis 0's page put in its tab, before it was shown
     double longestGapMs = 0.0;
     double longestGapWithWindowMs = 0.0; // gaps that began once the window was there
     // Of the longest gap: how long the GUI thread ran, and how long it was ready to run
     // but waited for a core, which a host cannot help on a busy machine.
     double longestGapRunMs = 0.0;
     double longestGapQueuedMs = 0.0;
-    QSet<Key> needed;
+    QSet<Key> needed; // the readable parameters of the page's axis
     QStringList log; // module-sim's request lines at the end
 };
 
@@ -78,38 +78,50 @@ HostWindow* shownHostWindow()
     return HostWindowScenario::shownWindow();
 }
 
+// Every parameter of the axis that the module can be asked for. The host reads each of
+// them before it makes the axis's page, so they, not the few the page binds, are what
+// a complete page costs on the line.
+QList<Model::KAVIParameter*> readableOf(ToolsInterface* page)
+{
+    QList<Model::KAVIParameter*> readable;
+    KAVIModuleInterface* module = page->module();
+    if (!module)
+        return readable;
+    for (Model::KAVIParameter* p : module->controller(page->motorNumber())->parameters()) {
+        if (p->isAddressable() && p->description().isReadable())
+            readable.append(p);
+    }
+    return readable;
+}
+
 QSet<Key> neededBy(ToolsInterface* page)
 {
     QSet<Key> keys;
-    for (Model::KAVIParameter* p : KnownValues::usedBy(page, page->module()))
+    for (Model::KAVIParameter* p : readableOf(page))
         keys.insert(Key(page->motorNumber(), p->description().number));
     return keys;
 }
 
-// Every value the page binds, traces or reads itself came from the module. A page that
-// reads its values itself names them only once it has read them: empty is not complete.
+// The page is in its tab and every readable value of its axis came from the module. A
+// page that reads its values itself has done so by now: it reads them while it is shown,
+// which its tab does at once (see runHost).
 bool pageComplete(ToolsInterface* page)
 {
-    const QList<Model::KAVIParameter*> used = KnownValues::usedBy(page, page->module());
-    if (used.isEmpty())
-        return false;
-    for (Model::KAVIParameter* p : used) {
+    for (Model::KAVIParameter* p : readableOf(page)) {
         if (!p->isValueKnown())
             return false;
     }
     return true;
 }
 
-// The line counts as not answering and none of the page's reads is still waiting.
+// The line counts as not answering and none of the axis's reads, the host's or the
+// page's own, is still waiting.
 bool pageGaveUp(ToolsInterface* page)
 {
     CommandHandler* handler = page->commandHandler();
     if (!handler || handler->health() != CommandHandler::Health::NotAnswering)
         return false;
-    const QList<Model::KAVIParameter*> used = KnownValues::usedBy(page, page->module());
-    if (used.isEmpty())
-        return false;
-    for (Model::KAVIParameter* p : used) {
+    for (Model::KAVIParameter* p : readableOf(page)) {
         if (p->isRefreshing())
             return false;
     }
@@ -118,8 +130,9 @@ bool pageGaveUp(ToolsInterface* page)
 
 // One host as the program runs it with a window, in this process, until ending says the
 // shown page is where the measure ends. A heartbeat of tickMs on the GUI thread finds
-// the window, times the gaps between its own ticks, and checks ending; every answer on
-// the line checks it too, once the answer has been dealt with.
+// the window and times the gaps between its own ticks. The window's page for axis 0
+// comes only once the host has read that axis; ending is checked when it comes, on
+// every heartbeat, and on every answer on the line once the answer has been dealt with.
 HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Ending& ending, int tickMs)
 {
     HostRun run;
@@ -130,7 +143,8 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     QElapsedTimer clock;
     qint64 lastTickNs = 0;
     qint64 windowNs = -1;
-    qint64 firstAnswerNs = -1;
+    qint64 pageNs = -1;
+    QPointer<HostWindow> window;
     QPointer<ToolsInterface> page;
     bool ended = false;
 
@@ -162,28 +176,34 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
         QApplication::quit();
     };
 
-    QObject context; // the connections to the host's handler go with it
+    QObject context; // the connections to the host's window and handler go with it
+    // The window says a tab came into view when a page takes the place of the line that
+    // stood in its tab, before it shows that page.
+    const auto takePage = [&]() {
+        if (page || !window || !window->currentPage())
+            return;
+        page = window->currentPage();
+        pageNs = clock.nsecsElapsed();
+        // Queued: the answer's own work (the value known, the editor filled) comes first.
+        if (CommandHandler* handler = page->commandHandler())
+            QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
+    };
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&heartbeat, &QTimer::timeout, &context, [&]() {
         if (ended)
             return;
         noteGap(clock.nsecsElapsed());
-        if (!page) {
-            HostWindow* window = shownHostWindow();
-            if (!window || !window->currentPage())
+        if (!window) {
+            window = shownHostWindow();
+            if (!window)
                 return;
-            page = window->currentPage();
             windowNs = clock.nsecsElapsed();
-            // Queued: the answer's own work (the value known, the editor filled) comes first.
-            if (CommandHandler* handler = page->commandHandler()) {
-                QObject::connect(handler, &CommandHandler::exchanged, &context, [&]() {
-                    if (firstAnswerNs < 0 && !ended)
-                        firstAnswerNs = clock.nsecsElapsed();
-                });
-                QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
-            }
+            QObject::connect(window, &HostWindow::currentTabChanged, &context, takePage);
+            // Queued: a page is shown, and reads what it reads itself, after the signal.
+            QObject::connect(window, &HostWindow::currentTabChanged, &context, check, Qt::QueuedConnection);
         }
+        takePage();
         check();
     });
     QTimer limit;
@@ -212,17 +232,17 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     if (!run.finished && run.error.isEmpty())
         run.error = QStringLiteral("the host ended (exit code %1) before the page got there").arg(code);
     run.windowMs = windowNs < 0 ? -1.0 : double(windowNs) / 1e6;
-    run.firstAnswerMs = firstAnswerNs < 0 ? -1.0 : double(firstAnswerNs) / 1e6;
+    run.pageMs = pageNs < 0 ? -1.0 : double(pageNs) / 1e6;
     return run;
 }
 
-// The requests module-sim received, counted against the values a page needs.
+// The requests module-sim received, counted against the readable parameters of the axis.
 struct WireCount
 {
     int versions = 0;
     int untilComplete = -1; // requests up to the one that asked for the last needed value
     int repeats = 0;        // of those, reads of a parameter read before
-    int others = 0;         // of those, requests for anything the page does not need
+    int others = 0;         // of those, requests for anything but the axis's parameters
     int byEnd = 0;          // requests by the time the page was seen complete
 };
 
@@ -490,7 +510,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
 
     QVector<double> times;
     QVector<double> windows;
-    QVector<double> firstAnswers;
+    QVector<double> pages;
     QVector<double> gaps;
     int needed = 0;
     WireCount worst;
@@ -512,12 +532,16 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         }
         times.append(run.elapsedMs);
         windows.append(run.windowMs);
-        firstAnswers.append(run.firstAnswerMs);
+        pages.append(run.pageMs);
         gaps.append(run.longestGapMs);
         needed = run.needed.size();
+        if (needed == 0) {
+            timeRow.note = QStringLiteral("axis 0 of %1 has no readable parameter").arg(module.name);
+            return {timeRow};
+        }
         const WireCount count = countWire(run.log, run.needed);
         if (count.untilComplete < 0) {
-            timeRow.note = QStringLiteral("module-sim's log lacks a request the page needed");
+            timeRow.note = QStringLiteral("module-sim's log lacks a read of a readable parameter of axis 0");
             return {timeRow};
         }
         if (count.untilComplete > worst.untilComplete)
@@ -529,18 +553,15 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     timeRow.floor = QStringLiteral("%1 x %2 = %3").arg(needed).arg(ms(roundTripMs), ms(floorMs));
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
-    // Where the time goes: the host's start up to its window, then the window's first
-    // turns of the event loop before it deals with the first answer. A page that reads
-    // its values itself has them all before the window is up.
-    const double firstAnswer = PairBench::median(firstAnswers);
-    timeRow.note = QStringLiteral("median of %1; window up at %2; %3; longest GUI gap %4")
+    // Where the time goes: the host's start up to its window, then the axis's reads up
+    // to the page taking its tab; what is left after that is the page's own show,
+    // with whatever it reads itself.
+    timeRow.note = QStringLiteral("median of %1; window up at %2; page made at %3; longest GUI gap %4")
                        .arg(runs)
-                       .arg(ms(PairBench::median(windows)),
-                            firstAnswer < 0 ? QStringLiteral("all read before the window was up")
-                                            : QStringLiteral("first answer dealt with at %1").arg(ms(firstAnswer)),
+                       .arg(ms(PairBench::median(windows)), ms(PairBench::median(pages)),
                             ms(PairBench::median(gaps)));
 
-    wireRow.floor = QStringLiteral("%1 values").arg(needed);
+    wireRow.floor = QStringLiteral("%1 parameters").arg(needed);
     wireRow.subject = QStringLiteral("%1 requests").arg(worst.untilComplete);
     wireRow.absolute = double(worst.untilComplete) / needed;
     QStringList parts;
@@ -548,7 +569,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     if (worst.repeats)
         parts << QStringLiteral("%1 read again").arg(worst.repeats);
     if (worst.others)
-        parts << QStringLiteral("%1 not for the page").arg(worst.others);
+        parts << QStringLiteral("%1 not of the axis").arg(worst.others);
     parts << QStringLiteral("%1 by the time it showed").arg(worst.byEnd);
     parts << QStringLiteral("version request not counted");
     wireRow.note = parts.join(QStringLiteral("; "));

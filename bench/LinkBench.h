@@ -17,9 +17,9 @@ public:
     static FamilyModule named(const QString& name);
 
     // The longest gap between two ticks of a 5 ms heartbeat on the GUI thread, from the
-    // host's start (in this process, on the module's line) until axis 0's page shows every
-    // value it needs, or, on a line that falls silent, until the line counts as not
-    // answering and the page's reads have failed. The worst of the runs.
+    // host's start (in this process, on the module's line) until axis 0 is read and its
+    // page made and shown, or, on a line that falls silent, until the line counts as not
+    // answering and the axis's reads have failed. The worst of the runs.
     static RatioRow guiStall(const QString& measure, const QString& module, const QStringList& faults, int runs);
 
     // The Larch page's show over a line that falls silent after the version answer, on
@@ -28,8 +28,9 @@ public:
     static RatioRow larchSilentLoad(const FamilyModule& larch, int rounds);
 
     // From the host's start to a complete axis 0 page on a line emulated at the baud rate:
-    // the time against one bare round trip per value the page needs, and the requests on
-    // the wire against those values. Two rows.
+    // the time against one bare round trip per readable parameter of axis 0 (the host
+    // reads each before it makes the page), and the requests on the wire against those
+    // parameters. Two rows.
     static QList<RatioRow> connectToComplete(const FamilyModule& module, int baud, int runs);
 
     // The host program's --dump against a module that falls silent after the version

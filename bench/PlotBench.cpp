@@ -3,6 +3,8 @@
 #include "ReadingsPanel.h"
 #include "ToolsInterface.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointF>
 #include <QVector>
 
@@ -65,6 +67,10 @@ PairResult refresh(const PairPlan& plan)
             ++step;
         }
         probe.stop();
+        // Replotting leaves the chart's old line items to the event loop to delete, and
+        // none runs here: without this they pile up, and the memory row's children start
+        // with the bench's peak (see MemoryProbe).
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
     return PairBench::compare(QStringLiteral("plot-refresh"), floor, subject, plan);
 }

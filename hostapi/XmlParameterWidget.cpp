@@ -175,14 +175,18 @@ void XmlParameterWidget::flagOutOfRange(qint64 value)
     const bool outside = m_comboBox ? m_comboBox->currentIndex() < 0 : !inRange;
     // Every read brings the value again; the user hears of each new one once.
     const bool news = outside && !(m_outOfRange && m_outOfRangeValue == value);
+    QString text;
+    if (outside) {
+        text = inRange ? tr("The module holds %1, which is none of the choices").arg(value)
+                       : tr("The module holds %1, outside %2..%3").arg(value).arg(d.minimum).arg(d.maximum);
+    }
+    // Setting a tool tip sends the editor an event; most reads leave what it says alone.
+    const bool tipChanges = outside != m_outOfRange || text != m_outOfRangeText;
     m_outOfRange = outside;
     m_outOfRangeValue = value;
-    m_outOfRangeText.clear();
-    if (outside) {
-        m_outOfRangeText = inRange ? tr("The module holds %1, which is none of the choices").arg(value)
-                                   : tr("The module holds %1, outside %2..%3").arg(value).arg(d.minimum).arg(d.maximum);
-    }
-    updateToolTip();
+    m_outOfRangeText = text;
+    if (tipChanges)
+        updateToolTip();
     if (news)
         emit valueOutOfRange(tr("%1: %2").arg(m_parameter->parameterRole(), m_outOfRangeText));
 }
@@ -193,6 +197,7 @@ void XmlParameterWidget::showValue(qint64 value)
     if (wasUnknown) {
         m_showingUnknown = false;
         m_editor->setEnabled(m_writable);
+        updateToolTip();
     }
     // A value from the module is shown, never written back.
     if (m_spinBox) {
@@ -205,8 +210,11 @@ void XmlParameterWidget::showValue(qint64 value)
         // A spin box clamps to its range and so would show a number the module never
         // sent: the range stretches to hold the value while it is shown. Values come
         // in the frame's 32 bits, so an int holds each.
-        m_spinBox->setRange(static_cast<int>(qMin<qint64>(value, d.minimum)),
-                            static_cast<int>(qMax<qint64>(value, d.maximum)));
+        const int lowest = static_cast<int>(qMin<qint64>(value, d.minimum));
+        const int highest = static_cast<int>(qMax<qint64>(value, d.maximum));
+        // A new range makes the spin box work out its size again: only when it moves.
+        if (m_spinBox->minimum() != lowest || m_spinBox->maximum() != highest)
+            m_spinBox->setRange(lowest, highest);
         m_spinBox->setValue(static_cast<int>(value));
     } else if (m_checkBox) {
         const QSignalBlocker blocker(m_checkBox);
