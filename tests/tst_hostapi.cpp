@@ -342,6 +342,8 @@ private slots:
         QCOMPARE(run->shownValue(&shown), qint64(90));
         QVERIFY(shown && spin->isEnabled());
         QCOMPARE(spin->text(), QStringLiteral("90"));
+        // The tool tip no longer says why there was no value.
+        QVERIFY2(!spin->toolTip().contains(QStringLiteral("No value")), qPrintable(spin->toolTip()));
         QCOMPARE(f.moduleValue(0, QStringLiteral("runCurrent")), 90);
     }
 
