@@ -65,7 +65,7 @@ const QList<QPair<QString, QVariant>>& PluginInterface::infoItems() const
     return m_info;
 }
 
-const QList<PluginInterface::ExportRecord>& PluginInterface::exportedValues() const
+const QVector<PluginInterface::ExportRecord>& PluginInterface::exportedValues() const
 {
     return m_exports;
 }

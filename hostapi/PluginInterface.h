@@ -4,6 +4,7 @@
 #include "SharedConstants.h"
 
 #include <QList>
+#include <QVector>
 #include <QPair>
 #include <QVariant>
 #include <QWidget>
@@ -44,7 +45,7 @@ public:
 
     // Publishes a value to other plugins; the host records it in order.
     void exportValue(const export_type_t* type, QVariant value);
-    const QList<ExportRecord>& exportedValues() const;
+    const QVector<ExportRecord>& exportedValues() const;
 
 signals:
     void valueExported(const QString& key, const QVariant& value);
@@ -61,5 +62,5 @@ private:
     // Asked for on every published value; what it is made of never changes.
     QString m_key;
     QList<QPair<QString, QVariant>> m_info;
-    QList<ExportRecord> m_exports;
+    QVector<ExportRecord> m_exports;
 };

@@ -104,7 +104,7 @@ CommandHandler* ToolsInterface::commandHandler() const
     return module() ? module()->commandHandler() : nullptr;
 }
 
-const QList<ToolsInterface::MessageRecord>& ToolsInterface::sentMessages() const
+const QVector<ToolsInterface::MessageRecord>& ToolsInterface::sentMessages() const
 {
     return m_messages;
 }

@@ -5,6 +5,7 @@
 #include "SharedConstants.h"
 
 #include <QList>
+#include <QVector>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -72,7 +73,7 @@ public:
     void readUsedParameters();
     bool setAxisParameter(unsigned char number, int value);
     void sendMessageToToolsPlugin(QString key, int toolsType, int message, QString text);
-    const QList<MessageRecord>& sentMessages() const;
+    const QVector<MessageRecord>& sentMessages() const;
 
     void addTrace(XmlParameterInterface* parameter);
     void removeAllTraces();
@@ -124,7 +125,7 @@ private:
     QList<QPointer<XmlParameterWidget>> m_widgets;
     QList<XmlParameterInterface*> m_traces;
     QTimer* m_traceTimer = nullptr;
-    QList<MessageRecord> m_messages;
+    QVector<MessageRecord> m_messages;
 };
 
 Q_DECLARE_INTERFACE(ToolsInterface, "com.qel.ToolsInterface/2.0")
