@@ -81,6 +81,9 @@ void CommandLineRun::start()
             next();
         },
         [this, batch]() {
+            // The page to record was never made: nothing could be recorded.
+            if (!m_options.recordFile.isEmpty() && !m_record && !startRecord(nullptr))
+                m_code += ExitCode::Failed;
             if (m_record)
                 m_code += m_record->finish(*batch, batch->hasOutputs() && m_window->currentPage() == m_record->page());
             m_rememberedIndex = batch->rememberedIndex();
