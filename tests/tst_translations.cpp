@@ -299,19 +299,35 @@ private slots:
     void languageFollowsTheLocale_data()
     {
         QTest::addColumn<QString>("lang");
+        // Further variables of the environment, NAME=VALUE.
+        QTest::addColumn<QStringList>("variables");
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("runLabel");
-        QTest::newRow("germanLocale") << "de_DE.UTF-8" << QStringList() << "Laufstrom:";
-        QTest::newRow("austrianLocale") << "de_AT.UTF-8" << QStringList() << "Laufstrom:";
-        QTest::newRow("langOverridesLocale") << "de_DE.UTF-8" << QStringList{"--lang", "C"} << "Run current:";
-        QTest::newRow("englishByName") << "de_DE.UTF-8" << QStringList{"--lang", "en"} << "Run current:";
-        QTest::newRow("untranslatedLocale") << "fr_FR.UTF-8" << QStringList() << "Run current:";
-        QTest::newRow("germanByName") << "C.UTF-8" << QStringList{"--lang", "de"} << "Laufstrom:";
+        QTest::newRow("germanLocale") << "de_DE.UTF-8" << QStringList() << QStringList() << "Laufstrom:";
+        QTest::newRow("austrianLocale") << "de_AT.UTF-8" << QStringList() << QStringList() << "Laufstrom:";
+        QTest::newRow("langOverridesLocale") << "de_DE.UTF-8" << QStringList() << QStringList{"--lang", "C"}
+                                             << "Run current:";
+        QTest::newRow("englishByName") << "de_DE.UTF-8" << QStringList() << QStringList{"--lang", "en"}
+                                       << "Run current:";
+        QTest::newRow("untranslatedLocale") << "fr_FR.UTF-8" << QStringList() << QStringList() << "Run current:";
+        QTest::newRow("germanByName") << "C.UTF-8" << QStringList() << QStringList{"--lang", "de"} << "Laufstrom:";
+        // In the C locale the texts are the ones written, whatever the language list says.
+        QTest::newRow("cLocaleIgnoresLanguage") << "de_DE.UTF-8" << QStringList{"LC_ALL=C", "LANGUAGE=de"}
+                                                << QStringList() << "Run current:";
+        QTest::newRow("posixLocale") << "de_DE.UTF-8" << QStringList{"LC_ALL=POSIX"} << QStringList()
+                                     << "Run current:";
+        QTest::newRow("cMessagesLocale") << "de_DE.UTF-8" << QStringList{"LC_MESSAGES=C", "LANGUAGE=de"}
+                                         << QStringList() << "Run current:";
+        QTest::newRow("languageListUnderGermanLocale") << "de_DE.UTF-8" << QStringList{"LANGUAGE=de"}
+                                                       << QStringList() << "Laufstrom:";
+        QTest::newRow("langOptionUnderCLocale") << "C" << QStringList{"LC_ALL=C", "LANGUAGE=de"}
+                                                << QStringList{"--lang", "de"} << "Laufstrom:";
     }
 
     void languageFollowsTheLocale()
     {
         QFETCH(QString, lang);
+        QFETCH(QStringList, variables);
         QFETCH(QStringList, options);
         QFETCH(QString, runLabel);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -319,6 +335,8 @@ private slots:
         environment.remove(QStringLiteral("LC_MESSAGES"));
         environment.remove(QStringLiteral("LANGUAGE"));
         environment.insert(QStringLiteral("LANG"), lang);
+        for (const QString& variable : qAsConst(variables))
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
         QTemporaryDir dir;
         const ProgramRun run = runHost(QStringList{QStringLiteral("--dump"), QStringLiteral("--module"), QStringLiteral("Cedar-2"),
                                                    QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))}

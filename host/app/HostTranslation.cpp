@@ -18,6 +18,21 @@ bool isSourceLanguage(const QString& language)
         || QLocale(language).language() == QLocale::English;
 }
 
+// The locale messages are shown in, as the C library chooses it: LC_ALL, else
+// LC_MESSAGES, else LANG. Programs leave LANGUAGE's list of languages alone when that
+// locale is C or POSIX: a user sets LC_ALL=C to get the texts as written.
+bool messagesInSourceLanguage()
+{
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        const QString name = value.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+        return name == QLatin1String("C") || name == QLatin1String("POSIX");
+    }
+    return false;
+}
+
 } // namespace
 
 QString HostTranslation::defaultFolder()
@@ -41,6 +56,8 @@ QStringList HostTranslation::languages(const QString& folder)
 bool HostTranslation::install(const QString& language, const QString& folder, QString* error)
 {
     if (!language.isEmpty() && isSourceLanguage(language))
+        return true;
+    if (language.isEmpty() && messagesInSourceLanguage())
         return true;
     const QLocale locale = language.isEmpty() ? QLocale::system() : QLocale(language);
     // QLocale turns a name it does not know into "C"; that must not pass for English.
