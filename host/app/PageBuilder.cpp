@@ -59,7 +59,6 @@ void PageBuilder::buildAxis(int moduleIndex, int axis)
         || m_asked.contains(slotKey(moduleIndex, axis)))
         return;
     m_asked.insert(slotKey(moduleIndex, axis));
-    m_reading.insert(slotKey(moduleIndex, axis));
     KAVIModuleInterface* module = connection->module();
     const auto motor = static_cast<unsigned char>(axis);
     QList<Model::KAVIParameter*> wanted;
@@ -80,7 +79,6 @@ void PageBuilder::buildAxis(int moduleIndex, int axis)
             return;
         }
         ToolsInterface* page = m_root->clone(m_root->toolGroup(), motor, module);
-        m_reading.remove(slotKey(moduleIndex, axis));
         if (!page) {
             emit failed(tr("the %1 tool made no page for axis %2").arg(m_root->toolGroup()).arg(axis));
             return;

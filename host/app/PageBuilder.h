@@ -25,8 +25,6 @@ public:
     bool hasModule(int moduleIndex) const { return m_modules.contains(moduleIndex); }
     // Reads the axis and makes its page, unless that is done or under way.
     void buildAxis(int moduleIndex, int axis);
-    // Whether every page that was asked for is made.
-    bool isIdle() const { return m_reading.isEmpty(); }
 
 signals:
     // A page was made and is about to take its place in the window, where it may be
@@ -44,5 +42,4 @@ private:
     QSet<int> m_modules;
     // moduleIndex * 256 + axis, for axes read or being read
     QSet<int> m_asked;
-    QSet<int> m_reading;
 };

@@ -235,18 +235,6 @@ QList<ToolsInterface*> HostWindow::pages() const
     return list;
 }
 
-QList<ToolsInterface*> HostWindow::pagesOf(int moduleIndex) const
-{
-    QList<ToolsInterface*> list;
-    if (moduleIndex < 0 || moduleIndex >= m_modules.size())
-        return list;
-    for (const Slot& entry : m_modules.at(moduleIndex).entries) {
-        if (entry.page)
-            list.append(entry.page);
-    }
-    return list;
-}
-
 QList<ToolsInterface*> HostWindow::allPages() const
 {
     QList<ToolsInterface*> list;

@@ -37,7 +37,6 @@ public:
     // The shown module's pages, and every module's.
     QList<ToolsInterface*> pages() const;
     QList<ToolsInterface*> allPages() const;
-    QList<ToolsInterface*> pagesOf(int moduleIndex) const;
 
     // Several modules on one line: a list beside the tabs, one module's pages shown at
     // a time. Without a second module there is no list, and one set of tabs.

@@ -77,11 +77,6 @@ void StatusPanel::setSourceShown(const QString& key, bool shown)
     }
 }
 
-bool StatusPanel::isSourceConfirmed(const QString& key) const
-{
-    return !m_unconfirmed.contains(key);
-}
-
 QLabel* StatusPanel::cell(int row, int column, const QString& name)
 {
     if (QLayoutItem* item = ui->gridPublished->itemAtPosition(row, column)) {

@@ -24,7 +24,6 @@ public:
     // What a page published last may no longer be what the module holds: its row says
     // so until the page is trusted again.
     void setSourceConfirmed(const QString& key, bool confirmed);
-    bool isSourceConfirmed(const QString& key) const;
     // Only the shown module's rows are in view.
     void setSourceShown(const QString& key, bool shown);
 
