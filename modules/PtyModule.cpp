@@ -185,7 +185,10 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
     // One request at a time on a module's processor, even when the host sends the next
     // before the last is answered; a reply the line loses was still worked out.
     node->freeUs = qMax(received, node->freeUs) + qint64(m_timing.latencyMs) * 1000;
-    if (isNth(m_requests, m_faults.dropEvery) || (m_faults.silentAfter > 0 && m_requests > m_faults.silentAfter))
+    if (m_faults.silentFromWrite && request && request->command() == Command::SetAxisParameter)
+        m_silenced = true;
+    if (m_silenced || isNth(m_requests, m_faults.dropEvery)
+        || (m_faults.silentAfter > 0 && m_requests > m_faults.silentAfter))
         return;
 
     QByteArray bytes = FrameCodec::encodeReply(reply);

@@ -34,6 +34,7 @@ public:
         int garbageEvery = 0;   // every Nth reply comes after a few stray bytes
         int closeAfter = 0;     // the line goes away when request N + 1 arrives
         int silentAfter = 0;    // the module stops answering after N requests
+        bool silentFromWrite = false; // ... or from the first write on, wherever it comes
         bool frozen = false;    // live readings hold still
         // After request N (right after its reply, if it gets one) an unsolicited version
         // reply from the module at the lowest address follows, as a late answer would.
@@ -117,6 +118,7 @@ private:
     qint64 m_outboundFreeUs = 0;
     QList<Pending> m_pending;
     int m_requests = 0;
+    bool m_silenced = false;
     bool m_hangUp = false;
     bool m_alone = false;
 };

@@ -192,6 +192,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption silentAfter(QStringLiteral("silent-after"),
                                          QStringLiteral("Stop answering after N requests."), QStringLiteral("N"),
                                          QStringLiteral("0"));
+    const QCommandLineOption silentFromWrite(
+        QStringLiteral("silent-from-write"),
+        QStringLiteral("Stop answering at the first write of a parameter, that write included."));
     const QCommandLineOption strayReply(
         QStringLiteral("stray-reply-after"),
         QStringLiteral("After request N, also send one unsolicited version reply from the module at the lowest "
@@ -217,7 +220,7 @@ int main(int argc, char* argv[])
                                                 "\"request address=A command=C type=T motor=M value=V\", or "
                                                 "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, bus, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter,
-                       strayReply, frozen, link, baud, latency, log});
+                       silentFromWrite, strayReply, frozen, link, baud, latency, log});
     parser.process(app);
 
     QString error;
@@ -262,6 +265,7 @@ int main(int argc, char* argv[])
     faults.garbageEvery = number(garbage, 0, 1000000);
     faults.closeAfter = number(closeAfter, 0, 1000000);
     faults.silentAfter = number(silentAfter, 0, 1000000);
+    faults.silentFromWrite = parser.isSet(silentFromWrite);
     faults.strayReplyAfter = number(strayReply, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
     PtyModule::Timing timing;

@@ -221,19 +221,8 @@ private slots:
         QTemporaryDir dir;
 
         QStringList faults = {"--log"};
-        if (silentAtWrite) {
-            // A healthy run shows where the write comes; the module then falls silent
-            // just before it.
-            ModuleSimProcess healthy;
-            QVERIFY2(healthy.start(Module, {"--log"}, &error), qPrintable(error));
-            const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                                                   QStringList({"--dump"}) + hostArguments(healthy.devicePath(), dir) + click);
-            QCOMPARE(run.exitCode, 0);
-            const QStringList log = healthy.requestLog();
-            const int write = log.indexOf(QRegularExpression(QStringLiteral(".*command=5 .*")));
-            QVERIFY(write > 0);
-            faults << "--silent-after" << QString::number(write);
-        }
+        if (silentAtWrite)
+            faults << "--silent-from-write";
         ModuleSimProcess sim;
         QVERIFY2(sim.start(simModule, faults, &error), qPrintable(error));
         const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),

@@ -313,6 +313,16 @@ private slots:
             << QStringList({"--drop-every", "2"})
             << QByteArrayList({read(RunCurrent), read(StandbyCurrent), read(RunCurrent)}) << threeReadsLog
             << QList<int>({Ok, Ok}) << QList<int>({RunCurrentDefault, RunCurrentDefault});
+
+        const QStringList readWriteReadLog = {
+            "request address=1 command=6 type=6 motor=0 value=0",
+            "request address=1 command=5 type=6 motor=0 value=200",
+            "request address=1 command=6 type=6 motor=0 value=0",
+        };
+        QTest::newRow("silentFromTheWrite")
+            << QStringList({"--silent-from-write"})
+            << QByteArrayList({read(RunCurrent), frame(1, Command::SetAxisParameter, RunCurrent, 0, 200), read(RunCurrent)})
+            << readWriteReadLog << QList<int>({Ok}) << QList<int>({RunCurrentDefault});
     }
 
     void logsEveryRequestAndAnswers()
