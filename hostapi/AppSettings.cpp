@@ -22,6 +22,11 @@ AppSettings::AppSettings(QObject* parent)
 
 AppSettings::~AppSettings() = default;
 
+void AppSettings::endGroup()
+{
+    QSettings::endGroup();
+}
+
 void AppSettings::setStorageFile(const QString& filePath)
 {
     overriddenFile() = filePath;

@@ -15,6 +15,10 @@ public:
     explicit AppSettings(QObject* parent);
     ~AppSettings() override;
 
+    // Ends the group a page began. Out of line, so that a page built against this header
+    // calls the loading host's own, whatever that host does when a group ends.
+    void endGroup();
+
     static void setStorageFile(const QString& filePath);
     static QString storageFile();
 };

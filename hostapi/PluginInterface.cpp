@@ -9,9 +9,9 @@ PluginInterface::PluginInterface(const QString& name, const QString& iconPath, u
                                  KAVIModuleInterface* module, QWidget* parent)
     : QWidget(parent)
     , m_motor(motor)
+    , m_module(module)
     , m_name(name)
     , m_iconPath(iconPath)
-    , m_module(module)
     , m_key(makeKey())
 {
 }
@@ -43,16 +43,6 @@ QString PluginInterface::key()
 QString PluginInterface::key() const
 {
     return m_key;
-}
-
-KAVIModuleInterface* PluginInterface::module()
-{
-    return m_module;
-}
-
-KAVIModuleInterface* PluginInterface::module() const
-{
-    return m_module;
 }
 
 void PluginInterface::addInfo(QString key, QVariant value)

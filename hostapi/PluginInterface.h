@@ -37,9 +37,6 @@ public:
     // across runs, so settings stored under it come back for the same axis.
     QString key();
     QString key() const;
-    KAVIModuleInterface* module();
-    KAVIModuleInterface* module() const;
-
     void addInfo(QString key, QVariant value);
     const QList<QPair<QString, QVariant>>& infoItems() const;
 
@@ -52,13 +49,13 @@ signals:
 
 protected:
     unsigned char m_motor;
+    KAVIModuleInterface* m_module;
 
 private:
     QString makeKey() const;
 
     QString m_name;
     QString m_iconPath;
-    KAVIModuleInterface* m_module;
     // Asked for on every published value; what it is made of never changes.
     QString m_key;
     QList<QPair<QString, QVariant>> m_info;

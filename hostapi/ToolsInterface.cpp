@@ -64,6 +64,16 @@ int ToolsInterface::pluginVariant() const
     return m_variant;
 }
 
+KAVIModuleInterface* ToolsInterface::module()
+{
+    return m_module;
+}
+
+KAVIModuleInterface* ToolsInterface::module() const
+{
+    return m_module;
+}
+
 unsigned char ToolsInterface::moduleAddress()
 {
     return qAsConst(*this).moduleAddress();

@@ -56,6 +56,8 @@ public:
     int toolsType() const;
     int pluginVariant() const;
 
+    KAVIModuleInterface* module();
+    KAVIModuleInterface* module() const;
     unsigned char moduleAddress();
     unsigned char moduleAddress() const;
     unsigned char motorNumber();
