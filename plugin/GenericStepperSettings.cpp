@@ -31,17 +31,13 @@ GenericStepperSettings::GenericStepperSettings(QString name, unsigned char motor
 
 GenericStepperSettings::~GenericStepperSettings() = default;
 
-// The release number comes from the project, so the plugin and the host cannot disagree;
-// the rest of the text is fixed, and hosts read it as 118 characters.
-#define STEPPER_PLUGIN_VERSION_TEXT                                                                                    \
-    STEPPER_VERSION " - tools_generic_stepper_settings;Plugin-Interface." STEPPER_VERSION                              \
-                    ".tools_generic_stepper_settings;Plugin ;Plugin.Interface."
-static_assert(sizeof(STEPPER_PLUGIN_VERSION_TEXT) - 1 == 118,
-              "the plugin's version text must stay 118 characters: the project version must keep five characters");
-
+// Hosts compare this text as it stands, blank before the third semicolon included: it names
+// the interface generation the plugin was written for, not this project's release, so it is
+// one literal that a release never touches.
 QString GenericStepperSettings::version()
 {
-    return QStringLiteral(STEPPER_PLUGIN_VERSION_TEXT);
+    return QStringLiteral(
+        "4.6.0 - tools_generic_stepper_settings;Plugin-Interface.4.6.0.tools_generic_stepper_settings;Plugin ;Plugin.Interface.");
 }
 
 bool GenericStepperSettings::isUsableForVariant(int variant)

@@ -176,7 +176,9 @@ private slots:
         QCOMPARE(page(dump, 0).value(QStringLiteral("class")).toString(), QStringLiteral("StepperSettingsCedar"));
     }
 
-    void versionIsTheProjectsInHostAndPlugin()
+    // The host tells the project's release; the plugin tells the fixed text hosts compare,
+    // whatever the release.
+    void versionsOfHostAndPlugin()
     {
         const ProgramRun run = runInstalled({QStringLiteral("--version")});
         QCOMPARE(run.exitCode, 0);
@@ -185,10 +187,9 @@ private slots:
         QPluginLoader loader(installed(QStringLiteral(STEPPER_INSTALL_PLUGINDIR "/") + hostPluginFileName()));
         auto* root = qobject_cast<ToolsInterface*>(loader.instance());
         QVERIFY2(root, qPrintable(loader.errorString()));
-        const QString version = root->version();
-        QCOMPARE(version.size(), 118);
-        QVERIFY(version.startsWith(QStringLiteral(STEPPER_VERSION " - ")));
-        QVERIFY(version.contains(QStringLiteral("Plugin-Interface." STEPPER_VERSION ".")));
+        QCOMPARE(root->version().toUtf8(),
+                 QByteArray("4.6.0 - tools_generic_stepper_settings;Plugin-Interface.4.6.0."
+                            "tools_generic_stepper_settings;Plugin ;Plugin.Interface."));
     }
 
     // A copied or packaged tree must not lean on the machine it was built on.

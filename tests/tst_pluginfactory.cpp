@@ -34,10 +34,11 @@ private slots:
         QCOMPARE(root->toolGroup(), QStringLiteral("Settings"));
         QCOMPARE(root->toolsType(), 68);
         QCOMPARE(root->iconPath(), QStringLiteral(":/Icons/control"));
-        const QString version = root->version();
+        // Byte for byte, the blank before the third semicolon included.
+        const QByteArray version = root->version().toUtf8();
         QCOMPARE(version.size(), 118);
-        QCOMPARE(version, QStringLiteral("4.6.0 - tools_generic_stepper_settings;Plugin-Interface.4.6.0."
-                                         "tools_generic_stepper_settings;Plugin ;Plugin.Interface."));
+        QCOMPARE(version, QByteArray("4.6.0 - tools_generic_stepper_settings;Plugin-Interface.4.6.0."
+                                     "tools_generic_stepper_settings;Plugin ;Plugin.Interface."));
         // The entry point hands out the same root object while it exists.
         QPluginLoader again(PageFixture::pluginPath());
         QCOMPARE(again.instance(), static_cast<QObject*>(root));
