@@ -202,9 +202,11 @@ void XmlParameterWidget::showValue(qint64 value)
     // A value from the module is shown, never written back.
     if (m_spinBox) {
         // A spin box lays its text out again even for the value it already shows, and
-        // every read of the module brings the value again, changed or not.
-        if (m_spinBox->value() == value && !wasUnknown)
+        // every read of the module brings the value again, changed or not. Its first value
+        // always goes in: a new spin box holds 0 without writing it out until it is shown.
+        if (m_spinBox->value() == value && !wasUnknown && m_valueShown)
             return;
+        m_valueShown = true;
         const Parameter& d = m_parameter->description();
         const QSignalBlocker blocker(m_spinBox);
         // A spin box clamps to its range and so would show a number the module never

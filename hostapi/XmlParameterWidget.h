@@ -64,6 +64,7 @@ private:
     QString m_toolTip;
     bool m_writable = false;
     bool m_showingUnknown = false;
+    bool m_valueShown = false;
     bool m_outOfRange = false;
     qint64 m_outOfRangeValue = 0;
     QString m_outOfRangeText;

@@ -278,6 +278,43 @@ private slots:
         }
     }
 
+    // A spin box writes its number out only when it changes or is shown: an editor on a tab
+    // not yet shown must still say what the user will see there.
+    void editorTextBeforeItIsShown_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zeroTheSpinBoxStartsAt") << "runCurrent" << int(DisplayDefault) << 0 << "0";
+        QTest::newRow("numberInSpinBox") << "runCurrent" << int(DisplayDefault) << 77 << "77";
+        QTest::newRow("firstChoiceInList") << "microstepResolution" << int(DisplayList) << 0 << "full step";
+        QTest::newRow("choiceInList") << "microstepResolution" << int(DisplayList) << 4 << "16 microsteps";
+    }
+
+    void editorTextBeforeItIsShown()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, type);
+        QFETCH(int, value);
+        QFETCH(QString, text);
+        PageFixture f;
+        QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
+        f.setModuleValue(0, role, value);
+        ToolsInterface tool(QStringLiteral("t"), QStringLiteral("Settings"), 66, 0, f.module(), QString());
+        auto* widget = new XmlParameterWidget(&tool);
+        tool.addWidgetParameter(widget, f.controller()->parameter(role), DisplayType(type));
+        tool.initWidgetParameters();
+        QVERIFY(!widget->isVisible());
+        QCOMPARE(f.controller()->parameter(role)->lastKnownValue(), qint64(value));
+        if (auto* spin = qobject_cast<QSpinBox*>(widget->editor()))
+            QCOMPARE(spin->text(), text);
+        else if (auto* combo = qobject_cast<QComboBox*>(widget->editor()))
+            QCOMPARE(combo->currentText(), text);
+        else
+            QFAIL("no editor with a text");
+    }
+
     void bindingWritesEditsAndShowsModuleValues()
     {
         PageFixture f;
