@@ -91,10 +91,35 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
     m_editor->setEnabled(writable);
     m_editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     layout()->addWidget(m_editor);
-    setFocusProxy(m_editor);
+    takeFocusInPlace();
     connect(parameter, &Model::AbstractParameter::valueChanged, this, &XmlParameterWidget::showValue);
     connect(parameter, &Model::BaseXMLParameter::valueForgotten, this, &XmlParameterWidget::showUnknown);
     showLastKnownValue();
+}
+
+void XmlParameterWidget::takeFocusInPlace()
+{
+    // Keyboard focus follows the order in which a form made its widgets, and this widget
+    // was made with the form while its editor is made only now, when it is bound: left
+    // alone, the editor would come after everything the form holds. It goes right after
+    // this widget instead. Qt moves a widget only behind one that takes focus, and leaves
+    // it where it is when nothing between the two takes focus (yet: widgets bound later
+    // will), so both this widget and the one before the editor take focus for the move.
+    QWidget* before = m_editor->previousInFocusChain();
+    if (before != this) {
+        const Qt::FocusPolicy own = focusPolicy();
+        const Qt::FocusPolicy theirs = before->focusPolicy();
+        // A focus policy passes on to a focus proxy: only a widget without one is touched.
+        const bool touchBefore = !before->focusProxy();
+        setFocusPolicy(Qt::TabFocus);
+        if (touchBefore)
+            before->setFocusPolicy(Qt::TabFocus);
+        QWidget::setTabOrder(this, m_editor);
+        if (touchBefore)
+            before->setFocusPolicy(theirs);
+        setFocusPolicy(own);
+    }
+    setFocusProxy(m_editor);
 }
 
 qint64 XmlParameterWidget::shownValue(bool* shown) const

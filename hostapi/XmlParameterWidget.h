@@ -48,6 +48,7 @@ signals:
     void valueOutOfRange(const QString& text);
 
 private:
+    void takeFocusInPlace();
     void showValue(qint64 value);
     void showUnknown();
     void writeValue(qint64 value);

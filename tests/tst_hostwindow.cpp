@@ -1,6 +1,7 @@
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "PageFixture.h"
+#include "XmlParameterWidget.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +19,47 @@ private:
     static QList<ToolsInterface*> addPages(PageFixture& f, HostWindow& window)
     {
         return addFixturePages(f, window);
+    }
+
+    // The widget of the page that a widget with focus stands for: the bound widget for
+    // anything inside one, otherwise the nearest widget the form named (Qt's own parts
+    // carry qt_ names).
+    static QWidget* formWidget(QWidget* w, QWidget* page)
+    {
+        QWidget* named = nullptr;
+        for (QWidget* p = w; p && p != page; p = p->parentWidget()) {
+            if (qobject_cast<XmlParameterWidget*>(p))
+                return p;
+            if (!named && !p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_")))
+                named = p;
+        }
+        return w && page->isAncestorOf(w) ? named : nullptr;
+    }
+
+    static bool takesTabFocus(QWidget* w)
+    {
+        QWidget* target = w;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        return (target->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && target->isVisibleTo(w->window())
+            && target->isEnabled();
+    }
+
+    // The form's widgets that take focus with Tab, in the order the form made them. A
+    // bound widget counts at its own place; what it made inside itself later does not.
+    static QStringList formFocusOrder(QWidget* page)
+    {
+        QStringList names;
+        for (QWidget* w = page->nextInFocusChain(); w != page; w = w->nextInFocusChain()) {
+            if (!page->isAncestorOf(w) || !takesTabFocus(w))
+                continue;
+            QWidget* form = formWidget(w, page);
+            if (!form || (form != w && qobject_cast<XmlParameterWidget*>(form)))
+                continue;
+            if (names.isEmpty() || names.last() != form->objectName())
+                names.append(form->objectName());
+        }
+        return names;
     }
 
 private slots:
@@ -130,6 +172,66 @@ private slots:
         QVERIFY(!window.isDisconnected());
         QVERIFY(!reconnect->isVisible());
         QCOMPARE(window.linkStateText(), QStringLiteral("Connected"));
+        window.removePages();
+    }
+
+    void tabFollowsTheFormsOrder_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QStringList>("documented");
+        // Where the form's order is written down, the presses follow it as written: the
+        // jumper buttons before the current editors, then the right-hand column.
+        QTest::newRow("AlderWithJumper") << "Alder-2-Egret" << QStringList();
+        QTest::newRow("Birch") << "Birch-2" << QStringList();
+        QTest::newRow("Cedar") << "Cedar-2"
+                               << QStringList({"editRunCurrent", "editVsense", "editStandbyCurrent",
+                                               "editLeftSwitchDisable", "editRightSwitchDisable",
+                                               "editSwapLimitSwitches", "editMicrostepResolution"});
+        QTest::newRow("HazelWithJumpers")
+            << "Hazel-2-Thrush"
+            << QStringList({"cbJumperSettings", "editRunCurrent", "editStandbyCurrent", "editBoostCurrent",
+                            "editSettingDelay", "editVsense", "editLeftSwitchEnOrPolar", "editRightSwitchEnOrPolar",
+                            "editSwapSwitches", "editSoftStop", "editMicrostepResolution"});
+        QTest::newRow("Larch") << "Larch-2"
+                               << QStringList({"editRunCurrent", "cbVsense", "editSettingDelay", "editBoostCurrent",
+                                               "editStandbyCurrent", "checkLeftSwitchDisable",
+                                               "checkRightSwitchDisable", "cbMicrostepResolution"});
+        QTest::newRow("Maple") << "Maple-2" << QStringList();
+    }
+
+    // Real Tab presses in the shown window, from the page's first widget that takes focus
+    // until focus leaves the page or comes round again.
+    void tabFollowsTheFormsOrder()
+    {
+        QFETCH(QString, module);
+        QFETCH(QStringList, documented);
+        PageFixture f;
+        QVERIFY(f.loadModule(module));
+        HostWindow window;
+        const QList<ToolsInterface*> pages = addPages(f, window);
+        window.show();
+        window.activate();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        ToolsInterface* page = pages.at(0);
+
+        const QStringList expected = formFocusOrder(page);
+        QVERIFY(!expected.isEmpty());
+        page->findChild<QWidget*>(expected.first())->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < expected.size() + 3; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* form = formWidget(focus, page);
+            if (!form || (!visited.isEmpty() && form->objectName() == visited.first()))
+                break;
+            if (visited.isEmpty() || visited.last() != form->objectName())
+                visited.append(form->objectName());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, expected);
+        if (!documented.isEmpty())
+            QCOMPARE(visited, documented);
+        window.close();
         window.removePages();
     }
 };
