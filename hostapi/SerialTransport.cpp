@@ -59,6 +59,17 @@ bool SerialTransport::open()
     }
     m_port->setPortName(device);
     if (!m_port->open(QIODevice::ReadWrite)) {
+        if (m_port->error() == QSerialPort::PermissionError) {
+            // The usual cause on a fresh machine: serial devices belong to a group
+            // (dialout on Debian) whose members alone may open them.
+            const QString group = QFileInfo(device).group();
+            m_error = group.isEmpty()
+                ? tr("Cannot open %1: permission denied").arg(m_portName)
+                : tr("Cannot open %1: permission denied; %2 belongs to group \"%3\": add your user to it "
+                     "(sudo adduser $USER %3) and log in again")
+                      .arg(m_portName, device, group);
+            return false;
+        }
         m_error = tr("Cannot open %1: %2").arg(m_portName, m_port->errorString());
         return false;
     }

@@ -10,23 +10,30 @@
 #include <functional>
 
 // Runs a test's steps in the host's own event loop once its window is shown, then ends
-// the host's run. The host may run event loops of its own before the window is up (it
-// asks the module what it is, or scans the line), so the steps wait for the window
-// rather than for the first turn of a loop.
+// the host's run. The window comes up before its line is connected: unless told to start
+// at once, the steps wait until a module is in the window and no scan is under way.
 class HostWindowScenario
 {
 public:
-    explicit HostWindowScenario(std::function<void(HostWindow*)> steps)
+    enum class Start { OnceConnected, AtOnce };
+
+    explicit HostWindowScenario(std::function<void(HostWindow*)> steps, Start start = Start::OnceConnected)
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this, steps]() {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, steps, start]() {
             HostWindow* window = shownWindow();
-            if (!window)
+            if (!window || (start == Start::OnceConnected && !isConnected(window)))
                 return;
             m_poll.stop();
             steps(window);
             QApplication::quit();
         });
         m_poll.start(20);
+    }
+
+    static bool isConnected(HostWindow* window)
+    {
+        const auto* scan = window->findChild<QWidget*>(QStringLiteral("lblScanProgress"));
+        return window->moduleCount() > 0 && (!scan || scan->isHidden());
     }
 
     static HostWindow* shownWindow()

@@ -349,11 +349,62 @@
     </message>
 </context>
 <context>
-    <name>HostSession</name>
+    <name>ConnectDialog</name>
     <message>
-        <source>%1 parameter reads of module %2 failed</source>
-        <translation>%1 Parameter von Modul %2 konnten nicht gelesen werden</translation>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
     </message>
+    <message>
+        <source>Serial port</source>
+        <translation>Serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Manufacturer</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Schnittstelle:</translation>
+    </message>
+    <message>
+        <source>Baud rate:</source>
+        <translation>Baudrate:</translation>
+    </message>
+    <message>
+        <source>Find every module on the line</source>
+        <translation>Alle Module auf der Leitung suchen</translation>
+    </message>
+    <message>
+        <source>One module at address:</source>
+        <translation>Ein Modul an Adresse:</translation>
+    </message>
+    <message>
+        <source>Simulated module:</source>
+        <translation>Simuliertes Modul:</translation>
+    </message>
+    <message>
+        <source>The baud rate must be a whole number above 0.</source>
+        <translation>Die Baudrate muss eine ganze Zahl über 0 sein.</translation>
+    </message>
+</context>
+<context>
+    <name>HostSession</name>
     <message>
         <source>--set %1: %2</source>
         <translation>--set %1: %2</translation>
@@ -361,6 +412,10 @@
     <message>
         <source>the settings could not be written to %1</source>
         <translation>die Einstellungen konnten nicht nach %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
     </message>
 </context>
 <context>
@@ -429,12 +484,43 @@
         <source>%1, %2</source>
         <translation>%1, %2</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>C&amp;onnect…</source>
+        <translation>&amp;Verbinden…</translation>
+    </message>
+    <message>
+        <source>&amp;Disconnect</source>
+        <translation>&amp;Trennen</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Nicht verbunden</translation>
+    </message>
+</context>
+<context>
+    <name>LineSession</name>
+    <message>
+        <source>%1 parameter reads of module %2 failed</source>
+        <translation>%1 Parameter des Moduls %2 konnten nicht gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>LineView</name>
     <message>
         <source>%1 at %2</source>
         <translation>%1 an Adresse %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>Looking for modules on %1: address %2 of %3, %n found</source>
+        <translation><numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform><numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n module(s) found on %1</source>
+        <translation><numerusform>%n Modul auf %1 gefunden</numerusform><numerusform>%n Module auf %1 gefunden</numerusform></translation>
     </message>
 </context>
 <context>
@@ -629,6 +715,10 @@
         <source>%1 at %2</source>
         <translation>%1 an Adresse %2</translation>
     </message>
+    <message>
+        <source>the scan of %1 was cancelled before a module this program knows answered</source>
+        <translation>die Suche auf %1 wurde abgebrochen, bevor ein diesem Programm bekanntes Modul antwortete</translation>
+    </message>
 </context>
 <context>
     <name>PageBuilder</name>
@@ -731,6 +821,13 @@
     </message>
 </context>
 <context>
+    <name>RememberedConnection</name>
+    <message>
+        <source>%1, used last time, is not there: is the adapter plugged in?</source>
+        <translation>%1, zuletzt verwendet, ist nicht vorhanden: Ist der Adapter eingesteckt?</translation>
+    </message>
+</context>
+<context>
     <name>SerialLink</name>
     <message>
         <source>the module at address %1 on %2 did not say what it is: %3</source>
@@ -762,6 +859,14 @@
     <message>
         <source>%1 is disconnected (%2)</source>
         <translation>%1 ist getrennt (%2)</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: permission denied</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: permission denied; %2 belongs to group &quot;%3&quot;: add your user to it (sudo adduser $USER %3) and log in again</source>
+        <translation>%1 kann nicht geöffnet werden: Zugriff verweigert; %2 gehört der Gruppe &quot;%3&quot;: Nehmen Sie Ihren Benutzer in sie auf (sudo adduser $USER %3) und melden Sie sich neu an</translation>
     </message>
 </context>
 <context>

@@ -2,20 +2,14 @@
 
 #include "AppSettings.h"
 #include "CommandLineRun.h"
-#include "ConfigActions.h"
+#include "ConnectDialog.h"
 #include "HostLog.h"
-#include "HostText.h"
 #include "HostWindow.h"
-#include "KAVIModuleInterface.h"
-#include "LineView.h"
+#include "LineSession.h"
 #include "ListRun.h"
-#include "ModuleCatalog.h"
 #include "ModuleConnection.h"
-#include "ModuleLine.h"
-#include "PageBuilder.h"
-#include "PageGuard.h"
+#include "RememberedConnection.h"
 #include "SettingsFile.h"
-#include "SimulatedModule.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
 
@@ -34,12 +28,6 @@ void requestQuit(int)
     g_quitRequested = 1;
 }
 
-// Where the axis last shown of a module is remembered.
-QString axisKey(const ModuleConnection* module)
-{
-    return QStringLiteral("Host/Modules/%1/axis").arg(HostText::fileNamePart(module->description().name()));
-}
-
 } // namespace
 
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
@@ -51,16 +39,9 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 
 HostSession::~HostSession()
 {
-    // Pages point into the module models, the models into the line: they go in that order.
     m_commandLine.reset();
-    if (m_window)
-        m_window->removePages();
-    m_configActions.reset();
-    m_guard.reset();
-    m_lineView.reset();
-    m_pages.reset();
+    m_lineSession.reset();
     m_window.reset();
-    m_line.reset();
 }
 
 bool HostSession::fail(const QString& message)
@@ -85,7 +66,7 @@ int HostSession::run()
     m_window->activate();
     m_window->show();
     // The rest runs inside the event loop, so the pages' deferred work has its turn.
-    QTimer::singleShot(0, this, &HostSession::runCommandLine);
+    QTimer::singleShot(0, this, m_commandLine ? &HostSession::runCommandLine : &HostSession::connectAtStart);
     // Ctrl+C or a polite kill ends the run like closing the window, so the pages
     // still write their settings.
     std::signal(SIGINT, requestQuit);
@@ -109,20 +90,43 @@ bool HostSession::start()
     m_plugin = std::make_unique<ToolPlugin>();
     if (!m_plugin->load(m_options.pluginDir.isEmpty() ? ToolPlugin::defaultFolder() : m_options.pluginDir, &error))
         return fail(error);
-    return openLine() && applySets() && buildWindow();
+    if (!loadCatalog())
+        return false;
+    m_window = std::make_unique<HostWindow>();
+    connect(m_window.get(), &HostWindow::connectRequested, this, [this]() { askForConnection(QString()); });
+    connect(m_window.get(), &HostWindow::disconnectRequested, this, &HostSession::disconnectLine);
+    // Big enough for the widest page; screenshots come out the same size on every run.
+    m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
+    if (!m_mode.isBatch()) {
+        const AppSettings settings;
+        m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
+        m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
+    }
+    // A window the user watches connects in the event loop; a run that works on the
+    // module connects before it starts.
+    if (!m_mode.isBatch() && m_options.sets.isEmpty())
+        return true;
+    return openLine() && applySets();
 }
 
-bool HostSession::openLine()
+bool HostSession::loadCatalog()
 {
-    ModuleCatalog catalog;
     QString error;
-    if (!ModuleCatalog::isFileName(m_options.moduleName) || !m_options.port.isEmpty()) {
-        const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
-        if (!catalog.load(folder, &error))
-            return fail(error);
-        for (const QString& broken : catalog.errors())
-            qCWarning(lcHostModule).noquote() << "skipped" << broken;
-    }
+    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
+    const bool loaded = m_catalog.load(folder, &error);
+    // A simulated module given as a description file needs no folder of them: the folder
+    // only serves the Connect dialog then, and says nothing of its own state.
+    if (ModuleCatalog::isFileName(m_options.moduleName) && m_options.port.isEmpty())
+        return true;
+    if (!loaded)
+        return fail(error);
+    for (const QString& broken : m_catalog.errors())
+        qCWarning(lcHostModule).noquote() << "skipped" << broken;
+    return true;
+}
+
+ModuleLine::Setup HostSession::setupFromOptions() const
+{
     ModuleLine::Setup setup;
     setup.port = m_options.port;
     setup.baudRate = m_options.baudRate;
@@ -131,100 +135,120 @@ bool HostSession::openLine()
     setup.scan = m_mode.scansLine();
     setup.scanTimeoutMs = m_options.scanTimeoutMs;
     setup.moduleName = m_options.moduleName;
-    m_line = std::make_unique<ModuleLine>();
-    if (!m_line->open(setup, catalog, &error))
+    return setup;
+}
+
+std::unique_ptr<LineSession> HostSession::makeLineSession()
+{
+    LineSession::Options options;
+    options.noPages = m_options.noPages;
+    // A dump must say the same on every run, so live readings hold still for it.
+    options.frozen = m_options.dump;
+    auto session = std::make_unique<LineSession>(m_plugin->root(), m_window.get(), options);
+    connect(session.get(), &LineSession::pageMade, this, [this](ToolsInterface* page) {
+        // The page the window opens at is recorded from its first reading on.
+        if (m_commandLine && !m_commandLine->startRecord(page)) {
+            m_exitCode = ExitCode::Failed;
+            QApplication::exit(m_exitCode.toInt());
+        }
+    });
+    return session;
+}
+
+bool HostSession::openLine()
+{
+    m_lineSession = makeLineSession();
+    m_commandLine = std::make_unique<CommandLineRun>(m_options, m_mode, m_window.get(), m_lineSession->line(),
+                                                     m_plugin->root());
+    QString error;
+    if (!m_lineSession->open(setupFromOptions(), m_catalog, &error))
         return fail(error);
-    if (ModuleConnection* simulated = m_line->isSimulated() ? m_line->current() : nullptr) {
-        // A dump must say the same on every run, so live readings hold still for it.
-        if (m_options.dump)
-            simulated->simulation()->setLiveFrozen(true);
-        // A simulated module answers at once: the pages start from its values.
-        if (const int failures = simulated->readAll())
-            qCWarning(lcHostModule).noquote()
-                << tr("%1 parameter reads of module %2 failed").arg(failures).arg(simulated->description().name());
-    }
-    return true;
+    connect(m_lineSession.get(), &LineSession::failed, this, [this](const QString& error) { fail(error); });
+    // The recording may have failed to start on the page the window opened at.
+    return !m_exitCode.isFailed();
 }
 
 bool HostSession::applySets()
 {
     QString error;
     for (const HostOptions::SetRequest& set : qAsConst(m_options.sets)) {
-        if (!m_line->current()->setSimulatedValue(set.axis, set.role, set.value, &error))
+        if (!m_lineSession->line()->current()->setSimulatedValue(set.axis, set.role, set.value, &error))
             return fail(tr("--set %1: %2").arg(set.text, error));
     }
     return true;
 }
 
-bool HostSession::buildWindow()
+void HostSession::connectAtStart()
 {
-    ToolsInterface* root = m_plugin->root();
-    m_window = std::make_unique<HostWindow>();
-    m_commandLine = std::make_unique<CommandLineRun>(m_options, m_mode, m_window.get(), m_line.get(),
-                                                     root);
-    m_pages = std::make_unique<PageBuilder>(root, m_window.get(), m_line.get());
-    m_lineView = std::make_unique<LineView>(m_window.get(), m_line.get());
-    m_guard = std::make_unique<PageGuard>(m_window.get(), m_line.get());
-    connect(m_pages.get(), &PageBuilder::pagePlaced, m_guard.get(), &PageGuard::watch);
-    m_configActions = std::make_unique<ConfigActions>(m_window.get(), [this]() { return m_line->current(); });
-    connect(m_configActions.get(), &ConfigActions::busyChanged, this, &HostSession::followConfigJob);
-    // A job writes to the module it was started on; once another is shown, or the window
-    // closes, it stops after the value on its way.
-    connect(m_line.get(), &ModuleLine::currentChanged, m_configActions.get(), &ConfigActions::cancel);
-    connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
-    m_lineView->listModules();
-    connect(m_pages.get(), &PageBuilder::failed, this, [this](const QString& error) { fail(error); });
-    // The page the window opens at is recorded from its first reading on.
-    connect(m_pages.get(), &PageBuilder::pageMade, this, [this](ToolsInterface* page) {
-        if (!m_commandLine->startRecord(page)) {
-            m_exitCode = ExitCode::Failed;
-            QApplication::exit(m_exitCode.toInt());
-        }
-    });
-    connect(m_window.get(), &HostWindow::currentTabChanged, m_pages.get(), &PageBuilder::buildAxis);
-    connect(m_line.get(), &ModuleLine::currentChanged, this, [this]() {
-        QString error;
-        if (!showCurrentModule(&error))
-            qCWarning(lcHostModule).noquote() << error;
-    });
-    QString error;
-    if (!showCurrentModule(&error))
-        return fail(error);
-    // Big enough for the widest page; screenshots come out the same size on every run.
-    m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
-    if (!m_mode.isBatch()) {
-        const AppSettings settings;
-        m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
-        m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
-    }
-    return !m_exitCode.isFailed();
-}
-
-bool HostSession::showCurrentModule(QString* error)
-{
-    const int index = m_line->currentIndex();
-    const bool firstShown = !m_pages->hasModule(index);
-    if (!m_options.noPages && firstShown && !m_pages->addModule(index, error))
-        return false;
-    m_lineView->showCurrent();
-    // A module shown for the first time opens at the axis shown last time.
-    if (firstShown)
-        m_window->setCurrentIndex(AppSettings().value(axisKey(m_line->current()), 0).toInt());
-    m_pages->buildAxis(index, m_window->currentIndex());
-    return true;
-}
-
-void HostSession::followConfigJob(ModuleConnection* module, bool busy)
-{
-    // Nobody edits a module's pages while a configuration is written to it.
-    m_guard->setBusy(module, busy);
-    if (busy || module != m_line->current())
+    if (!m_options.port.isEmpty() || !m_options.moduleName.isEmpty()) {
+        // A simulated module asked for on the command line (as ./run.sh does) is not
+        // what the next start without options should land on.
+        connectLine(setupFromOptions(), Origin::CommandLine);
         return;
-    // A page that reads its own values shows what the module holds now.
-    if (ToolsInterface* page = m_window->currentPage()) {
-        page->hidePlugin();
-        page->showPlugin();
     }
+    // Started without a line: the one used last, while it is there; else the user picks.
+    ModuleLine::Setup remembered;
+    if (!RememberedConnection::load(&remembered)) {
+        askForConnection(QString());
+        return;
+    }
+    QString why;
+    if (!RememberedConnection::isAvailable(remembered, m_catalog, &why)) {
+        askForConnection(why, remembered);
+        return;
+    }
+    connectLine(remembered, Origin::Memory);
+}
+
+void HostSession::connectLine(const ModuleLine::Setup& setup, Origin origin)
+{
+    m_lineSession.reset();
+    m_lineSession = makeLineSession();
+    LineSession* session = m_lineSession.get();
+    connect(session, &LineSession::failed, this, [this](const QString& error) {
+        qCWarning(lcHostModule).noquote() << error;
+        m_window->showStatusLine(error);
+    });
+    if (origin != Origin::CommandLine || !setup.port.isEmpty())
+        connect(session, &LineSession::moduleShown, this, [setup]() { RememberedConnection::save(setup); });
+    connect(session, &LineSession::connectFailed, this, [this, session, setup, origin](const QString& error) {
+        qCWarning(lcHostModule).noquote() << error;
+        // Gone once its signal is over: the line that failed is let go, the window stays.
+        QTimer::singleShot(0, this, [this, session, error, setup, origin]() {
+            if (m_lineSession.get() != session)
+                return;
+            m_lineSession.reset();
+            m_window->showStatusLine(error);
+            if (origin == Origin::Memory)
+                askForConnection(error, setup);
+        });
+    });
+    session->connectTo(setup, m_catalog);
+}
+
+void HostSession::disconnectLine()
+{
+    if (!m_lineSession)
+        return;
+    m_lineSession->rememberAxis(m_window->currentIndex());
+    m_lineSession.reset();
+    m_window->showStatusLine(tr("Disconnected"));
+}
+
+void HostSession::askForConnection(const QString& reason, const ModuleLine::Setup& preselected)
+{
+    auto* dialog = new ConnectDialog(m_catalog.names(), m_window.get());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ModuleLine::Setup shown = preselected;
+    if (shown.port.isEmpty() && shown.moduleName.isEmpty() && m_lineSession)
+        shown = m_lineSession->setup();
+    if (shown.port.isEmpty() && shown.moduleName.isEmpty())
+        RememberedConnection::load(&shown);
+    dialog->setChoice(shown);
+    dialog->setMessage(reason);
+    connect(dialog, &ConnectDialog::chosen, this,
+            [this](const ModuleLine::Setup& setup) { connectLine(setup, Origin::Dialog); });
+    dialog->open();
 }
 
 void HostSession::runCommandLine()
@@ -240,7 +264,10 @@ void HostSession::runCommandLine()
 void HostSession::saveState()
 {
     AppSettings settings;
-    settings.setValue(axisKey(m_line->current()), m_commandLine->rememberedIndex(m_window->currentIndex()));
+    if (m_lineSession) {
+        const int shown = m_window->currentIndex();
+        m_lineSession->rememberAxis(m_commandLine ? m_commandLine->rememberedIndex(shown) : shown);
+    }
     if (!m_mode.isBatch()) {
         settings.setValue(QStringLiteral("Host/geometry"), m_window->saveGeometry());
         settings.setValue(QStringLiteral("Host/splitter"), m_window->splitterState());
@@ -257,6 +284,7 @@ void HostSession::finish()
     if (!m_exitCode.isFailed())
         saveState();
     // Pages that keep settings write them now, while their module still exists.
-    m_window->removePages();
+    m_commandLine.reset();
+    m_lineSession.reset();
     m_window.reset();
 }

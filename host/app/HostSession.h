@@ -2,6 +2,8 @@
 
 #include "ExitCode.h"
 #include "HostOptions.h"
+#include "ModuleCatalog.h"
+#include "ModuleLine.h"
 #include "RunMode.h"
 
 #include <QObject>
@@ -9,18 +11,16 @@
 #include <memory>
 
 class CommandLineRun;
-class ConfigActions;
 class HostWindow;
-class ModuleConnection;
-class LineView;
-class PageGuard;
-class ModuleLine;
-class PageBuilder;
+class LineSession;
 class ToolPlugin;
 
-// One run of the host: wires the settings store, the plugin, the line and its modules,
-// the window and what the command line asked for. Each of those is a part of its own;
-// every failure ends the run with a one-line reason and a non-zero exit code.
+// One run of the host: wires the settings store, the plugin, the window, the line it is
+// connected to and what the command line asked for. Each of those is a part of its own.
+// A run that works on a module connects before it starts, and every failure ends it with
+// a one-line reason and a non-zero exit code; a window connects while it is shown, to the
+// line the user names, the one used last or one chosen in the Connect dialog, and says
+// what failed in its status line.
 class HostSession : public QObject
 {
     Q_OBJECT
@@ -34,13 +34,19 @@ public:
 
 private:
     bool start();
+    bool loadCatalog();
+    ModuleLine::Setup setupFromOptions() const;
+    std::unique_ptr<LineSession> makeLineSession();
     bool openLine();
     bool applySets();
-    bool buildWindow();
-    // Shows the line's current module, its pages made or on their way; false with a
-    // reason when the tool does not serve it.
-    bool showCurrentModule(QString* error);
-    void followConfigJob(ModuleConnection* module, bool busy);
+    void connectAtStart();
+    // Who named the line: the line used last opens the Connect dialog when it fails, and
+    // a simulated module named on the command line is not remembered.
+    enum class Origin { CommandLine, Memory, Dialog };
+    // Replaces the line the window shows.
+    void connectLine(const ModuleLine::Setup& setup, Origin origin);
+    void disconnectLine();
+    void askForConnection(const QString& reason, const ModuleLine::Setup& preselected = ModuleLine::Setup());
     void runCommandLine();
     void saveState();
     void finish();
@@ -50,11 +56,8 @@ private:
     RunMode m_mode;
     ExitCode m_exitCode;
     std::unique_ptr<ToolPlugin> m_plugin;
-    std::unique_ptr<ModuleLine> m_line;
+    ModuleCatalog m_catalog;
     std::unique_ptr<HostWindow> m_window;
-    std::unique_ptr<PageBuilder> m_pages;
-    std::unique_ptr<LineView> m_lineView;
-    std::unique_ptr<PageGuard> m_guard;
-    std::unique_ptr<ConfigActions> m_configActions;
+    std::unique_ptr<LineSession> m_lineSession;
     std::unique_ptr<CommandLineRun> m_commandLine;
 };

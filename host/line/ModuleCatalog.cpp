@@ -113,6 +113,14 @@ bool ModuleCatalog::isFileName(const QString& name)
     return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || name.contains(QLatin1Char('/'));
 }
 
+QStringList ModuleCatalog::names() const
+{
+    QStringList names;
+    for (const ModuleDescription& d : m_modules)
+        names.append(d.name());
+    return names;
+}
+
 QStringList ModuleCatalog::listing() const
 {
     QStringList lines;

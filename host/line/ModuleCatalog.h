@@ -37,6 +37,7 @@ public:
 
     // One line per module: name, family, variant and axes, separated by tabs.
     QStringList listing() const;
+    QStringList names() const;
 
 private:
     const ModuleDescription* byName(const QString& name) const;

@@ -2,6 +2,7 @@
 
 #include "HostLog.h"
 #include "KAVIModuleInterface.h"
+#include "LineScan.h"
 #include "ModuleConnection.h"
 #include "SerialLink.h"
 
@@ -12,6 +13,7 @@ ModuleLine::ModuleLine(QObject* parent)
 
 ModuleLine::~ModuleLine()
 {
+    m_scan.reset();
     // The module models point into the line's channel.
     m_modules.clear();
     m_link.reset();
@@ -26,7 +28,6 @@ bool ModuleLine::open(const Setup& setup, const ModuleCatalog& catalog, QString*
                                              : openOne(setup, error);
     if (!opened)
         return false;
-    m_identified.assign(m_modules.size(), true);
     followLink();
     makeCurrent(0);
     return true;
@@ -38,57 +39,152 @@ bool ModuleLine::openSimulated(const Setup& setup, const ModuleCatalog& catalog,
     if (!description.isValid())
         return false;
     m_modules.push_back(ModuleConnection::simulated(description));
+    m_identified.push_back(true);
+    emit moduleAdded(count() - 1);
     return true;
+}
+
+bool ModuleLine::openLink(const Setup& setup, unsigned char address, QString* error)
+{
+    m_link = std::make_unique<SerialLink>(setup.port, setup.baudRate, setup.timeoutMs, address);
+    return m_link->open(error);
+}
+
+ModuleDescription ModuleLine::describe(const Setup& setup, int address, const SerialLink::Identity& identity,
+                                       QString* error) const
+{
+    if (!setup.moduleName.isEmpty() && !setup.scan) {
+        const ModuleDescription named = m_catalog.find(setup.moduleName, error);
+        if (!named.isValid() || !checkType(named, address, identity.moduleType, error))
+            return ModuleDescription();
+        return named;
+    }
+    const ModuleDescription found = m_catalog.findByType(identity.moduleType, identity.firmwareVersion, error);
+    if (found.isValid() && !setup.scan)
+        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
+                                               .arg(identity.moduleType)
+                                               .arg(identity.firmwareVersion)
+                                               .arg(setup.port, found.name());
+    return found;
+}
+
+void ModuleLine::addModule(const ModuleDescription& description, int address)
+{
+    m_modules.push_back(
+        std::make_unique<ModuleConnection>(description, m_link->handler(), static_cast<unsigned char>(address)));
+    m_identified.push_back(true);
+    emit moduleAdded(count() - 1);
 }
 
 bool ModuleLine::openOne(const Setup& setup, QString* error)
 {
-    m_link = std::make_unique<SerialLink>(setup.port, setup.baudRate, setup.timeoutMs,
-                                          static_cast<unsigned char>(setup.address));
-    if (!m_link->open(error))
+    if (!openLink(setup, static_cast<unsigned char>(setup.address), error))
         return false;
     SerialLink::Identity identity;
     if (!m_link->identify(&identity, error))
         return false;
-    ModuleDescription description;
-    if (setup.moduleName.isEmpty()) {
-        description = m_catalog.findByType(identity.moduleType, identity.firmwareVersion, error);
-        if (!description.isValid())
-            return false;
-        qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
-                                               .arg(identity.moduleType)
-                                               .arg(identity.firmwareVersion)
-                                               .arg(setup.port, description.name());
-    } else {
-        description = m_catalog.find(setup.moduleName, error);
-        if (!description.isValid() || !checkType(description, setup.address, identity.moduleType, error))
-            return false;
-    }
-    m_modules.push_back(std::make_unique<ModuleConnection>(description, m_link->handler(), m_link->address()));
+    const ModuleDescription description = describe(setup, setup.address, identity, error);
+    if (!description.isValid())
+        return false;
+    addModule(description, setup.address);
     return true;
 }
 
 bool ModuleLine::openScanned(const Setup& setup, QString* error)
 {
-    m_link = std::make_unique<SerialLink>(setup.port, setup.baudRate, setup.timeoutMs, 1);
-    if (!m_link->open(error))
+    if (!openLink(setup, 1, error))
         return false;
     const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
     for (const SerialLink::Found& f : m_link->scan(timeout)) {
         QString why;
-        const ModuleDescription d = m_catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &why);
+        const ModuleDescription d = describe(setup, f.address, f.identity, &why);
         if (!d.isValid()) {
             qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
             continue;
         }
-        m_modules.push_back(
-            std::make_unique<ModuleConnection>(d, m_link->handler(), static_cast<unsigned char>(f.address)));
+        addModule(d, f.address);
     }
     if (m_modules.empty()) {
         *error = tr("no module this program knows answered on %1").arg(setup.port);
         return false;
     }
     return true;
+}
+
+void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
+{
+    m_catalog = catalog;
+    m_port = setup.port;
+    QString error;
+    if (setup.port.isEmpty()) {
+        if (!openSimulated(setup, catalog, &error)) {
+            emit connectFailed(error);
+            return;
+        }
+        makeCurrent(0);
+        return;
+    }
+    if (!openLink(setup, static_cast<unsigned char>(setup.scan ? 1 : setup.address), &error)) {
+        emit connectFailed(error);
+        return;
+    }
+    followLink();
+    if (setup.scan) {
+        watchScan(setup);
+        return;
+    }
+    m_link->askIdentity(setup.address, this, [this, setup](const SerialLink::Identity& identity, const QString& error) {
+        QString why = error;
+        ModuleDescription description;
+        if (why.isEmpty())
+            description = describe(setup, setup.address, identity, &why);
+        if (!description.isValid()) {
+            emit connectFailed(why);
+            return;
+        }
+        addModule(description, setup.address);
+        makeCurrent(0);
+    });
+}
+
+void ModuleLine::watchScan(const Setup& setup)
+{
+    const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
+    m_scan = std::make_unique<LineScan>(m_link.get(), timeout);
+    connect(m_scan.get(), &LineScan::moduleFound, this, [this, setup](const SerialLink::Found& f) {
+        QString why;
+        const ModuleDescription d = describe(setup, f.address, f.identity, &why);
+        if (!d.isValid()) {
+            qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
+            return;
+        }
+        addModule(d, f.address);
+        // The first module found is shown while the scan goes on.
+        if (m_current < 0)
+            makeCurrent(count() - 1);
+    });
+    connect(m_scan.get(), &LineScan::progress, this,
+            [this](int asked) { emit scanProgress(asked, LineScan::addressCount()); });
+    connect(m_scan.get(), &LineScan::finished, this, [this, port = setup.port]() {
+        emit scanFinished();
+        if (!m_modules.empty())
+            return;
+        emit connectFailed(m_scan->wasCancelled()
+                               ? tr("the scan of %1 was cancelled before a module this program knows answered").arg(port)
+                               : tr("no module this program knows answered on %1").arg(port));
+    });
+    m_scan->start();
+}
+
+bool ModuleLine::isScanning() const
+{
+    return m_scan && m_scan->isRunning();
+}
+
+void ModuleLine::cancelScan()
+{
+    if (m_scan)
+        m_scan->cancel();
 }
 
 bool ModuleLine::checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const

@@ -2,6 +2,7 @@
 
 #include "LinkState.h"
 #include "ModuleCatalog.h"
+#include "SerialLink.h"
 
 #include <QObject>
 #include <QString>
@@ -9,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+class LineScan;
 class ModuleConnection;
-class SerialLink;
 
 // The line and every module on it: a module simulated in the process, or a serial line
 // with the module at one address or every module a scan found. It also knows which
@@ -38,6 +39,13 @@ public:
     // one-line reason. Nothing but version requests reach a module before it is known
     // to be the one meant.
     bool open(const Setup& setup, const ModuleCatalog& catalog, QString* error);
+    // The same without waiting, for the window: modules are added as they answer
+    // (moduleAdded), the first one becomes current at once, and a scan says how far it
+    // got (scanProgress) until scanFinished. connectFailed says why nothing came of it.
+    void connectTo(const Setup& setup, const ModuleCatalog& catalog);
+    bool isScanning() const;
+    // Asks no further address; the modules found stay.
+    void cancelScan();
 
     // The line, or null for a simulated module.
     SerialLink* serialLink() const { return m_link.get(); }
@@ -64,6 +72,10 @@ public:
     void reconnect();
 
 signals:
+    void moduleAdded(int index);
+    void scanProgress(int asked, int total);
+    void scanFinished();
+    void connectFailed(const QString& error);
     void currentChanged(ModuleConnection* module);
     // How the line stands for this module changed; null: for every module.
     void stateChanged(ModuleConnection* module);
@@ -78,6 +90,13 @@ private:
     bool openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error);
     bool openOne(const Setup& setup, QString* error);
     bool openScanned(const Setup& setup, QString* error);
+    bool openLink(const Setup& setup, unsigned char address, QString* error);
+    // The description for the module that answered at an address, or an invalid one
+    // with the reason in *error.
+    ModuleDescription describe(const Setup& setup, int address, const SerialLink::Identity& identity,
+                               QString* error) const;
+    void addModule(const ModuleDescription& description, int address);
+    void watchScan(const Setup& setup);
     bool checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const;
     // Asks the module what it is; done runs with an empty error when it is still the
     // module its description says.
@@ -88,6 +107,7 @@ private:
     ModuleCatalog m_catalog;
     QString m_port;
     std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<LineScan> m_scan;
     std::vector<std::unique_ptr<ModuleConnection>> m_modules;
     // Modules asked what they are since the line was last opened.
     std::vector<bool> m_identified;

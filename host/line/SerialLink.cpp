@@ -178,23 +178,48 @@ int SerialLink::defaultScanTimeout(int baudRate)
     return 2 * wireMs + ModuleMs;
 }
 
-QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
+void SerialLink::setScanTimeout(int timeoutMs)
 {
     SerialTransport* transport = m_transport.get();
-    int usualTimeout = 0;
-    m_handler->runOnLine([transport, timeoutMs, &usualTimeout]() {
-        usualTimeout = transport->timeout();
-        transport->setTimeout(timeoutMs);
-        transport->setSettleAfterFailure(false);
+    if (timeoutMs > 0 && m_usualTimeoutMs == 0) {
+        int usual = 0;
+        m_handler->runOnLine([transport, timeoutMs, &usual]() {
+            usual = transport->timeout();
+            transport->setTimeout(timeoutMs);
+            // An empty address is no fault of the line: nothing to wait out after it.
+            transport->setSettleAfterFailure(false);
+        });
+        m_usualTimeoutMs = usual;
+    } else if (timeoutMs <= 0 && m_usualTimeoutMs > 0) {
+        const int usual = m_usualTimeoutMs;
+        m_handler->runOnLine([transport, usual]() {
+            transport->setTimeout(usual);
+            transport->setSettleAfterFailure(true);
+        });
+        m_usualTimeoutMs = 0;
+    }
+}
+
+void SerialLink::askScan(int address, QObject* context, const ScanFunction& done)
+{
+    m_handler->submitScan(versionRequest(address), context, [done](const Command& reply) {
+        if (reply.isOk()) {
+            const Identity identity = identityOf(reply);
+            done(&identity);
+        } else {
+            done(nullptr);
+        }
     });
+}
+
+QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
+{
+    setScanTimeout(timeoutMs);
     QList<Found> found;
     int pending = 0;
     QEventLoop loop;
     for (int address = FirstScanAddress; address <= LastScanAddress; ++address) {
-        Command request;
-        request.setAddress(static_cast<unsigned char>(address));
-        request.setCommand(Command::GetVersion);
-        request.setType(1);
+        const Command request = versionRequest(address);
         ++pending;
         m_handler->submitScan(request, &loop, [&found, &pending, &loop, address](const Command& reply) {
             if (reply.isOk())
@@ -205,10 +230,7 @@ QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
     }
     if (pending > 0)
         loop.exec();
-    m_handler->runOnLine([transport, usualTimeout]() {
-        transport->setTimeout(usualTimeout);
-        transport->setSettleAfterFailure(true);
-    });
+    setScanTimeout(0);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.address < b.address; });
     return found;
 }

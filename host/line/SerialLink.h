@@ -60,6 +60,13 @@ public:
     // that answered. A request that got no answer is asked once more before its address
     // counts as empty; an answer is taken only from the address asked.
     QList<Found> scan(int timeoutMs);
+    // The pieces of a scan that does not wait (LineScan): the short wait per address
+    // (0: the line's usual timeout again), and one address asked, done running with its
+    // identity or with null when nothing answered there. An empty address says nothing of
+    // the line's health.
+    void setScanTimeout(int timeoutMs);
+    using ScanFunction = std::function<void(const Identity* identity)>;
+    void askScan(int address, QObject* context, const ScanFunction& done);
 
     CommandHandler* handler() const { return m_handler.get(); }
     unsigned char address() const { return m_address; }
@@ -89,5 +96,6 @@ private:
     std::unique_ptr<SerialTransport> m_transport;
     std::unique_ptr<CommandHandler> m_handler;
     bool m_lost = false;
+    int m_usualTimeoutMs = 0;
     QString m_lostReason;
 };

@@ -36,6 +36,15 @@ HostWindow::HostWindow(QWidget* parent)
     m_reconnect->setVisible(false);
     ui->statusbar->addPermanentWidget(m_reconnect);
     connect(m_reconnect, &QPushButton::clicked, this, &HostWindow::reconnectRequested);
+    m_scanProgress = new QLabel(this);
+    m_scanProgress->setObjectName(QStringLiteral("lblScanProgress"));
+    m_scanProgress->setVisible(false);
+    ui->statusbar->addPermanentWidget(m_scanProgress);
+    m_cancelScan = new QPushButton(tr("Cancel"), this);
+    m_cancelScan->setObjectName(QStringLiteral("btnCancelScan"));
+    m_cancelScan->setVisible(false);
+    ui->statusbar->addPermanentWidget(m_cancelScan);
+    connect(m_cancelScan, &QPushButton::clicked, this, &HostWindow::cancelScanRequested);
     ui->splitter->setStretchFactor(0, 3);
     ui->splitter->setStretchFactor(1, 1);
 
@@ -49,6 +58,11 @@ void HostWindow::addFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
+    QAction* connectLine = file->addAction(tr("C&onnect…"), this, &HostWindow::connectRequested);
+    connectLine->setObjectName(QStringLiteral("actionConnect"));
+    QAction* disconnectLine = file->addAction(tr("&Disconnect"), this, &HostWindow::disconnectRequested);
+    disconnectLine->setObjectName(QStringLiteral("actionDisconnect"));
+    file->addSeparator();
     const QString filter = tr("Module configurations (*.json);;All files (*)");
     QAction* save = file->addAction(tr("&Save configuration…"), this, [this, filter]() {
         const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), QString(), filter);
@@ -174,10 +188,7 @@ void HostWindow::setPage(int moduleIndex, int tab, ToolsInterface* page)
     entry.placeholder = nullptr;
     entry.page = page;
     static_cast<QVBoxLayout*>(entry.holder->layout())->insertWidget(1, page);
-    // With several modules on the line a row names its module too.
-    const QString source =
-        m_modules.size() > 1 ? tr("%1, %2").arg(m_modules.at(moduleIndex).label, entry.title) : entry.title;
-    ui->statusPanel->addSource(page->key(), source);
+    ui->statusPanel->addSource(page->key(), sourceTitle(moduleIndex, entry.title));
     ui->statusPanel->setSourceShown(page->key(), moduleIndex == m_currentModule);
     // What the page published while it was built is taken from the page itself; the
     // panel follows the bus only once every page has its title.
@@ -194,6 +205,20 @@ void HostWindow::setPage(int moduleIndex, int tab, ToolsInterface* page)
     // The page came for the tab already shown: it is shown now.
     if (moduleIndex == m_currentModule)
         followCurrentTab();
+}
+
+QString HostWindow::sourceTitle(int moduleIndex, const QString& tabTitle) const
+{
+    // With several modules on the line a row names its module too.
+    return m_modules.size() > 1 ? tr("%1, %2").arg(m_modules.at(moduleIndex).label, tabTitle) : tabTitle;
+}
+
+void HostWindow::retitleSources(int moduleIndex)
+{
+    for (const Slot& entry : qAsConst(m_modules.at(moduleIndex).entries)) {
+        if (entry.page)
+            ui->statusPanel->setSourceTitle(entry.page->key(), sourceTitle(moduleIndex, entry.title));
+    }
 }
 
 HostWindow::Slot* HostWindow::slotOf(const ToolsInterface* page) const
@@ -264,6 +289,9 @@ int HostWindow::addModule(const QString& label)
     }
     m_moduleList->addItem(label);
     m_moduleList->setVisible(m_modules.size() > 1);
+    // A second module found: the rows of the first one's pages name their module too.
+    if (m_modules.size() == 2)
+        retitleSources(0);
     if (m_modules.size() == 1)
         m_moduleList->setCurrentRow(0);
     return m_modules.size() - 1;
@@ -390,6 +418,35 @@ void HostWindow::removePages()
         }
         tabs.entries.clear();
     }
+}
+
+void HostWindow::clearModules()
+{
+    const bool active = m_active;
+    removePages();
+    m_active = active;
+    m_modules.clear();
+    m_currentModule = 0;
+    if (m_moduleList) {
+        const QSignalBlocker blocker(m_moduleList);
+        m_moduleList->clear();
+        m_moduleList->hide();
+    }
+    m_readings->clear();
+    ui->statusPanel->clearSources();
+    m_connectionText.clear();
+    m_linkState.clear();
+    m_connection->setText(tr("Not connected"));
+    m_reconnect->setVisible(false);
+    showScanProgress(QString());
+    setWindowTitle(tr("Stepper settings"));
+}
+
+void HostWindow::showScanProgress(const QString& text)
+{
+    m_scanProgress->setText(text);
+    m_scanProgress->setVisible(!text.isEmpty());
+    m_cancelScan->setVisible(!text.isEmpty());
 }
 
 QByteArray HostWindow::splitterState() const

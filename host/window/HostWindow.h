@@ -55,6 +55,12 @@ public:
     // Hides the shown page and destroys every page, so pages that keep settings write
     // them while the module they point into still exists.
     void removePages();
+    // Removes every page and module, and says the window is connected to nothing; it
+    // stays ready for the next line.
+    void clearModules();
+
+    // A scan the user watches: how far it got, with Cancel; an empty text takes it away.
+    void showScanProgress(const QString& text);
 
     QByteArray splitterState() const;
     void restoreSplitterState(const QByteArray& state);
@@ -73,6 +79,9 @@ public:
 
 signals:
     void reconnectRequested();
+    void connectRequested();
+    void disconnectRequested();
+    void cancelScanRequested();
     // The user asked to read a disabled page's values again.
     void retryRequested(ToolsInterface* page);
     // The user picked a module from the list; its pages may still have to be built.
@@ -95,10 +104,14 @@ private:
     int addSlot(const QString& title, const QString& iconPath, int moduleIndex);
     struct Slot;
     Slot* slotOf(const ToolsInterface* page) const;
+    QString sourceTitle(int moduleIndex, const QString& tabTitle) const;
+    void retitleSources(int moduleIndex);
 
     Ui_HostWindow* ui = nullptr;
     QLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
+    QLabel* m_scanProgress = nullptr;
+    QPushButton* m_cancelScan = nullptr;
     ReadingsPanel* m_readings = nullptr;
     QString m_connectionText;
     QString m_linkState;

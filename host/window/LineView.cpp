@@ -13,6 +13,20 @@ LineView::LineView(HostWindow* window, ModuleLine* line, QObject* parent)
 {
     connect(window, &HostWindow::moduleSelected, line, &ModuleLine::setCurrentIndex);
     connect(window, &HostWindow::reconnectRequested, line, &ModuleLine::reconnect);
+    connect(window, &HostWindow::cancelScanRequested, line, &ModuleLine::cancelScan);
+    connect(line, &ModuleLine::moduleAdded, this,
+            [this](int index) { m_window->addModule(m_line->label(m_line->module(index))); });
+    connect(line, &ModuleLine::scanProgress, this, [this](int asked, int total) {
+        m_window->showScanProgress(tr("Looking for modules on %1: address %2 of %3, %n found", nullptr,
+                                      m_line->count())
+                                       .arg(m_line->connectionText())
+                                       .arg(asked)
+                                       .arg(total));
+    });
+    connect(line, &ModuleLine::scanFinished, this, [this]() {
+        m_window->showScanProgress(QString());
+        m_window->showStatusLine(tr("%n module(s) found on %1", nullptr, m_line->count()).arg(m_line->connectionText()));
+    });
     connect(line, &ModuleLine::stateChanged, this, &LineView::showState);
     connect(line, &ModuleLine::answeringAgain, this, [this](ModuleConnection* module) {
         if (module == m_line->current())
@@ -32,11 +46,6 @@ LineView::LineView(HostWindow* window, ModuleLine* line, QObject* parent)
     });
 }
 
-void LineView::listModules()
-{
-    for (int index = 0; index < m_line->count(); ++index)
-        m_window->addModule(m_line->label(m_line->module(index)));
-}
 
 void LineView::showCurrent()
 {

@@ -6,17 +6,16 @@ class HostWindow;
 class ModuleConnection;
 class ModuleLine;
 
-// Shows the line in the window: the list of modules, and for the module shown its name
-// in the title and the side panel, and how the line stands for it. Reconnect and a
-// module that answers again have the shown page read anew.
+// Shows the line in the window: the list of modules as they are found, a scan's
+// progress, and for the module shown its name in the title and the side panel, and how
+// the line stands for it. Reconnect and a module that answers again have the shown page
+// read anew.
 class LineView : public QObject
 {
     Q_OBJECT
 public:
     LineView(HostWindow* window, ModuleLine* line, QObject* parent = nullptr);
 
-    // Lists the line's modules; the window then shows the current one.
-    void listModules();
     // Names the shown module everywhere the window names it.
     void showCurrent();
 

@@ -47,6 +47,31 @@ void StatusPanel::addSource(const QString& key, const QString& axisTitle)
         cell(row, it.value(), it.key());
 }
 
+void StatusPanel::setSourceTitle(const QString& key, const QString& axisTitle)
+{
+    QLabel* title = m_titleLabels.value(key);
+    if (!title)
+        return;
+    m_titles.insert(key, axisTitle);
+    title->setText(m_unconfirmed.contains(key) ? tr("%1 (not confirmed)").arg(axisTitle) : axisTitle);
+}
+
+void StatusPanel::clearSources()
+{
+    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
+        for (int column = 0; column < ui->gridPublished->columnCount(); ++column) {
+            if (QLayoutItem* item = ui->gridPublished->itemAtPosition(it.value(), column))
+                delete item->widget();
+        }
+    }
+    m_rows.clear();
+    m_titles.clear();
+    m_titleLabels.clear();
+    m_unconfirmed.clear();
+    setModule(noValue, noValue, 0, noValue);
+    ui->dispVariant->setText(noValue);
+}
+
 void StatusPanel::setSourceConfirmed(const QString& key, bool confirmed)
 {
     QLabel* title = m_titleLabels.value(key);

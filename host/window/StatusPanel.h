@@ -21,6 +21,9 @@ public:
     void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
     // A page whose publications belong in the panel, under the given axis title.
     void addSource(const QString& key, const QString& axisTitle);
+    void setSourceTitle(const QString& key, const QString& axisTitle);
+    // Forgets the module and every row: the line is gone.
+    void clearSources();
     // What a page published last may no longer be what the module holds: its row says
     // so until the page is trusted again.
     void setSourceConfirmed(const QString& key, bool confirmed);

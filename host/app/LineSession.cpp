@@ -1,0 +1,135 @@
+#include "LineSession.h"
+
+#include "AppSettings.h"
+#include "ConfigActions.h"
+#include "HostLog.h"
+#include "HostText.h"
+#include "HostWindow.h"
+#include "LineView.h"
+#include "ModuleConnection.h"
+#include "PageBuilder.h"
+#include "PageGuard.h"
+#include "SimulatedModule.h"
+#include "ToolsInterface.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Where the axis last shown of a module is remembered.
+QString axisKey(const ModuleConnection* module)
+{
+    return QStringLiteral("Host/Modules/%1/axis").arg(HostText::fileNamePart(module->description().name()));
+}
+
+} // namespace
+
+LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_options(options)
+    , m_line(std::make_unique<ModuleLine>())
+    , m_pages(std::make_unique<PageBuilder>(root, window, m_line.get()))
+    , m_lineView(std::make_unique<LineView>(window, m_line.get()))
+    , m_guard(std::make_unique<PageGuard>(window, m_line.get()))
+    , m_configActions(std::make_unique<ConfigActions>(window, [this]() { return m_line->current(); }))
+{
+    connect(m_pages.get(), &PageBuilder::pagePlaced, m_guard.get(), &PageGuard::watch);
+    connect(m_pages.get(), &PageBuilder::failed, this, &LineSession::failed);
+    connect(m_pages.get(), &PageBuilder::pageMade, this, &LineSession::pageMade);
+    connect(m_configActions.get(), &ConfigActions::busyChanged, this, &LineSession::followConfigJob);
+    // A job writes to the module it was started on; once another is shown, or the window
+    // closes, it stops after the value on its way.
+    connect(m_line.get(), &ModuleLine::currentChanged, m_configActions.get(), &ConfigActions::cancel);
+    connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
+    connect(m_line.get(), &ModuleLine::moduleAdded, this, &LineSession::prepare);
+    connect(m_line.get(), &ModuleLine::connectFailed, this, &LineSession::connectFailed);
+    connect(window, &HostWindow::currentTabChanged, m_pages.get(), &PageBuilder::buildAxis);
+    connect(m_line.get(), &ModuleLine::currentChanged, this, [this]() {
+        QString error;
+        if (!showCurrentModule(&error))
+            emit failed(error);
+    });
+}
+
+LineSession::~LineSession()
+{
+    // Pages point into the module models, the models into the line: they go in that order.
+    m_window->clearModules();
+    m_configActions.reset();
+    m_guard.reset();
+    m_lineView.reset();
+    m_pages.reset();
+    m_line.reset();
+}
+
+bool LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, QString* error)
+{
+    m_setup = setup;
+    QString failure;
+    QMetaObject::Connection noted = connect(this, &LineSession::failed, this, [&failure](const QString& why) {
+        if (failure.isEmpty())
+            failure = why;
+    });
+    const bool opened = m_line->open(setup, catalog, error);
+    disconnect(noted);
+    if (opened && !failure.isEmpty()) {
+        *error = failure;
+        return false;
+    }
+    return opened;
+}
+
+void LineSession::connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog)
+{
+    m_setup = setup;
+    m_line->connectTo(setup, catalog);
+}
+
+void LineSession::prepare(int index)
+{
+    ModuleConnection* simulated = m_line->isSimulated() ? m_line->module(index) : nullptr;
+    if (!simulated)
+        return;
+    if (m_options.frozen)
+        simulated->simulation()->setLiveFrozen(true);
+    // A simulated module answers at once: the pages start from its values.
+    if (const int failures = simulated->readAll())
+        qCWarning(lcHostModule).noquote()
+            << tr("%1 parameter reads of module %2 failed").arg(failures).arg(simulated->description().name());
+}
+
+bool LineSession::showCurrentModule(QString* error)
+{
+    const int index = m_line->currentIndex();
+    const bool firstShown = !m_pages->hasModule(index);
+    if (!m_options.noPages && firstShown && !m_pages->addModule(index, error))
+        return false;
+    m_lineView->showCurrent();
+    // A module shown for the first time opens at the axis shown last time.
+    if (firstShown)
+        m_window->setCurrentIndex(AppSettings().value(axisKey(m_line->current()), 0).toInt());
+    m_pages->buildAxis(index, m_window->currentIndex());
+    if (firstShown)
+        emit moduleShown(m_line->current());
+    return true;
+}
+
+void LineSession::rememberAxis(int axis)
+{
+    if (ModuleConnection* shown = m_line->current())
+        AppSettings().setValue(axisKey(shown), axis);
+}
+
+void LineSession::followConfigJob(ModuleConnection* module, bool busy)
+{
+    // Nobody edits a module's pages while a configuration is written to it.
+    m_guard->setBusy(module, busy);
+    if (busy || module != m_line->current())
+        return;
+    // A page that reads its own values shows what the module holds now.
+    if (ToolsInterface* page = m_window->currentPage()) {
+        page->hidePlugin();
+        page->showPlugin();
+    }
+}

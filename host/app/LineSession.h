@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ModuleLine.h"
+
+#include <QObject>
+
+#include <memory>
+
+class ConfigActions;
+class HostWindow;
+class LineView;
+class ModuleCatalog;
+class ModuleConnection;
+class PageBuilder;
+class PageGuard;
+class ToolsInterface;
+
+// Everything the window does with one line: the line and its modules, their pages, how
+// the line shows in the window, the guard over pages it cannot vouch for, and the File
+// menu's configuration actions, which act on the module shown. Connecting elsewhere
+// replaces the whole of it; on its way out it takes its pages out of the window first,
+// so pages that keep settings write them while their module still exists.
+class LineSession : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        bool noPages = false;  // the window without pages: the bench's baseline
+        bool frozen = false;   // simulated live readings hold still, so two runs read the same
+    };
+
+    LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent = nullptr);
+    ~LineSession() override;
+
+    // Connects and shows the first module before it returns; false with a reason.
+    bool open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, QString* error);
+    // Connects without waiting: modules show as they answer; connectFailed() says why
+    // none did.
+    void connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog);
+
+    ModuleLine* line() const { return m_line.get(); }
+    const ModuleLine::Setup& setup() const { return m_setup; }
+    // Remembers the axis shown of the module shown, for the next time it is shown.
+    void rememberAxis(int axis);
+
+signals:
+    // The tool could not show a module or make a page.
+    void failed(const QString& error);
+    void connectFailed(const QString& error);
+    // A module is shown for the first time.
+    void moduleShown(ModuleConnection* module);
+    // As PageBuilder::pageMade.
+    void pageMade(ToolsInterface* page);
+
+private:
+    void prepare(int index);
+    bool showCurrentModule(QString* error);
+    void followConfigJob(ModuleConnection* module, bool busy);
+
+    HostWindow* m_window;
+    Options m_options;
+    ModuleLine::Setup m_setup;
+    std::unique_ptr<ModuleLine> m_line;
+    std::unique_ptr<PageBuilder> m_pages;
+    std::unique_ptr<LineView> m_lineView;
+    std::unique_ptr<PageGuard> m_guard;
+    std::unique_ptr<ConfigActions> m_configActions;
+};
