@@ -7,6 +7,11 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
+# Without arguments: the simulated module, so the first look needs no module at hand
+# (the program itself would ask where to connect).
+if [ $# -eq 0 ]; then
+    set -- --module Maple
+fi
 if [ -x build/bin/settings-host ]; then
     exec build/bin/settings-host "$@"
 fi

@@ -1,0 +1,249 @@
+#include "ConnectDialog.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "HostWindowScenario.h"
+#include "ModuleSimProcess.h"
+#include "ToolsInterface.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// Long enough for a loaded machine to answer a version request within it; a scan asks
+// 255 addresses twice, so it is short.
+constexpr int ScanTimeoutMs = 15;
+constexpr int WaitMs = 10000;
+
+ConnectDialog* connectDialog(HostWindow* window)
+{
+    return window->findChild<ConnectDialog*>();
+}
+
+QStringList pageClasses(HostWindow* window)
+{
+    QStringList classes;
+    for (ToolsInterface* page : window->allPages())
+        classes.append(QString::fromLatin1(page->metaObject()->className()));
+    return classes;
+}
+
+// Picks a port the dialog lists, one address on it, and connects.
+bool connectThroughDialog(ConnectDialog* dialog, const QString& port, int address)
+{
+    auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
+    const QList<QTreeWidgetItem*> found = ports->findItems(port, Qt::MatchExactly, 0);
+    if (found.size() != 1)
+        return false;
+    ports->setCurrentItem(found.first());
+    found.first()->setSelected(true);
+    dialog->findChild<QRadioButton*>(QStringLiteral("radioAddress"))->setChecked(true);
+    dialog->findChild<QSpinBox*>(QStringLiteral("spinAddress"))->setValue(address);
+    dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+    return true;
+}
+
+} // namespace
+
+// How the window comes to its line: the Connect dialog, the line used last, Disconnect,
+// and a scan the user watches.
+class tst_Connect : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    // A settings file whose folder of port links the dialog lists.
+    QString settingsWithLinkFolder(const QString& name, const QString& folder)
+    {
+        const QString path = m_dir.filePath(name);
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Host/portLinkFolders"), QStringList{folder});
+        return path;
+    }
+
+    static HostOptions options(const QStringList& arguments)
+    {
+        HostOptions options;
+        QString error;
+        if (!options.parse(QStringList{QStringLiteral("settings-host")} + arguments, &error))
+            qWarning("%s", qPrintable(error));
+        return options;
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // The first start asks where to connect; the next one goes back there by itself.
+    void firstStartAsksAndTheNextRemembers()
+    {
+        const QString links = m_dir.filePath(QStringLiteral("links-remember"));
+        QVERIFY(QDir().mkpath(links));
+        const QString port = links + QStringLiteral("/cedar");
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--log"}, &error, port), qPrintable(error));
+        const QString ini = settingsWithLinkFolder(QStringLiteral("remember.ini"), links);
+
+        bool listed = false;
+        QStringList firstPages;
+        {
+            const HostWindowScenario scenario(
+                [&](HostWindow* window) {
+                    QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
+                    ConnectDialog* dialog = connectDialog(window);
+                    auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
+                    listed = !ports->findItems(port, Qt::MatchExactly, 0).isEmpty();
+                    QVERIFY(connectThroughDialog(dialog, port, 1));
+                    QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+                    firstPages = pageClasses(window);
+                },
+                HostWindowScenario::Start::AtOnce);
+            HostSession session(options({"--settings", ini}), false);
+            QCOMPARE(session.run(), 0);
+        }
+        QVERIFY(listed);
+        QCOMPARE(firstPages, QStringList{"StepperSettingsCedar"});
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/port")).toString(), port);
+
+        const int before = sim.requestCount();
+        bool asked = true;
+        QStringList againPages;
+        {
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+                asked = connectDialog(window) != nullptr;
+                againPages = pageClasses(window);
+            });
+            HostSession session(options({"--settings", ini}), false);
+            QCOMPARE(session.run(), 0);
+        }
+        QVERIFY(!asked);
+        QCOMPARE(againPages, QStringList{"StepperSettingsCedar"});
+        // Asked at the remembered address, what it is first.
+        const QStringList log = sim.requestLog().mid(before);
+        QVERIFY(!log.isEmpty());
+        QCOMPARE(log.first(), QStringLiteral("request address=1 command=136 type=1 motor=0 value=0"));
+    }
+
+    // A remembered port that is gone opens the dialog with it chosen, and says why.
+    void missingRememberedPortOpensTheDialog()
+    {
+        const QString gone = m_dir.filePath(QStringLiteral("gone-adapter"));
+        const QString ini = m_dir.filePath(QStringLiteral("missing.ini"));
+        {
+            QSettings settings(ini, QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Host/Connection/port"), gone);
+            settings.setValue(QStringLiteral("Host/Connection/address"), 7);
+        }
+        QString portShown;
+        QString message;
+        int address = -1;
+        const HostWindowScenario scenario(
+            [&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
+                ConnectDialog* dialog = connectDialog(window);
+                portShown = dialog->findChild<QLineEdit*>(QStringLiteral("editPort"))->text();
+                message = dialog->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+                address = dialog->choice().address;
+                QVERIFY(window->allPages().isEmpty());
+            },
+            HostWindowScenario::Start::AtOnce);
+        HostSession session(options({"--settings", ini}), false);
+        QCOMPARE(session.run(), 0);
+        QCOMPARE(portShown, gone);
+        QCOMPARE(address, 7);
+        QVERIFY2(message.contains(QStringLiteral("is not there")), qPrintable(message));
+    }
+
+    // Disconnect leaves no page of the old line; another line brings only its own.
+    void disconnectAndConnectElsewhere()
+    {
+        const QString links = m_dir.filePath(QStringLiteral("links-switch"));
+        QVERIFY(QDir().mkpath(links));
+        ModuleSimProcess cedar;
+        ModuleSimProcess maple;
+        QString error;
+        QVERIFY2(cedar.start(QStringLiteral("Cedar-2"), {"--frozen"}, &error, links + QStringLiteral("/a")),
+                 qPrintable(error));
+        QVERIFY2(maple.start(QStringLiteral("Maple-2"), {"--frozen"}, &error, links + QStringLiteral("/b")),
+                 qPrintable(error));
+        const QString ini = settingsWithLinkFolder(QStringLiteral("switch.ini"), links);
+
+        QStringList atStart;
+        QStringList afterDisconnect{"not run"};
+        QString titleAfterDisconnect;
+        QStringList afterSwitch;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            atStart = pageClasses(window);
+            window->findChild<QAction*>(QStringLiteral("actionDisconnect"))->trigger();
+            afterDisconnect = pageClasses(window);
+            titleAfterDisconnect = window->windowTitle();
+            window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
+            QVERIFY(connectThroughDialog(connectDialog(window), links + QStringLiteral("/b"), 1));
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            afterSwitch = pageClasses(window);
+        });
+        HostSession session(options({"--port", links + QStringLiteral("/a"), "--address", "1", "--settings", ini}),
+                            false);
+        QCOMPARE(session.run(), 0);
+        QCOMPARE(atStart, QStringList{"StepperSettingsCedar"});
+        QVERIFY(afterDisconnect.isEmpty());
+        QCOMPARE(titleAfterDisconnect, QStringLiteral("Stepper settings"));
+        QCOMPARE(afterSwitch, QStringList{"StepperSettingsMaple"});
+    }
+
+    // Modules are listed as they answer and the first is shown while the scan goes on;
+    // Cancel asks no further address and keeps what was found.
+    void scanShowsModulesAsTheyAnswerAndCancelStopsIt()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@200"), {"--frozen", "--log"}, &error),
+                 qPrintable(error));
+        bool shownWhileScanning = false;
+        int listedAtCancel = -1;
+        int listedAfter = -1;
+        bool progressGone = false;
+        const HostWindowScenario scenario(
+            [&](HostWindow* window) {
+                auto* progress = window->findChild<QLabel*>(QStringLiteral("lblScanProgress"));
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+                shownWhileScanning = !progress->isHidden();
+                QTRY_VERIFY_WITH_TIMEOUT(window->moduleCount() == 2, WaitMs);
+                listedAtCancel = window->moduleCount();
+                window->findChild<QPushButton*>(QStringLiteral("btnCancelScan"))->click();
+                QTRY_VERIFY_WITH_TIMEOUT(progress->isHidden(), WaitMs);
+                progressGone = true;
+                listedAfter = window->findChild<QListWidget*>(QStringLiteral("listModules"))->count();
+            },
+            HostWindowScenario::Start::AtOnce);
+        HostSession session(options({"--port", sim.devicePath(), "--scan-timeout-ms", QString::number(ScanTimeoutMs),
+                                     "--settings", m_dir.filePath(QStringLiteral("scan.ini"))}),
+                            false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(shownWhileScanning);
+        QCOMPARE(listedAtCancel, 2);
+        QVERIFY(progressGone);
+        QCOMPARE(listedAfter, 2);
+        // Nothing was asked far past the module found last.
+        const QStringList asked = sim.requestLog().filter(QStringLiteral("command=136"));
+        QVERIFY(asked.filter(QStringLiteral("address=200 ")).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_Connect)
+#include "tst_connect.moc"
