@@ -206,6 +206,36 @@ private slots:
         QCOMPARE(afterSwitch, QStringList{"StepperSettingsMaple"});
     }
 
+    // The line goes away and comes back under the same name, as an adapter plugged in
+    // again does (perhaps as another device file): Reconnect finds it by that name.
+    void reconnectFindsTheLineAgainByItsName()
+    {
+        const QString link = m_dir.filePath(QStringLiteral("replugged"));
+        auto sim = std::make_unique<ModuleSimProcess>();
+        QString error;
+        QVERIFY2(sim->start(QStringLiteral("Cedar-2"), {"--frozen"}, &error, link), qPrintable(error));
+        ModuleSimProcess again;
+        bool lost = false;
+        bool backAgain = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            sim.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(window->isDisconnected(), WaitMs);
+            lost = true;
+            QString error;
+            QVERIFY2(again.start(QStringLiteral("Cedar-2"), {"--frozen", "--log"}, &error, link), qPrintable(error));
+            window->findChild<QPushButton*>(QStringLiteral("btnReconnect"))->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isDisconnected() && again.requestCount() > 1, WaitMs);
+            backAgain = true;
+        });
+        HostSession session(options({"--port", link, "--address", "1", "--settings",
+                                     m_dir.filePath(QStringLiteral("replug.ini"))}),
+                            false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(lost);
+        QVERIFY(backAgain);
+    }
+
     // Modules are listed as they answer and the first is shown while the scan goes on;
     // Cancel asks no further address and keeps what was found.
     void scanShowsModulesAsTheyAnswerAndCancelStopsIt()

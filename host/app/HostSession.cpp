@@ -8,6 +8,7 @@
 #include "LineSession.h"
 #include "ListRun.h"
 #include "ModuleConnection.h"
+#include "PortList.h"
 #include "RememberedConnection.h"
 #include "SettingsFile.h"
 #include "ToolPlugin.h"
@@ -200,8 +201,13 @@ void HostSession::connectAtStart()
     connectLine(remembered, Origin::Memory);
 }
 
-void HostSession::connectLine(const ModuleLine::Setup& setup, Origin origin)
+void HostSession::connectLine(const ModuleLine::Setup& given, Origin origin)
 {
+    // By its stable name, Reconnect finds an adapter that came back as another device file.
+    ModuleLine::Setup setup = given;
+    const QString stable = setup.port.isEmpty() ? QString() : PortList::stableNameOf(setup.port);
+    if (!stable.isEmpty())
+        setup.port = stable;
     m_lineSession.reset();
     m_lineSession = makeLineSession();
     LineSession* session = m_lineSession.get();
