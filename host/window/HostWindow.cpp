@@ -82,6 +82,10 @@ void HostWindow::addFileMenu()
             emit applyConfigRequested(path);
     });
     apply->setObjectName(QStringLiteral("actionApplyConfig"));
+    m_moduleActions = {save, compare, apply, disconnectLine};
+    // Nothing to save from or write to until a module is there.
+    for (QAction* action : qAsConst(m_moduleActions))
+        action->setEnabled(false);
     file->addSeparator();
     file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
 }
@@ -288,6 +292,8 @@ int HostWindow::addModule(const QString& label)
         });
     }
     m_moduleList->addItem(label);
+    for (QAction* action : qAsConst(m_moduleActions))
+        action->setEnabled(true);
     m_moduleList->setVisible(m_modules.size() > 1);
     // A second module found: the rows of the first one's pages name their module too.
     if (m_modules.size() == 2)
@@ -437,6 +443,8 @@ void HostWindow::clearModules()
     m_connectionText.clear();
     m_linkState.clear();
     m_connection->setText(tr("Not connected"));
+    for (QAction* action : qAsConst(m_moduleActions))
+        action->setEnabled(false);
     m_reconnect->setVisible(false);
     showScanProgress(QString());
     setWindowTitle(tr("Stepper settings"));

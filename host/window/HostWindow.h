@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVector>
 
+class QAction;
 class QLabel;
 class QPushButton;
 class ReadingsPanel;
@@ -111,6 +112,8 @@ private:
     QLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
     QLabel* m_scanProgress = nullptr;
+    // The File menu's actions that need a module.
+    QList<QAction*> m_moduleActions;
     QPushButton* m_cancelScan = nullptr;
     ReadingsPanel* m_readings = nullptr;
     QString m_connectionText;
