@@ -15,9 +15,11 @@
 #include "PageBuilder.h"
 #include "PageGuard.h"
 #include "SettingsFile.h"
+#include "ScanConfigRun.h"
 #include "SimulatedModule.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
+#include "ValueRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,6 +55,7 @@ HostSession::~HostSession()
 {
     // Pages point into the module models, the models into the line: they go in that order.
     m_commandLine.reset();
+    m_values.reset();
     if (m_window)
         m_window->removePages();
     m_configActions.reset();
@@ -74,18 +77,16 @@ int HostSession::run()
 {
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
+    if (m_options.scan && !m_options.configOptions().isEmpty())
+        return runScanConfig();
     if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty())
         return ListRun::printScan(m_options).toInt();
-    if (!start()) {
+    if (!start() || (!m_mode.hasValueStep() && !showWindow())) {
         finish();
         return m_exitCode.toInt();
     }
-    // The shown page asks for its values before the window's first paint, so the line
-    // is busy while the window draws.
-    m_window->activate();
-    m_window->show();
-    // The rest runs inside the event loop, so the pages' deferred work has its turn.
-    QTimer::singleShot(0, this, &HostSession::runCommandLine);
+    if (m_mode.hasValueStep())
+        QTimer::singleShot(0, this, &HostSession::runValues);
     // Ctrl+C or a polite kill ends the run like closing the window, so the pages
     // still write their settings.
     std::signal(SIGINT, requestQuit);
@@ -109,7 +110,52 @@ bool HostSession::start()
     m_plugin = std::make_unique<ToolPlugin>();
     if (!m_plugin->load(m_options.pluginDir.isEmpty() ? ToolPlugin::defaultFolder() : m_options.pluginDir, &error))
         return fail(error);
-    return openLine() && applySets() && buildWindow();
+    return openLine() && applySets();
+}
+
+bool HostSession::showWindow()
+{
+    if (!buildWindow())
+        return false;
+    // The shown page asks for its values before the window's first paint, so the line
+    // is busy while the window draws.
+    m_window->activate();
+    m_window->show();
+    // The rest runs inside the event loop, so the pages' deferred work has its turn.
+    QTimer::singleShot(0, this, &HostSession::runCommandLine);
+    return true;
+}
+
+void HostSession::runValues()
+{
+    // A simulated module's values were set before anything read them.
+    m_values = std::make_unique<ValueRun>(m_line.get(),
+                                          m_line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets,
+                                          m_options.gets);
+    m_values->setReportStream(m_options.dump ? stderr : stdout);
+    connect(m_values.get(), &ValueRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        if (code.isFailed() || !m_mode.needsWindow() || !showWindow())
+            QApplication::exit(m_exitCode.toInt());
+    });
+    m_values->start();
+}
+
+int HostSession::runScanConfig()
+{
+    ScanConfigRun scan(m_options);
+    QString error;
+    if (!scan.open(&error)) {
+        fail(error);
+        return m_exitCode.toInt();
+    }
+    connect(&scan, &ScanConfigRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        QApplication::exit(m_exitCode.toInt());
+    });
+    scan.start();
+    QApplication::exec();
+    return m_exitCode.toInt();
 }
 
 bool HostSession::openLine()
@@ -148,6 +194,9 @@ bool HostSession::openLine()
 
 bool HostSession::applySets()
 {
+    // A module on a line is written once the run is under way (ValueRun).
+    if (!m_line->isSimulated())
+        return true;
     QString error;
     for (const HostOptions::SetRequest& set : qAsConst(m_options.sets)) {
         if (!m_line->current()->setSimulatedValue(set.axis, set.role, set.value, &error))

@@ -17,6 +17,7 @@ class PageGuard;
 class ModuleLine;
 class PageBuilder;
 class ToolPlugin;
+class ValueRun;
 
 // One run of the host: wires the settings store, the plugin, the line and its modules,
 // the window and what the command line asked for. Each of those is a part of its own;
@@ -37,6 +38,11 @@ private:
     bool openLine();
     bool applySets();
     bool buildWindow();
+    // Builds and shows the window, and starts what the command line asked of it.
+    bool showWindow();
+    // --get, and --set on a line: before any window, which then shows their outcome.
+    void runValues();
+    int runScanConfig();
     // Shows the line's current module, its pages made or on their way; false with a
     // reason when the tool does not serve it.
     bool showCurrentModule(QString* error);
@@ -57,4 +63,5 @@ private:
     std::unique_ptr<PageGuard> m_guard;
     std::unique_ptr<ConfigActions> m_configActions;
     std::unique_ptr<CommandLineRun> m_commandLine;
+    std::unique_ptr<ValueRun> m_values;
 };
