@@ -30,7 +30,10 @@ struct Definitions
     QCommandLineOption scan{QStringLiteral("scan"),
                             QStringLiteral("Asks every address of --port (1 to 255) for a module and prints one line "
                                            "per module found: address, module, family, firmware version. With "
-                                           "--dump or --screenshot, does those for every module found.")};
+                                           "--dump or --screenshot, does those for every module found; with one of "
+                                           "--apply-config and --diff-config, that for every module of the file's "
+                                           "type; with --save-config DIR, saves every module to "
+                                           "DIR/MODULE-aADDRESS.json.")};
     QCommandLineOption scanTimeout{QStringLiteral("scan-timeout-ms"),
                                    QStringLiteral("How long a scan waits at each address. Default: from the baud "
                                                   "rate, 9 ms at 115200."),
@@ -71,7 +74,7 @@ struct Definitions
                                            "exits.")};
     QCommandLineOption saveConfig{QStringLiteral("save-config"),
                                   QStringLiteral("Reads every setting the module lets the user write and saves "
-                                                 "them to FILE, then exits."),
+                                                 "them to FILE, then exits. With --scan: a folder."),
                                   QStringLiteral("FILE")};
     QCommandLineOption diffConfig{QStringLiteral("diff-config"),
                                   QStringLiteral("Prints one line per setting in which the module differs from "
@@ -238,11 +241,11 @@ bool HostOptions::checkCombination(QString* error) const
 {
     // A run that quietly leaves out part of what it was asked makes a script believe it
     // was all done: whatever cannot run together is refused before the line is opened.
-    const bool work = dump || !screenshotDir.isEmpty() || !configOptions().isEmpty() || !recordFile.isEmpty()
+    const bool work = !moduleName.isEmpty() || dump || !screenshotDir.isEmpty() || !configOptions().isEmpty() || !recordFile.isEmpty()
         || !sets.isEmpty() || !gets.isEmpty() || !clicks.isEmpty() || scan || !port.isEmpty() || noPages;
     if (listModules && work) {
-        *error = QStringLiteral("--list-modules only lists the module descriptions; it goes with nothing but "
-                                "--modules-dir and --lang");
+        *error = QStringLiteral("--list-modules only lists the module descriptions; it goes without the "
+                                "options of a run on a module");
         return false;
     }
     if (!scan)
