@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asked for. Parsing checks the form of every value; whether an
-// axis, role or object exists is for the session to say once the module is known.
+// What the command line asked for. Parsing checks the form of every value and refuses
+// options that cannot run together; whether an axis, role or object exists is for the
+// session to say once the module is known.
 class HostOptions
 {
 public:
