@@ -320,6 +320,10 @@
         <source>--apply-config: %1 of %2 changed values did not take on %3</source>
         <translation>--apply-config: %1 von %2 geänderten Werten wurden von %3 nicht übernommen</translation>
     </message>
+    <message>
+        <source>address %1: %2</source>
+        <translation>Adresse %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTransfer</name>
@@ -516,11 +520,17 @@
     </message>
     <message numerus="yes">
         <source>Looking for modules on %1: address %2 of %3, %n found</source>
-        <translation><numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform><numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform></translation>
+        <translation>
+            <numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform>
+            <numerusform>Suche Module auf %1: Adresse %2 von %3, %n gefunden</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%n module(s) found on %1</source>
-        <translation><numerusform>%n Modul auf %1 gefunden</numerusform><numerusform>%n Module auf %1 gefunden</numerusform></translation>
+        <translation>
+            <numerusform>%n Modul auf %1 gefunden</numerusform>
+            <numerusform>%n Module auf %1 gefunden</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -828,6 +838,57 @@
     </message>
 </context>
 <context>
+    <name>ScanConfigRun</name>
+    <message>
+        <source>address %1: %2</source>
+        <translation>Adresse %1: %2</translation>
+    </message>
+    <message>
+        <source>--save-config with --scan: the folder %1 does not exist</source>
+        <translation>--save-config mit --scan: der Ordner %1 existiert nicht</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1; %2 left it out</source>
+        <translation>%1; %2 hat es ausgelassen</translation>
+    </message>
+    <message>
+        <source>%1: no module answered on %2</source>
+        <translation>%1: kein Modul hat an %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>--save-config: no module on %1 is known to this program</source>
+        <translation>--save-config: kein Modul an %1 ist diesem Programm bekannt</translation>
+    </message>
+    <message>
+        <source>%1: no module of type %2 (%3) answered on %4</source>
+        <translation>%1: kein Modul vom Typ %2 (%3) hat an %4 geantwortet</translation>
+    </message>
+    <message>
+        <source>address %1: %2: %3; nothing was written</source>
+        <translation>Adresse %1: %2: %3; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: the line %2 was lost: %3</source>
+        <translation>%1: die Verbindung %2 ist verloren: %3</translation>
+    </message>
+    <message>
+        <source>--save-config: %1; no file was written</source>
+        <translation>--save-config: %1; es wurde keine Datei geschrieben</translation>
+    </message>
+    <message>
+        <source>--save-config: %1</source>
+        <translation>--save-config: %1</translation>
+    </message>
+    <message>
+        <source>--save-config: the path of the file saved could not be written to standard output</source>
+        <translation>--save-config: der Pfad der gespeicherten Datei konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+</context>
+<context>
     <name>SerialLink</name>
     <message>
         <source>the module at address %1 on %2 did not say what it is: %3</source>
@@ -952,6 +1013,68 @@
     <message>
         <source>Writing %1 failed: %2</source>
         <translation>Schreiben von %1 fehlgeschlagen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ValueJob</name>
+    <message>
+        <source>could not be read: %1</source>
+        <translation>konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>written, but it could not be read back: %1</source>
+        <translation>geschrieben, aber nicht zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <source>written, but the module reads back %1</source>
+        <translation>geschrieben, aber das Modul liest %1 zurück</translation>
+    </message>
+    <message>
+        <source>the module refused the value: %1</source>
+        <translation>das Modul hat den Wert abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>the write got no answer (%1); the module may or may not hold the value</source>
+        <translation>auf das Schreiben kam keine Antwort (%1); das Modul hält den Wert vielleicht, vielleicht nicht</translation>
+    </message>
+</context>
+<context>
+    <name>ValueRun</name>
+    <message>
+        <source>%1 is read-only</source>
+        <translation>%1 kann nur gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read, so the value written could not be checked</source>
+        <translation>%1 kann nicht gelesen werden, also ließe sich der geschriebene Wert nicht prüfen</translation>
+    </message>
+    <message>
+        <source>%1 must be from %2 to %3</source>
+        <translation>%1 muss zwischen %2 und %3 liegen</translation>
+    </message>
+    <message>
+        <source>--set %1: %2; nothing was written</source>
+        <translation>--set %1: %2; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>--get %1: %2; nothing was read</source>
+        <translation>--get %1: %2; es wurde nichts gelesen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>the values read could not be written to standard output</source>
+        <translation>die gelesenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the line to module %1 was lost: %2</source>
+        <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
     </message>
 </context>
 <context>

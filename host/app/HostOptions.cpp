@@ -30,7 +30,10 @@ struct Definitions
     QCommandLineOption scan{QStringLiteral("scan"),
                             QStringLiteral("Asks every address of --port (1 to 255) for a module and prints one line "
                                            "per module found: address, module, family, firmware version. With "
-                                           "--dump or --screenshot, does those for every module found.")};
+                                           "--dump or --screenshot, does those for every module found; with one of "
+                                           "--apply-config and --diff-config, that for every module of the file's "
+                                           "type; with --save-config DIR, saves every module to "
+                                           "DIR/MODULE-aADDRESS.json.")};
     QCommandLineOption scanTimeout{QStringLiteral("scan-timeout-ms"),
                                    QStringLiteral("How long a scan waits at each address. Default: from the baud "
                                                   "rate, 9 ms at 115200."),
@@ -53,9 +56,15 @@ struct Definitions
                                   QStringLiteral("Writes one PNG per axis to DIR, prints the paths and exits."),
                                   QStringLiteral("DIR")};
     QCommandLineOption set{QStringLiteral("set"),
-                           QStringLiteral("Sets a simulated module's parameter before the pages are shown, "
-                                          "e.g. 0.runCurrent=100. Repeatable."),
+                           QStringLiteral("Sets a parameter by controller role, e.g. 0.runCurrent=100: a simulated "
+                                          "module's before the pages are shown; with --port it is written and read "
+                                          "back first, without a window unless asked for one. Repeatable."),
                            QStringLiteral("AXIS.ROLE=VALUE")};
+    QCommandLineOption get{QStringLiteral("get"),
+                           QStringLiteral("Reads a parameter by controller role and prints AXIS.ROLE, a tab and its "
+                                          "raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any "
+                                          "--set."),
+                           QStringLiteral("AXIS.ROLE")};
     QCommandLineOption click{QStringLiteral("click"),
                              QStringLiteral("Clicks a page's button or check box by object name once the pages "
                                             "are shown, e.g. 0.cbJumperSettings. Repeatable, in order."),
@@ -65,7 +74,7 @@ struct Definitions
                                            "exits.")};
     QCommandLineOption saveConfig{QStringLiteral("save-config"),
                                   QStringLiteral("Reads every setting the module lets the user write and saves "
-                                                 "them to FILE, then exits."),
+                                                 "them to FILE, then exits. With --scan: a folder."),
                                   QStringLiteral("FILE")};
     QCommandLineOption diffConfig{QStringLiteral("diff-config"),
                                   QStringLiteral("Prints one line per setting in which the module differs from "
@@ -95,7 +104,7 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages});
+                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages});
     }
 };
 
@@ -201,11 +210,83 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
             return false;
         sets.append(request);
     }
+    for (const QString& text : parser.values(d.get)) {
+        GetRequest request;
+        if (!parseGet(text, &request, error))
+            return false;
+        gets.append(request);
+    }
     for (const QString& text : parser.values(d.click)) {
         ClickRequest request;
         if (!parseClick(text, &request, error))
             return false;
         clicks.append(request);
+    }
+    return checkCombination(error);
+}
+
+QStringList HostOptions::configOptions() const
+{
+    QStringList given;
+    if (!applyConfig.isEmpty())
+        given.append(QStringLiteral("--apply-config"));
+    if (!saveConfig.isEmpty())
+        given.append(QStringLiteral("--save-config"));
+    if (!diffConfig.isEmpty())
+        given.append(QStringLiteral("--diff-config"));
+    return given;
+}
+
+bool HostOptions::checkCombination(QString* error) const
+{
+    // A run that quietly leaves out part of what it was asked makes a script believe it
+    // was all done: whatever cannot run together is refused before the line is opened.
+    const bool work = !moduleName.isEmpty() || dump || !screenshotDir.isEmpty() || !configOptions().isEmpty() || !recordFile.isEmpty()
+        || !sets.isEmpty() || !gets.isEmpty() || !clicks.isEmpty() || scan || !port.isEmpty() || noPages;
+    if (listModules && work) {
+        *error = QStringLiteral("--list-modules only lists the module descriptions; it goes without the "
+                                "options of a run on a module");
+        return false;
+    }
+    if (!scan)
+        return true;
+    const struct { bool given; const char* name; const char* why; } oneModuleOnly[] = {
+        {!moduleName.isEmpty(), "--module", "each module's description comes from its type"},
+        {!gets.isEmpty(), "--get", "it reads one module"},
+        {!sets.isEmpty(), "--set", "it writes one module"},
+        {!clicks.isEmpty(), "--click", "it clicks on one module's page"},
+        {!recordFile.isEmpty(), "--record", "it records one module's page"},
+        {noPages, "--no-pages", "the pages are what it dumps or shows"},
+    };
+    for (const auto& option : oneModuleOnly) {
+        if (option.given) {
+            *error = QStringLiteral("%1 goes without --scan: %2").arg(QLatin1String(option.name), QLatin1String(option.why));
+            return false;
+        }
+    }
+    const QStringList configs = configOptions();
+    if (configs.size() > 1) {
+        *error = QStringLiteral("--scan takes one of --save-config, --diff-config and --apply-config at a time, "
+                                "not %1")
+                     .arg(configs.join(QStringLiteral(" and ")));
+        return false;
+    }
+    if (!configs.isEmpty() && (dump || !screenshotDir.isEmpty())) {
+        *error = QStringLiteral("--scan with %1 goes without --dump and --screenshot").arg(configs.first());
+        return false;
+    }
+    return true;
+}
+
+bool HostOptions::parseGet(const QString& text, GetRequest* out, QString* error)
+{
+    const int dot = text.indexOf(QLatin1Char('.'));
+    out->text = text;
+    if (dot > 0 && parseAxis(text.left(dot), &out->axis))
+        out->role = text.mid(dot + 1).trimmed();
+    if (out->role.isEmpty() || out->role.contains(QLatin1Char('='))) {
+        *error = QStringLiteral("--get \"%1\": expected AXIS.ROLE, for example 0.runCurrent").arg(text);
+        return false;
     }
     return true;
 }

@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the command line asked for. Parsing checks the form of every value; whether an
-// axis, role or object exists is for the session to say once the module is known.
+// What the command line asked for. Parsing checks the form of every value and refuses
+// options that cannot run together; whether an axis, role or object exists is for the
+// session to say once the module is known.
 class HostOptions
 {
 public:
@@ -15,6 +16,12 @@ public:
         int axis = 0;
         QString role;
         int value = 0;
+    };
+    struct GetRequest
+    {
+        QString text;
+        int axis = 0;
+        QString role;
     };
     struct ClickRequest
     {
@@ -28,6 +35,9 @@ public:
     bool parse(const QStringList& arguments, QString* error);
 
     static QString helpText();
+
+    // The configuration options given, by name, in the order a run does them.
+    QStringList configOptions() const;
 
 
     bool helpRequested = false;
@@ -54,10 +64,13 @@ public:
     int scanTimeoutMs = 0;   // 0: chosen from the baud rate
     int timeoutMs = 0;       // 0: the serial transport's default
     QList<SetRequest> sets;
+    QList<GetRequest> gets;
     QList<ClickRequest> clicks;
 
 private:
     static bool parseSet(const QString& text, SetRequest* out, QString* error);
+    bool checkCombination(QString* error) const;
+    static bool parseGet(const QString& text, GetRequest* out, QString* error);
     static bool parseClick(const QString& text, ClickRequest* out, QString* error);
     static bool parseSeconds(const QString& text, double* out, QString* error);
     static bool parseNumber(const QString& option, const QString& text, int lo, int hi, int* out, QString* error);

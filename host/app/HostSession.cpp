@@ -10,9 +10,11 @@
 #include "ModuleConnection.h"
 #include "PortList.h"
 #include "RememberedConnection.h"
+#include "ScanConfigRun.h"
 #include "SettingsFile.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
+#include "ValueRun.h"
 
 #include <QApplication>
 #include <QDir>
@@ -41,6 +43,7 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 HostSession::~HostSession()
 {
     m_commandLine.reset();
+    m_values.reset();
     m_lineSession.reset();
     m_window.reset();
 }
@@ -56,18 +59,18 @@ int HostSession::run()
 {
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
+    if (m_options.scan && !m_options.configOptions().isEmpty())
+        return runScanConfig();
     if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty())
         return ListRun::printScan(m_options).toInt();
     if (!start()) {
         finish();
         return m_exitCode.toInt();
     }
-    // The shown page asks for its values before the window's first paint, so the line
-    // is busy while the window draws.
-    m_window->activate();
-    m_window->show();
-    // The rest runs inside the event loop, so the pages' deferred work has its turn.
-    QTimer::singleShot(0, this, m_commandLine ? &HostSession::runCommandLine : &HostSession::connectAtStart);
+    if (m_mode.hasValueStep())
+        QTimer::singleShot(0, this, &HostSession::runValues);
+    else
+        showWindow();
     // Ctrl+C or a polite kill ends the run like closing the window, so the pages
     // still write their settings.
     std::signal(SIGINT, requestQuit);
@@ -80,6 +83,58 @@ int HostSession::run()
     signalPoll.start(200);
     QApplication::exec();
     finish();
+    return m_exitCode.toInt();
+}
+
+void HostSession::showWindow()
+{
+    // The shown page asks for its values before the window's first paint, so the line
+    // is busy while the window draws.
+    m_window->activate();
+    m_window->show();
+    // The rest runs inside the event loop, so the pages' deferred work has its turn.
+    QTimer::singleShot(0, this, m_commandLine ? &HostSession::runCommandLine : &HostSession::connectAtStart);
+}
+
+void HostSession::runValues()
+{
+    ModuleLine* line = m_lineSession->line();
+    // A simulated module's values were set before anything read them.
+    m_values = std::make_unique<ValueRun>(line, line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets,
+                                          m_options.gets);
+    m_values->setReportStream(m_options.dump ? stderr : stdout);
+    connect(m_values.get(), &ValueRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        if (code.isFailed() || !m_mode.needsWindow()) {
+            QApplication::exit(m_exitCode.toInt());
+            return;
+        }
+        // The pages are made from what the module holds after the values were written.
+        QString error;
+        if (!m_options.noPages && !m_lineSession->showPages(&error)) {
+            fail(error);
+            QApplication::exit(m_exitCode.toInt());
+            return;
+        }
+        showWindow();
+    });
+    m_values->start();
+}
+
+int HostSession::runScanConfig()
+{
+    ScanConfigRun scan(m_options);
+    QString error;
+    if (!scan.open(&error)) {
+        fail(error);
+        return m_exitCode.toInt();
+    }
+    connect(&scan, &ScanConfigRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        QApplication::exit(m_exitCode.toInt());
+    });
+    scan.start();
+    QApplication::exec();
     return m_exitCode.toInt();
 }
 
@@ -142,7 +197,8 @@ ModuleLine::Setup HostSession::setupFromOptions() const
 std::unique_ptr<LineSession> HostSession::makeLineSession()
 {
     LineSession::Options options;
-    options.noPages = m_options.noPages;
+    // Single values are read and written before any page is made.
+    options.noPages = m_options.noPages || m_mode.hasValueStep();
     // A dump must say the same on every run, so live readings hold still for it.
     options.frozen = m_options.dump;
     auto session = std::make_unique<LineSession>(m_plugin->root(), m_window.get(), options);
@@ -171,6 +227,9 @@ bool HostSession::openLine()
 
 bool HostSession::applySets()
 {
+    // A module on a line is written once the run is under way (ValueRun).
+    if (!m_lineSession->line()->isSimulated())
+        return true;
     QString error;
     for (const HostOptions::SetRequest& set : qAsConst(m_options.sets)) {
         if (!m_lineSession->line()->current()->setSimulatedValue(set.axis, set.role, set.value, &error))

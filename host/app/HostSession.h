@@ -14,6 +14,7 @@ class CommandLineRun;
 class HostWindow;
 class LineSession;
 class ToolPlugin;
+class ValueRun;
 
 // One run of the host: wires the settings store, the plugin, the window, the line it is
 // connected to and what the command line asked for. Each of those is a part of its own.
@@ -39,6 +40,11 @@ private:
     std::unique_ptr<LineSession> makeLineSession();
     bool openLine();
     bool applySets();
+    // Shows the window and starts what the command line asked of it, or connects it.
+    void showWindow();
+    // --get, and --set on a line: before any page, which then shows their outcome.
+    void runValues();
+    int runScanConfig();
     void connectAtStart();
     // Who named the line: the line used last opens the Connect dialog when it fails, and
     // a simulated module named on the command line is not remembered.
@@ -60,4 +66,5 @@ private:
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<LineSession> m_lineSession;
     std::unique_ptr<CommandLineRun> m_commandLine;
+    std::unique_ptr<ValueRun> m_values;
 };

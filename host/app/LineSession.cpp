@@ -115,6 +115,14 @@ bool LineSession::showCurrentModule(QString* error)
     return true;
 }
 
+bool LineSession::showPages(QString* error)
+{
+    if (!m_options.noPages)
+        return true;
+    m_options.noPages = false;
+    return showCurrentModule(error);
+}
+
 void LineSession::rememberAxis(int axis)
 {
     if (ModuleConnection* shown = m_line->current())

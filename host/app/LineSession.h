@@ -41,6 +41,8 @@ public:
 
     ModuleLine* line() const { return m_line.get(); }
     const ModuleLine::Setup& setup() const { return m_setup; }
+    // Makes the pages of the module shown after all, where they were held back.
+    bool showPages(QString* error);
     // Remembers the axis shown of the module shown, for the next time it is shown.
     void rememberAxis(int axis);
 

@@ -13,6 +13,11 @@ public:
     // The run does its work and ends, rather than showing the window until it is
     // closed: it was asked for output or files, or it has no display to show on.
     bool isBatch() const { return m_batch; }
+    // The run reads or writes single values by role (--get, or --set on a line) before
+    // any window is made.
+    bool hasValueStep() const { return m_valueStep; }
+    // The run needs the pages: it was asked for more than single values.
+    bool needsWindow() const { return m_needsWindow; }
     // Asked for nothing, with no display: the pages are rendered to screenshots in a
     // folder of the working directory, so the run still shows something.
     bool rendersFallbackScreenshots() const { return m_fallbackScreenshots; }
@@ -22,6 +27,8 @@ public:
 
 private:
     bool m_batch;
+    bool m_valueStep;
+    bool m_needsWindow;
     bool m_fallbackScreenshots;
     bool m_scansLine;
 };

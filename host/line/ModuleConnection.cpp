@@ -54,6 +54,27 @@ void ModuleConnection::requestAll()
     m_module->requestAllParameters();
 }
 
+Model::KAVIParameter* ModuleConnection::parameter(int axis, const QString& role, QString* error) const
+{
+    if (axis < 0 || axis >= m_description.axisCount()) {
+        *error = tr("module %1 has no axis %2 (axes 0 to %3)")
+                     .arg(m_description.name())
+                     .arg(axis)
+                     .arg(m_description.axisCount() - 1);
+        return nullptr;
+    }
+    Model::KAVIParameter* p = m_module->controller(static_cast<unsigned char>(axis))->parameter(role);
+    if (!p) {
+        *error = tr("\"%1\" is no controller role").arg(role);
+        return nullptr;
+    }
+    if (!p->exists() || p->description().number < 0) {
+        *error = tr("module %1 has no parameter \"%2\"").arg(m_description.name(), role);
+        return nullptr;
+    }
+    return p;
+}
+
 bool ModuleConnection::setSimulatedValue(int axis, const QString& role, int value, QString* error)
 {
     SimulatedModule* sim = m_simulation.get();
@@ -61,22 +82,9 @@ bool ModuleConnection::setSimulatedValue(int axis, const QString& role, int valu
         *error = tr("only a simulated module can be set");
         return false;
     }
-    if (axis < 0 || axis >= m_description.axisCount()) {
-        *error = tr("module %1 has no axis %2 (axes 0 to %3)")
-                     .arg(m_description.name())
-                     .arg(axis)
-                     .arg(m_description.axisCount() - 1);
+    Model::KAVIParameter* p = parameter(axis, role, error);
+    if (!p)
         return false;
-    }
-    Model::KAVIParameter* p = m_module->controller(static_cast<unsigned char>(axis))->parameter(role);
-    if (!p) {
-        *error = tr("\"%1\" is no controller role").arg(role);
-        return false;
-    }
-    if (!p->exists() || p->description().number < 0) {
-        *error = tr("module %1 has no parameter \"%2\"").arg(m_description.name(), role);
-        return false;
-    }
     const Parameter& d = p->description();
     if (!d.isReadable()) {
         *error = tr("%1 cannot be read, so the pages would never see it").arg(role);

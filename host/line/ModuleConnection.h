@@ -12,6 +12,10 @@ class CommandTransport;
 class KAVIModuleInterface;
 class SimulatedModule;
 
+namespace Model {
+class KAVIParameter;
+}
+
 // One connected module as the host keeps it: its description and the module model,
 // built on a command channel. The channel is either a simulated module's, owned here,
 // or a line's, owned by whoever opened the line.
@@ -40,6 +44,10 @@ public:
     int readAll();
     // Queues a read of every parameter behind whatever the pages ask for.
     void requestAll();
+
+    // The parameter of an axis by controller role, one the module has and can be asked
+    // for; null with a reason otherwise.
+    Model::KAVIParameter* parameter(int axis, const QString& role, QString* error) const;
 
     // Sets a parameter in the simulated module by controller role and reads it into the
     // model, as if the module had changed it. Setting a live reading stops the simulated

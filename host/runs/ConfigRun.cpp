@@ -37,9 +37,23 @@ void ConfigRun::begin()
     m_exitCode = ExitCode::Done;
 }
 
+void ConfigRun::warn(const QString& message) const
+{
+    if (m_several)
+        qCWarning(lcHost).noquote() << tr("address %1: %2").arg(m_connection->address()).arg(message);
+    else
+        qCWarning(lcHost).noquote() << message;
+}
+
+bool ConfigRun::printReport(const QString& line) const
+{
+    return HostText::printLine(m_report,
+                               m_several ? QStringLiteral("%1\t%2").arg(m_connection->address()).arg(line) : line);
+}
+
 void ConfigRun::fail(const QString& message)
 {
-    qCWarning(lcHost).noquote() << message;
+    warn(message);
     end(ExitCode::Failed);
 }
 
@@ -109,7 +123,7 @@ void ConfigRun::startDiff(const QString& path)
                                      .arg(d.role)
                                      .arg(d.fileValue)
                                      .arg(valueText(d.moduleKnown, d.moduleValue));
-            if (!HostText::printLine(m_report, line)) {
+            if (!printReport(line)) {
                 fail(tr("--diff-config: the differences could not be written"));
                 return;
             }
@@ -164,16 +178,16 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
                                  .arg(f.wanted)
                                  .arg(valueText(f.heldKnown, f.held))
                                  .arg(f.status);
-        if (!HostText::printLine(m_report, line)) {
+        if (!printReport(line)) {
             fail(tr("--apply-config: the values that did not take could not be written to standard output"));
             return;
         }
     }
     if (!failures.isEmpty()) {
-        qCWarning(lcHost).noquote() << tr("--apply-config: %1 of %2 changed values did not take on %3")
-                                           .arg(failures.size())
-                                           .arg(job->total())
-                                           .arg(m_connection->description().name());
+        warn(tr("--apply-config: %1 of %2 changed values did not take on %3")
+                 .arg(failures.size())
+                 .arg(job->total())
+                 .arg(m_connection->description().name()));
         end(ExitCode::Incomplete);
         return;
     }

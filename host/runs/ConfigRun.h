@@ -29,6 +29,9 @@ public:
     // Where diff and apply report the values that differ or did not take: standard
     // output, unless that carries a dump.
     void setReportStream(FILE* stream) { m_report = stream; }
+    // One of several modules on a line: every line it prints or logs starts with the
+    // module's address, so a reader knows which module it is about.
+    void setOneOfSeveral(bool several) { m_several = several; }
 
     void startSave(const QString& path);
     void startDiff(const QString& path);
@@ -46,9 +49,12 @@ private:
     void fail(const QString& message);
     void end(ExitCode code);
     void applyWritten(ConfigApplyJob* job);
+    void warn(const QString& message) const;
+    bool printReport(const QString& line) const;
 
     ModuleConnection* m_connection;
     FILE* m_report = stdout;
+    bool m_several = false;
     QPointer<ConfigJob> m_job;
     bool m_running = false;
     ExitCode m_exitCode;

@@ -1,0 +1,160 @@
+#include "ScanConfigRun.h"
+
+#include "ConfigReadJob.h"
+#include "ConfigRun.h"
+#include "ConfigTransfer.h"
+#include "HostLog.h"
+#include "HostText.h"
+#include "ModuleConnection.h"
+#include "SerialLink.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ScanConfigRun::ScanConfigRun(const HostOptions& options, QObject* parent)
+    : QObject(parent)
+    , m_options(options)
+{
+    m_option = options.configOptions().value(0);
+    m_path = !options.saveConfig.isEmpty() ? options.saveConfig
+        : !options.diffConfig.isEmpty()    ? options.diffConfig
+                                           : options.applyConfig;
+}
+
+ScanConfigRun::~ScanConfigRun()
+{
+    m_run.reset();
+    delete m_read;
+    m_modules.clear();
+    m_link.reset();
+}
+
+void ScanConfigRun::warn(int address, const QString& message)
+{
+    qCWarning(lcHost).noquote() << tr("address %1: %2").arg(address).arg(message);
+}
+
+bool ScanConfigRun::open(QString* error)
+{
+    const bool saving = m_option == QLatin1String("--save-config");
+    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
+    if (!m_catalog.load(folder, error))
+        return false;
+    // Whatever is wrong with the file or folder is said before the line is asked anything.
+    if (saving && !QFileInfo(m_path).isDir()) {
+        *error = tr("--save-config with --scan: the folder %1 does not exist").arg(QDir::toNativeSeparators(m_path));
+        return false;
+    }
+    if (!saving && !ModuleConfig::load(m_path, &m_config, error)) {
+        *error = tr("%1: %2").arg(m_option, *error);
+        return false;
+    }
+
+    m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
+    if (!m_link->open(error))
+        return false;
+    const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
+                                                    : SerialLink::defaultScanTimeout(m_options.baudRate);
+    const QList<SerialLink::Found> found = m_link->scan(timeout);
+    for (const SerialLink::Found& f : found) {
+        if (!saving && f.identity.moduleType != m_config.moduleType)
+            continue;
+        QString why;
+        const ModuleDescription d = m_catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &why);
+        if (!d.isValid()) {
+            // A module left out is work not done: the run cannot end Done.
+            warn(f.address, tr("%1; %2 left it out").arg(why, m_option));
+            m_code += ExitCode::Incomplete;
+            continue;
+        }
+        m_modules.push_back(
+            std::make_unique<ModuleConnection>(d, m_link->handler(), static_cast<unsigned char>(f.address)));
+    }
+    if (m_modules.empty()) {
+        if (found.isEmpty())
+            *error = tr("%1: no module answered on %2").arg(m_option, m_options.port);
+        else if (saving)
+            *error = tr("--save-config: no module on %1 is known to this program").arg(m_options.port);
+        else
+            *error = tr("%1: no module of type %2 (%3) answered on %4")
+                         .arg(m_option)
+                         .arg(m_config.moduleType)
+                         .arg(m_config.moduleName, m_options.port);
+        return false;
+    }
+    // Not one write anywhere before the file is known to fit every module it concerns.
+    if (!saving) {
+        for (const auto& m : m_modules) {
+            if (!ConfigTransfer(m->module()).check(m_config, error)) {
+                *error = tr("address %1: %2: %3; nothing was written").arg(m->address()).arg(m_option, *error);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void ScanConfigRun::start()
+{
+    QMetaObject::invokeMethod(this, &ScanConfigRun::next, Qt::QueuedConnection);
+}
+
+void ScanConfigRun::next()
+{
+    if (m_next >= m_modules.size()) {
+        emit finished(m_code);
+        return;
+    }
+    if (m_link->state().isLost()) {
+        qCWarning(lcHost).noquote() << tr("%1: the line %2 was lost: %3")
+                                           .arg(m_option, m_options.port, m_link->lostReason());
+        m_code += ExitCode::Failed;
+        emit finished(m_code);
+        return;
+    }
+    ModuleConnection* module = m_modules.at(m_next++).get();
+    if (m_option == QLatin1String("--save-config")) {
+        save(module);
+        return;
+    }
+    m_run = std::make_unique<ConfigRun>(module);
+    m_run->setOneOfSeveral(true);
+    connect(m_run.get(), &ConfigRun::finished, this, &ScanConfigRun::moduleDone);
+    if (m_option == QLatin1String("--diff-config"))
+        m_run->startDiff(m_path);
+    else
+        m_run->startApply(m_path);
+}
+
+void ScanConfigRun::moduleDone(ExitCode code)
+{
+    m_code += code;
+    QMetaObject::invokeMethod(this, &ScanConfigRun::next, Qt::QueuedConnection);
+}
+
+void ScanConfigRun::save(ModuleConnection* module)
+{
+    auto* job = new ConfigReadJob(module->module(), this);
+    m_read = job;
+    connect(job, &ConfigJob::finished, this, [this, job, module]() {
+        job->deleteLater();
+        const int address = module->address();
+        const QString path = QDir(m_path).absoluteFilePath(
+            QStringLiteral("%1-a%2.json").arg(HostText::fileNamePart(module->description().name())).arg(address));
+        QString error;
+        if (job->error() != ConfigJob::NoError) {
+            // The others are still saved; this one's file is not written at all.
+            warn(address, tr("--save-config: %1; no file was written").arg(job->errorText()));
+            moduleDone(ExitCode::Incomplete);
+        } else if (!job->config().save(path, &error)) {
+            warn(address, tr("--save-config: %1").arg(error));
+            moduleDone(ExitCode::Failed);
+        } else if (!HostText::printLine(stdout, QStringLiteral("%1\t%2").arg(address).arg(QDir::toNativeSeparators(path)))) {
+            warn(address, tr("--save-config: the path of the file saved could not be written to standard output"));
+            moduleDone(ExitCode::Failed);
+        } else {
+            moduleDone(ExitCode::Done);
+        }
+    });
+    job->start();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ExitCode.h"
+#include "HostOptions.h"
+#include "ModuleCatalog.h"
+#include "ModuleConfig.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+class ConfigJob;
+class ConfigRun;
+class ModuleConnection;
+class SerialLink;
+
+// --scan with a configuration option: its work done on every module the scan finds
+// that it concerns, one module after the other, and on no other module. --apply-config
+// and --diff-config concern the modules of the file's module type; --save-config every
+// module, each to MODULE-aADDRESS.json in the folder given. Every line printed or
+// logged about a module starts with its address. The codes of the modules add up to
+// the run's: Failed when none is concerned or the file does not fit one of them (then
+// nothing is written anywhere), otherwise the gravest.
+class ScanConfigRun : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ScanConfigRun(const HostOptions& options, QObject* parent = nullptr);
+    ~ScanConfigRun() override;
+
+    // Checks the file or folder, opens the line, scans it and picks the modules; false
+    // with one line in *error, before anything but version requests was sent.
+    bool open(QString* error);
+    // Does the work module by module in the event loop, and ends in finished(), never
+    // before start() returns.
+    void start();
+
+signals:
+    void finished(ExitCode code);
+
+private:
+    void next();
+    void save(ModuleConnection* module);
+    void moduleDone(ExitCode code);
+    void warn(int address, const QString& message);
+
+    HostOptions m_options;
+    QString m_option; // --save-config, --diff-config or --apply-config
+    QString m_path;
+    ModuleCatalog m_catalog;
+    ModuleConfig m_config;
+    std::unique_ptr<SerialLink> m_link;
+    // The modules point into the line's channel: they go first.
+    std::vector<std::unique_ptr<ModuleConnection>> m_modules;
+    std::unique_ptr<ConfigRun> m_run;
+    QPointer<ConfigJob> m_read;
+    size_t m_next = 0;
+    ExitCode m_code;
+};

@@ -1,0 +1,102 @@
+#include "ValueRun.h"
+
+#include "HostLog.h"
+#include "HostText.h"
+#include "KAVIParameter.h"
+#include "ModuleConnection.h"
+#include "ModuleLine.h"
+#include "SerialLink.h"
+#include "ValueJob.h"
+
+ValueRun::ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
+                   const QList<HostOptions::GetRequest>& gets, QObject* parent)
+    : QObject(parent)
+    , m_line(line)
+    , m_sets(sets)
+    , m_gets(gets)
+{
+}
+
+ValueRun::~ValueRun() = default;
+
+void ValueRun::end(ExitCode code)
+{
+    if (m_job)
+        m_job->deleteLater();
+    QMetaObject::invokeMethod(this, [this, code]() { emit finished(code); }, Qt::QueuedConnection);
+}
+
+void ValueRun::start()
+{
+    ModuleConnection* module = m_line->current();
+    QList<ValueJob::Request> requests;
+    QString error;
+    // Not one request before every value is known to fit the module.
+    for (const HostOptions::SetRequest& set : qAsConst(m_sets)) {
+        Model::KAVIParameter* p = module->parameter(set.axis, set.role, &error);
+        const Parameter* d = p ? &p->description() : nullptr;
+        if (d && !d->isWritable())
+            error = tr("%1 is read-only").arg(set.role);
+        else if (d && !d->isReadable())
+            error = tr("%1 cannot be read, so the value written could not be checked").arg(set.role);
+        else if (d && (set.value < d->minimum || set.value > d->maximum))
+            error = tr("%1 must be from %2 to %3").arg(set.role).arg(d->minimum).arg(d->maximum);
+        if (!error.isEmpty()) {
+            qCWarning(lcHost).noquote() << tr("--set %1: %2; nothing was written").arg(set.text, error);
+            end(ExitCode::Failed);
+            return;
+        }
+        requests.append({set.axis, p, true, set.value});
+    }
+    for (const HostOptions::GetRequest& get : qAsConst(m_gets)) {
+        Model::KAVIParameter* p = module->parameter(get.axis, get.role, &error);
+        if (p && !p->description().isReadable())
+            error = tr("%1 cannot be read").arg(get.role);
+        if (!error.isEmpty()) {
+            qCWarning(lcHost).noquote() << tr("--get %1: %2; nothing was read").arg(get.text, error);
+            end(ExitCode::Failed);
+            return;
+        }
+        requests.append({get.axis, p, false, 0});
+    }
+    auto* job = new ValueJob(module->module(), requests, this);
+    m_job = job;
+    connect(job, &ConfigJob::finished, this, [this, job]() { report(job); });
+    job->start();
+}
+
+void ValueRun::report(ValueJob* job)
+{
+    ModuleConnection* module = m_line->current();
+    if (job->error() != ConfigJob::NoError) {
+        qCWarning(lcHost).noquote() << job->errorText();
+        end(ExitCode::Failed);
+        return;
+    }
+    const QList<ValueJob::Outcome> outcomes = job->outcomes();
+    ExitCode code;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        const ValueJob::Outcome& o = outcomes.at(i);
+        const bool isSet = i < m_sets.size();
+        if (!o.ok) {
+            const QString text = isSet ? QStringLiteral("--set ") + m_sets.at(i).text
+                                       : QStringLiteral("--get ") + m_gets.at(i - m_sets.size()).text;
+            qCWarning(lcHost).noquote() << tr("%1: %2").arg(text, o.problem);
+            code += ExitCode::Incomplete;
+        } else if (!isSet) {
+            const HostOptions::GetRequest& get = m_gets.at(i - m_sets.size());
+            if (!HostText::printLine(m_report, QStringLiteral("%1.%2\t%3").arg(get.axis).arg(get.role).arg(o.value))) {
+                qCWarning(lcHost).noquote() << tr("the values read could not be written to standard output");
+                end(ExitCode::Failed);
+                return;
+            }
+        }
+    }
+    // What failed on a lost line failed for that reason, and the run with it.
+    if (m_line->state(module).isLost()) {
+        qCWarning(lcHost).noquote() << tr("the line to module %1 was lost: %2")
+                                           .arg(module->description().name(), m_line->serialLink()->lostReason());
+        code += ExitCode::Failed;
+    }
+    end(code);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ExitCode.h"
+#include "HostOptions.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdio>
+
+class ModuleLine;
+class ValueJob;
+
+// --set on a line and --get: single values of the line's shown module by controller
+// role. Every request is checked against the module's description before anything is
+// sent, and one that does not fit refuses the whole run (Failed). Then the values are
+// written, each read back, and read; every value read is printed as AXIS.ROLE<TAB>VALUE
+// in the order asked. A value that did not take or could not be read is one line on
+// standard error, and the run ends Incomplete.
+class ValueRun : public QObject
+{
+    Q_OBJECT
+public:
+    // sets: the values to write; a simulated module's were set before, and none are
+    // given here.
+    ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
+             const QList<HostOptions::GetRequest>& gets, QObject* parent = nullptr);
+    ~ValueRun() override;
+
+    // Where the values read go: standard output, unless that carries a dump.
+    void setReportStream(FILE* stream) { m_report = stream; }
+
+    // Goes on in the event loop and ends in finished(), never before start() returns.
+    void start();
+
+signals:
+    void finished(ExitCode code);
+
+private:
+    void report(ValueJob* job);
+    void end(ExitCode code);
+
+    ModuleLine* m_line;
+    QList<HostOptions::SetRequest> m_sets;
+    QList<HostOptions::GetRequest> m_gets;
+    FILE* m_report = stdout;
+    QPointer<ValueJob> m_job;
+};

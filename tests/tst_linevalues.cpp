@@ -1,0 +1,185 @@
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "ProgramRun.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+constexpr int TimeoutMs = 100;
+
+QStringList writesIn(const QStringList& log)
+{
+    return log.filter(QRegularExpression(QStringLiteral("\\bcommand=5\\b")));
+}
+
+// Everything but the version requests that tell the host which module it talks to.
+QStringList beyondVersionIn(const QStringList& log)
+{
+    QStringList others;
+    for (const QString& line : log) {
+        if (!line.contains(QStringLiteral("command=136 ")))
+            others.append(line);
+    }
+    return others;
+}
+
+// The lines the host logged.
+QStringList errorLines(const QString& err)
+{
+    return err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+// Single values by role from the command line, --get and --set, on a simulated module
+// and on a line.
+class tst_LineValues : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    ProgramRun host(const QStringList& arguments)
+    {
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                               arguments + QStringList({"--settings", m_dir.filePath(QStringLiteral("s.ini"))}));
+    }
+
+    ProgramRun hostOnLine(const ModuleSimProcess& sim, const QStringList& arguments)
+    {
+        return host(QStringList({"--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)}) + arguments);
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void valuesOverLine_data()
+    {
+        QTest::addColumn<QString>("served");  // module-sim's --module
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QStringList>("said"); // one line each on standard error
+        QTest::addColumn<int>("writes");
+
+        // Sets come first whatever the order given, and a value read back as written is done.
+        QTest::newRow("setThenGet") << "Cedar-2" << QStringList()
+                                    << QStringList({"--get", "0.runCurrent", "--set", "0.runCurrent=50", "--get",
+                                                    "1.vsense", "--set", "1.standbyCurrent=3"})
+                                    << 0 << QByteArray("0.runCurrent\t50\n1.vsense\t0\n") << QStringList() << 2;
+        // The host's description lets it write the switch, the module's does not.
+        QTest::newRow("refusedByModule")
+            << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << QStringList()
+            << QStringList({"--set", "0.leftSwitchDisable=1", "--get", "0.runCurrent"}) << 2
+            << QByteArray("0.runCurrent\t128\n")
+            << QStringList({"--set 0.leftSwitchDisable=1: the module refused the value: the parameter is read-only"})
+            << 1;
+        // A write without an answer is not repeated: the module may have taken it. The
+        // get behind it fails too, and says so on its own line.
+        QTest::newRow("writeUnanswered")
+            << "Cedar-2" << QStringList({"--silent-from-write"})
+            << QStringList({"--set", "0.runCurrent=50", "--get", "1.runCurrent"}) << 2 << QByteArray()
+            << QStringList({"--set 0.runCurrent=50: the write got no answer", "--get 1.runCurrent: could not be read"})
+            << 1;
+    }
+
+    void valuesOverLine()
+    {
+        QFETCH(QString, served);
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QStringList, said);
+        QFETCH(int, writes);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(served, QStringList({"--frozen", "--log"}) + faults, &error), qPrintable(error));
+        const ProgramRun run = hostOnLine(sim, arguments);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(run.out, out);
+        const QStringList lines = errorLines(run.err).filter(QStringLiteral("--"));
+        QCOMPARE(lines.size(), said.size());
+        for (int i = 0; i < said.size(); ++i)
+            QVERIFY2(lines.at(i).contains(said.at(i)), qPrintable(lines.at(i)));
+        QCOMPARE(writesIn(sim.requestLog()).size(), writes);
+    }
+
+    // On a simulated module the values are set before anything reads them, and --get
+    // reads what the module then holds.
+    void simulatedModule()
+    {
+        const ProgramRun run = host({"--module", "Cedar-2", "--set", "0.runCurrent=50", "--get", "0.runCurrent", "--get",
+                                     "0.currentScaleStep"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(run.out, QByteArray("0.runCurrent\t50\n0.currentScaleStep\t8\n"));
+    }
+
+    // A dump after --set on a line shows the value written, as read from the module.
+    void setThenDump()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen"}, &error), qPrintable(error));
+        const ProgramRun run = hostOnLine(sim, {"--set", "1.runCurrent=60", "--dump"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QJsonObject page =
+            QJsonDocument::fromJson(run.out).object().value(QStringLiteral("pages")).toArray().at(1).toObject();
+        const QJsonObject runCurrent =
+            page.value(QStringLiteral("parameters")).toObject().value(QStringLiteral("runCurrent")).toObject();
+        QCOMPARE(runCurrent.value(QStringLiteral("value")).toInt(), 60);
+        QVERIFY(runCurrent.value(QStringLiteral("known")).toBool());
+    }
+
+    void refusedBeforeAnything_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        // A bad request among good ones refuses them all.
+        QTest::newRow("outOfRange") << QStringList({"--set", "0.standbyCurrent=3", "--set", "0.runCurrent=256"})
+                                    << "--set 0.runCurrent=256: runCurrent must be from 0 to 255; nothing was written";
+        QTest::newRow("belowRange") << QStringList({"--set", "0.runCurrent=-1"})
+                                    << "--set 0.runCurrent=-1: runCurrent must be from 0 to 255";
+        QTest::newRow("readOnly") << QStringList({"--set", "0.currentScaleStep=4"})
+                                  << "--set 0.currentScaleStep=4: currentScaleStep is read-only";
+        QTest::newRow("unknownAxis") << QStringList({"--get", "0.runCurrent", "--get", "2.runCurrent"})
+                                     << "--get 2.runCurrent: module Cedar-2 has no axis 2 (axes 0 to 1); nothing was read";
+        QTest::newRow("unknownRole") << QStringList({"--set", "0.runCurrent=1", "--get", "0.bogus"})
+                                     << "--get 0.bogus: \"bogus\" is no controller role";
+        // The same module type, described without a run current.
+        QTest::newRow("parameterLacking")
+            << QStringList({"--module", "Cedar-1-NoRunCurrent", "--get", "0.runCurrent"})
+            << "--get 0.runCurrent: module Cedar-1-NoRunCurrent has no parameter \"runCurrent\"";
+        QTest::newRow("notAWholeNumber") << QStringList({"--set", "0.runCurrent=1.5"})
+                                         << "--set \"0.runCurrent=1.5\": expected AXIS.ROLE=VALUE";
+        QTest::newRow("getWithValue") << QStringList({"--get", "0.runCurrent=5"}) << "--get \"0.runCurrent=5\": expected AXIS.ROLE";
+    }
+
+    // Whatever does not fit the module's description is one line and exit code 1, and the
+    // module is asked nothing but what it is.
+    void refusedBeforeAnything()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--log"}, &error), qPrintable(error));
+        const ProgramRun run = hostOnLine(sim, arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        const QStringList lines = errorLines(run.err).filter(QStringLiteral("--"));
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(message), qPrintable(run.err));
+        QCOMPARE(beyondVersionIn(sim.requestLog()), QStringList());
+    }
+};
+
+QTEST_MAIN(tst_LineValues)
+#include "tst_linevalues.moc"

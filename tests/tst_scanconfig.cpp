@@ -1,0 +1,226 @@
+#include "ModuleConfig.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+// Short, so that a scan of 255 addresses stays quick; module-sim answers well within it.
+constexpr int ScanTimeoutMs = 15;
+// Two modules of the files' type and one of another.
+const QString Bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
+// The values of tests/data/config-cedar2.json that differ from Cedar-2's defaults.
+constexpr int ChangedInFile = 6;
+constexpr int ValuesInFile = 14;
+
+QString data(const char* name)
+{
+    return PageFixture::dataPath(QString::fromLatin1(name));
+}
+
+// How many requests of a command went to each address.
+QMap<int, int> perAddress(const QStringList& log, int command)
+{
+    static const QRegularExpression request(QStringLiteral("request address=(\\d+) command=(\\d+) "));
+    QMap<int, int> count;
+    for (const QString& line : log) {
+        const QRegularExpressionMatch m = request.match(line);
+        if (m.hasMatch() && m.captured(2).toInt() == command)
+            ++count[m.captured(1).toInt()];
+    }
+    return count;
+}
+
+QStringList linesOf(const QByteArray& out)
+{
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The host's own lines; Qt's notes on the test's runtime folder are none of them.
+QStringList hostLines(const QString& err)
+{
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("settings-host:")) && !line.contains(QStringLiteral("QStandardPaths")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+// A configuration file and a scan: the file's work is done on every module of its type
+// on the line, and on no other; the options that cannot go together are refused before
+// the line hears anything.
+class tst_ScanConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    ProgramRun host(const ModuleSimProcess& sim, const QStringList& arguments)
+    {
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                               QStringList({"--port", sim.devicePath(), "--settings", m_dir.filePath("s.ini")})
+                                   + arguments);
+    }
+
+    ProgramRun scan(const ModuleSimProcess& sim, const QStringList& arguments)
+    {
+        return host(sim, QStringList({"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs)}) + arguments);
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void diffAndApply_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("linesAt1"); // on standard output, about the module at 1
+        QTest::addColumn<int>("linesAt5");
+        QTest::addColumn<int>("writesPerModule"); // -1: some, at 1
+        QTest::newRow("diff") << "--diff-config" << QStringList() << 3 << ChangedInFile << ChangedInFile << 0;
+        QTest::newRow("apply") << "--apply-config" << QStringList() << 0 << 0 << 0 << ChangedInFile;
+        // The line falls silent at the first write: the module at 1 lists every value it
+        // was to take, the one at 5, read by nobody, every value of the file.
+        QTest::newRow("applyUnanswered") << "--apply-config" << QStringList({"--silent-from-write"}) << 2
+                                         << ChangedInFile << ValuesInFile << -1;
+    }
+
+    void diffAndApply()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, faults);
+        QFETCH(int, exitCode);
+        QFETCH(int, linesAt1);
+        QFETCH(int, linesAt5);
+        QFETCH(int, writesPerModule);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(Bus, QStringList({"--frozen", "--log"}) + faults, &error), qPrintable(error));
+        const ProgramRun run = scan(sim, {"--timeout-ms", "100", option, data("config-cedar2.json")});
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        const QStringList lines = linesOf(run.out);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^1\t[01]\\."))).size(), linesAt1);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\t[01]\\."))).size(), linesAt5);
+        QCOMPARE(lines.size(), linesAt1 + linesAt5);
+        // What the host says of a module names its address too.
+        for (const QString& line : hostLines(run.err))
+            QVERIFY2(line.contains(QRegularExpression(QStringLiteral("address [15]: "))), qPrintable(line));
+
+        const QStringList log = sim.requestLog();
+        const QMap<int, int> writes = perAddress(log, 5);
+        if (writesPerModule >= 0) {
+            QCOMPARE(writes.value(1), writesPerModule);
+            QCOMPARE(writes.value(5), writesPerModule);
+        } else {
+            // The first write silenced the line; the second module's were never answered.
+            QVERIFY(writes.value(1) >= 1);
+        }
+        // The module of another type is asked what it is, and nothing else.
+        QCOMPARE(perAddress(log, 5).value(7), 0);
+        QCOMPARE(perAddress(log, 6).value(7), 0);
+    }
+
+    // Every module found is saved to a file named after it and its address, whatever its type.
+    void saveEveryModule()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(Bus, {"--frozen", "--log"}, &error), qPrintable(error));
+        QTemporaryDir folder;
+        const ProgramRun run = scan(sim, {"--save-config", folder.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        const QDir dir(folder.path());
+        const QStringList names = {"Cedar-2-a1.json", "Cedar-2-a5.json", "Maple-2-a7.json"};
+        QCOMPARE(dir.entryList(QDir::Files, QDir::Name), names);
+        QStringList expected;
+        for (const QString& name : names) {
+            ModuleConfig config;
+            QVERIFY2(ModuleConfig::load(dir.filePath(name), &config, &error), qPrintable(error));
+            QVERIFY2(name.endsWith(QStringLiteral("-a%1.json").arg(config.address)), qPrintable(name));
+            QVERIFY(name.startsWith(config.moduleName));
+            expected.append(QStringLiteral("%1\t%2").arg(config.address).arg(QDir::toNativeSeparators(dir.filePath(name))));
+        }
+        QCOMPARE(linesOf(run.out), expected);
+        QCOMPARE(perAddress(sim.requestLog(), 5), (QMap<int, int>()));
+    }
+
+    void refused_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("scanned"); // the line was asked for its modules first
+
+        // Of what the line holds.
+        QTest::newRow("noModuleOfFilesType") << QStringList({"--apply-config", data("config-larch2.json")})
+                                             << "no module of type 17 (Larch-2) answered" << true;
+        QTest::newRow("fileDoesNotFit") << QStringList({"--apply-config", data("config-out-of-range.json")})
+                                        << "address 1: --apply-config: 1.standbyCurrent: 300 is outside 0 to 255; nothing was written"
+                                        << true;
+        // Of the file or folder, before the line is asked anything.
+        QTest::newRow("malformedFile") << QStringList({"--diff-config", data("config-malformed.json")})
+                                       << "--diff-config: " << false;
+        QTest::newRow("newerFile") << QStringList({"--apply-config", data("config-newer.json")})
+                                   << "format version 2 is newer" << false;
+        QTest::newRow("noFolder") << QStringList({"--save-config", data("no-such-folder")})
+                                  << "--save-config with --scan: the folder" << false;
+        QTest::newRow("fileForFolder") << QStringList({"--save-config", data("config-cedar2.json")})
+                                       << "--save-config with --scan: the folder" << false;
+        // Of options that cannot run together.
+        QTest::newRow("get") << QStringList({"--get", "0.runCurrent"}) << "--get goes without --scan" << false;
+        QTest::newRow("set") << QStringList({"--set", "0.runCurrent=1"}) << "--set goes without --scan" << false;
+        QTest::newRow("module") << QStringList({"--module", "Cedar-2", "--dump"}) << "--module goes without --scan"
+                                << false;
+        QTest::newRow("moduleFile") << QStringList({"--module", data("cedar-sixteenth.json")})
+                                    << "--module goes without --scan" << false;
+        QTest::newRow("click") << QStringList({"--click", "0.cbJumperSettings", "--dump"})
+                               << "--click goes without --scan" << false;
+        QTest::newRow("record") << QStringList({"--record", m_dir.filePath("r.csv"), "--seconds", "1"})
+                                << "--record goes without --scan" << false;
+        QTest::newRow("twoFiles") << QStringList({"--diff-config", data("config-cedar2.json"), "--apply-config",
+                                                  data("config-cedar2.json")})
+                                  << "--scan takes one of" << false;
+        QTest::newRow("fileAndDump") << QStringList({"--apply-config", data("config-cedar2.json"), "--dump"})
+                                     << "--scan with --apply-config goes without --dump and --screenshot" << false;
+        QTest::newRow("fileAndScreenshot") << QStringList({"--save-config", m_dir.path(), "--screenshot", m_dir.path()})
+                                           << "--scan with --save-config goes without --dump" << false;
+        QTest::newRow("address") << QStringList({"--address", "5"}) << "it goes without --address" << false;
+        QTest::newRow("listModules") << QStringList({"--list-modules"}) << "--list-modules only lists" << false;
+    }
+
+    // One line, exit code 1, nothing written; and when the refusal needs no look at the
+    // line, not one request.
+    void refused()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QFETCH(bool, scanned);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(Bus, {"--log"}, &error), qPrintable(error));
+        const ProgramRun run = scan(sim, arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        const QStringList lines = hostLines(run.err);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().contains(message), qPrintable(run.err));
+        // At most the scan's version requests reached the line.
+        const QStringList log = sim.requestLog();
+        int versionRequests = 0;
+        for (int n : perAddress(log, 136))
+            versionRequests += n;
+        QCOMPARE(log.size(), versionRequests);
+        QCOMPARE(versionRequests > 0, scanned);
+    }
+};
+
+QTEST_MAIN(tst_ScanConfig)
+#include "tst_scanconfig.moc"
