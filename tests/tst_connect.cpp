@@ -167,6 +167,42 @@ private slots:
         QVERIFY2(message.contains(QStringLiteral("is not there")), qPrintable(message));
     }
 
+    // A line picked in the dialog whose module does not answer: the dialog comes back with
+    // that line chosen and the reason, and the window holds no page.
+    void failedConnectionAsksAgain()
+    {
+        const QString links = m_dir.filePath(QStringLiteral("links-silent"));
+        QVERIFY(QDir().mkpath(links));
+        const QString port = links + QStringLiteral("/silent");
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--silent-after", "0", "--drop-every", "1"}, &error, port),
+                 qPrintable(error));
+        const QString ini = settingsWithLinkFolder(QStringLiteral("silent.ini"), links);
+        QString message;
+        QString portShown;
+        bool pages = true;
+        const HostWindowScenario scenario(
+            [&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
+                const QPointer<ConnectDialog> first = connectDialog(window);
+                QVERIFY(connectThroughDialog(first, port, 1));
+                QTRY_VERIFY_WITH_TIMEOUT(!first && connectDialog(window), WaitMs);
+                ConnectDialog* dialog = connectDialog(window);
+                message = dialog->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+                portShown = dialog->findChild<QLineEdit*>(QStringLiteral("editPort"))->text();
+                pages = !window->allPages().isEmpty();
+            },
+            HostWindowScenario::Start::AtOnce);
+        HostSession session(options({"--settings", ini, "--timeout-ms", "50"}), false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY2(message.contains(QStringLiteral("did not say what it is")), qPrintable(message));
+        QCOMPARE(portShown, port);
+        QVERIFY(!pages);
+        // Nothing that failed is remembered.
+        QVERIFY(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/port")).toString().isEmpty());
+    }
+
     // Disconnect leaves no page of the old line; another line brings only its own.
     void disconnectAndConnectElsewhere()
     {

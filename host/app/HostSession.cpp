@@ -284,7 +284,8 @@ void HostSession::connectLine(const ModuleLine::Setup& given, Origin origin)
                 return;
             m_lineSession.reset();
             m_window->showStatusLine(error);
-            if (origin == Origin::Memory)
+            // The user picks again, with what failed said and chosen.
+            if (origin != Origin::CommandLine)
                 askForConnection(error, setup);
         });
     });

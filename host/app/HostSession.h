@@ -46,8 +46,9 @@ private:
     void runValues();
     int runScanConfig();
     void connectAtStart();
-    // Who named the line: the line used last opens the Connect dialog when it fails, and
-    // a simulated module named on the command line is not remembered.
+    // Who named the line: a line named on the command line that fails only says so (in
+    // the status line), any other opens the Connect dialog again; and a simulated module
+    // named on the command line is not remembered.
     enum class Origin { CommandLine, Memory, Dialog };
     // Replaces the line the window shows.
     void connectLine(const ModuleLine::Setup& setup, Origin origin);
