@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CommandLineRun.h"
 #include "ConnectDialog.h"
+#include "FirstPaintWatch.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "LineSession.h"
@@ -64,6 +65,8 @@ int HostSession::run()
     // The shown page asks for its values before the window's first paint, so the line
     // is busy while the window draws.
     m_window->activate();
+    if (m_options.quitOnFirstPaint)
+        FirstPaintWatch::reportAndQuit(m_window.get());
     m_window->show();
     // The rest runs inside the event loop, so the pages' deferred work has its turn.
     QTimer::singleShot(0, this, m_commandLine ? &HostSession::runCommandLine : &HostSession::connectAtStart);

@@ -6,8 +6,11 @@ RunMode::RunMode(const HostOptions& options, bool headless)
 {
     const bool askedForWork = options.dump || !options.screenshotDir.isEmpty() || !options.saveConfig.isEmpty()
         || !options.diffConfig.isEmpty() || !options.applyConfig.isEmpty() || !options.recordFile.isEmpty();
-    m_batch = askedForWork || headless;
-    m_fallbackScreenshots = headless && !askedForWork;
+    // Timing the window's start asks for the window itself, shown or not: the start a
+    // user with a display gets, not the batch run that stands in for it without one.
+    const bool windowAskedFor = options.quitOnFirstPaint;
+    m_batch = askedForWork || (headless && !windowAskedFor);
+    m_fallbackScreenshots = headless && !askedForWork && !windowAskedFor;
     m_scansLine = options.scan
         || (!options.port.isEmpty() && !options.addressGiven && !m_batch && options.clicks.isEmpty()
             && options.sets.isEmpty());
