@@ -36,6 +36,12 @@ namespace {
 const QString toolName = QStringLiteral("Settings");
 // A host that has not got there by then never will; the bench goes on without it.
 constexpr int RunLimitMs = 60000;
+// The GUI stall rows: the heartbeat that finds the gaps, the longest gap a user does not
+// take for a hang, and how close to a page's own waited reads a gap that holds them
+// must stay.
+constexpr int HeartbeatMs = 5;
+constexpr double StallGoalMs = 50.0;
+constexpr double PageReadsGoal = 1.1;
 // The module-sim side of every line here: readings that hold still, so that a page is
 // complete once each value has been read, however long the run.
 const QString frozen = QStringLiteral("--frozen");
@@ -56,6 +62,10 @@ struct HostRun
     // but waited for a core, which a host cannot help on a busy machine.
     double longestGapRunMs = 0.0;
     double longestGapQueuedMs = 0.0;
+    // The most requests that the GUI thread waited for itself (a page's own, synchronous
+    // reads) between two heartbeat ticks, and how many of them fell in the longest gap.
+    int mostWaitedInAGap = 0;
+    int waitedInLongestGap = 0;
     QSet<Key> needed; // the readable parameters of the page's axis
     QStringList log; // module-sim's request lines at the end
 };
@@ -148,6 +158,7 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
     QPointer<ToolsInterface> page;
     bool ended = false;
 
+    int waitedSinceTick = 0;
     QPair<qint64, qint64> lastSchedule = threadSchedule();
     const auto noteGap = [&](qint64 now) {
         const double gap = double(now - lastTickNs) / 1e6;
@@ -156,7 +167,10 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
             run.longestGapMs = gap;
             run.longestGapRunMs = double(schedule.first - lastSchedule.first) / 1e6;
             run.longestGapQueuedMs = double(schedule.second - lastSchedule.second) / 1e6;
+            run.waitedInLongestGap = waitedSinceTick;
         }
+        run.mostWaitedInAGap = qMax(run.mostWaitedInAGap, waitedSinceTick);
+        waitedSinceTick = 0;
         lastSchedule = schedule;
         if (windowNs >= 0)
             run.longestGapWithWindowMs = qMax(run.longestGapWithWindowMs, gap);
@@ -185,8 +199,15 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
         page = window->currentPage();
         pageNs = clock.nsecsElapsed();
         // Queued: the answer's own work (the value known, the editor filled) comes first.
-        if (CommandHandler* handler = page->commandHandler())
+        if (CommandHandler* handler = page->commandHandler()) {
             QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
+            // A waited request is announced on the thread that waited for it: this one.
+            QObject::connect(handler, &CommandHandler::exchanged, &context,
+                             [&](const Command&, const Command&, bool waited) {
+                                 if (waited)
+                                     ++waitedSinceTick;
+                             });
+        }
     };
     QTimer heartbeat;
     heartbeat.setTimerType(Qt::PreciseTimer);
@@ -331,6 +352,45 @@ double bareRoundTripMs(const QString& module, const QStringList& lineArguments, 
     return PairBench::median(times);
 }
 
+// The median time of the version request followed by a read of each of the keys,
+// one after another through a bare transport on a line with the same settings: what
+// connecting to a complete page costs on the line at the least.
+double bareReadsMs(const QString& module, const QStringList& lineArguments, int baud, const QSet<Key>& keys,
+                   int count, QString* error)
+{
+    ModuleSimProcess line;
+    if (!line.start(module, lineArguments, error))
+        return -1.0;
+    SerialTransport transport;
+    transport.setPortName(line.devicePath());
+    transport.setBaudRate(baud);
+    if (!transport.open()) {
+        *error = transport.errorString();
+        return -1.0;
+    }
+    QVector<double> times;
+    // The first pays for the line's set-up on both ends; it is not counted.
+    for (int i = 0; i <= count; ++i) {
+        Command reply;
+        QElapsedTimer clock;
+        clock.start();
+        bool ok = transport.transact(versionRequest(), reply);
+        for (const Key& key : keys) {
+            Command read = runCurrentRead();
+            read.setMotorBank(static_cast<unsigned char>(key.first));
+            read.setType(static_cast<unsigned char>(key.second));
+            ok = transport.transact(read, reply) && ok;
+        }
+        if (!ok) {
+            *error = QStringLiteral("a bare read failed: %1").arg(Command::statusText(reply.status()));
+            return -1.0;
+        }
+        if (i > 0)
+            times.append(double(clock.nsecsElapsed()) / 1e6);
+    }
+    return PairBench::median(times);
+}
+
 QString ms(double milliseconds)
 {
     return QStringLiteral("%1 ms").arg(milliseconds, 0, 'f', milliseconds < 10 ? 2 : 1);
@@ -354,31 +414,41 @@ FamilyModule LinkBench::named(const QString& name)
     return m;
 }
 
-RatioRow LinkBench::guiStall(const QString& measure, const QString& module, const QStringList& faults, int runs)
+RatioRow LinkBench::guiStall(const QString& measure, const QString& module, const QStringList& faults, int baud,
+                             int runs)
 {
     RatioRow row;
     row.measure = measure;
-    row.goal = 50;
-    row.unit = QStringLiteral("ms");
     const bool silent = faults.contains(QStringLiteral("--silent-after"));
+    QStringList lineArguments = faults + QStringList{frozen};
+    QStringList speed;
+    if (baud > 0) {
+        lineArguments << QStringLiteral("--baud") << QString::number(baud) << QStringLiteral("--latency-ms")
+                      << QStringLiteral("2");
+        speed << QStringLiteral("--baud") << QString::number(baud);
+    }
     double worst = -1.0;
     double worstWithWindow = 0.0;
     double worstRun = 0.0;
     double worstQueued = 0.0;
+    int worstWaited = 0;
+    int mostWaited = 0;
     QVector<double> ends;
     for (int i = 0; i < runs; ++i) {
         ModuleSimProcess line;
         QString error;
-        if (!line.start(module, faults + QStringList{frozen}, &error)) {
+        if (!line.start(module, lineArguments, &error)) {
             row.note = error;
             return row;
         }
         const QTemporaryDir settings;
         // One module at a known address: a window without --address would scan the line.
-        const HostRun run = runHost({QStringLiteral("--port"), line.devicePath(), QStringLiteral("--address"),
-                                     QStringLiteral("1"), QStringLiteral("--module"), module,
-                                     QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))},
-                                    nullptr, silent ? Ending(pageGaveUp) : Ending(pageComplete), 5);
+        const HostRun run = runHost(QStringList{QStringLiteral("--port"), line.devicePath(), QStringLiteral("--address"),
+                                                QStringLiteral("1"), QStringLiteral("--module"), module,
+                                                QStringLiteral("--settings"),
+                                                settings.filePath(QStringLiteral("host.ini"))}
+                                        + speed,
+                                    nullptr, silent ? Ending(pageGaveUp) : Ending(pageComplete), HeartbeatMs);
         if (!run.finished) {
             row.note = run.error;
             return row;
@@ -388,17 +458,46 @@ RatioRow LinkBench::guiStall(const QString& measure, const QString& module, cons
             worstWithWindow = run.longestGapWithWindowMs;
             worstRun = run.longestGapRunMs;
             worstQueued = run.longestGapQueuedMs;
+            worstWaited = run.waitedInLongestGap;
         }
+        mostWaited = qMax(mostWaited, run.mostWaitedInAGap);
         ends.append(run.elapsedMs);
     }
-    row.absolute = worst;
-    row.floor = QStringLiteral("5 ms heartbeat");
+    QString detail = QStringLiteral("worst of %1: GUI thread ran %2, waited for a core %3; with the window up %4; "
+                                    "%5 after %6")
+                         .arg(runs)
+                         .arg(ms(worstRun), ms(worstQueued), ms(worstWithWindow))
+                         .arg(silent ? QStringLiteral("given up") : QStringLiteral("complete"))
+                         .arg(ms(PairBench::median(ends)));
     row.subject = QStringLiteral("longest gap %1").arg(ms(worst));
-    row.note = QStringLiteral("worst of %1: GUI thread ran %2, waited for a core %3; with the window up %4; %5 after %6")
-                   .arg(runs)
-                   .arg(ms(worstRun), ms(worstQueued), ms(worstWithWindow))
-                   .arg(silent ? QStringLiteral("given up") : QStringLiteral("complete"))
-                   .arg(ms(PairBench::median(ends)));
+
+    // A page that waits for its own reads on the GUI thread stops it for their round
+    // trips at the least; where that is more than the goal, those reads are the floor.
+    double pageReadsMs = 0.0;
+    if (mostWaited > 0 && !silent) {
+        QString error;
+        const double roundTripMs = bareRoundTripMs(module, lineArguments, baud > 0 ? baud : SerialTransport::DefaultBaudRate, 9, &error);
+        if (roundTripMs <= 0) {
+            row.note = error;
+            return row;
+        }
+        pageReadsMs = roundTripMs * mostWaited;
+        detail += QStringLiteral("; %1 of the page's own waited reads in the longest gap").arg(worstWaited);
+        if (pageReadsMs * PageReadsGoal > StallGoalMs) {
+            row.floor = QStringLiteral("page's own reads: %1 x %2 = %3")
+                            .arg(mostWaited)
+                            .arg(ms(roundTripMs), ms(pageReadsMs));
+            row.timeRatio = worst / pageReadsMs;
+            row.goal = PageReadsGoal;
+            row.note = detail;
+            return row;
+        }
+    }
+    row.absolute = worst;
+    row.goal = StallGoalMs;
+    row.unit = QStringLiteral("ms");
+    row.floor = QStringLiteral("%1 ms heartbeat").arg(HeartbeatMs);
+    row.note = detail;
     return row;
 }
 
@@ -490,7 +589,7 @@ RatioRow LinkBench::larchSilentLoad(const FamilyModule& larch, int rounds)
     return row;
 }
 
-QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int baud, int runs)
+QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int baud, double windowPaintMs, int runs)
 {
     RatioRow timeRow;
     timeRow.measure = QStringLiteral("Connect to complete page, %1, %2").arg(module.family).arg(baud);
@@ -502,17 +601,12 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     const QStringList lineArguments{QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--latency-ms"),
                                     QStringLiteral("2"), frozen};
     QString error;
-    const double roundTripMs = bareRoundTripMs(module.name, lineArguments, baud, 9, &error);
-    if (roundTripMs <= 0) {
-        timeRow.note = error;
-        return {timeRow};
-    }
-
     QVector<double> times;
     QVector<double> windows;
     QVector<double> pages;
     QVector<double> gaps;
     int needed = 0;
+    QSet<Key> neededKeys;
     WireCount worst;
     for (int i = 0; i < runs; ++i) {
         ModuleSimProcess line;
@@ -535,6 +629,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         pages.append(run.pageMs);
         gaps.append(run.longestGapMs);
         needed = run.needed.size();
+        neededKeys = run.needed;
         if (needed == 0) {
             timeRow.note = QStringLiteral("axis 0 of %1 has no readable parameter").arg(module.name);
             return {timeRow};
@@ -548,9 +643,19 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
             worst = count;
     }
 
-    const double floorMs = roundTripMs * needed;
+    // The window can be drawn while the module answers: the longer of the two is the
+    // least a complete page can take.
+    const double readsMs = bareReadsMs(module.name, lineArguments, baud, neededKeys, 9, &error);
+    if (readsMs <= 0) {
+        timeRow.note = error;
+        return {timeRow};
+    }
+    const double floorMs = qMax(readsMs, windowPaintMs);
     const double subjectMs = PairBench::median(times);
-    timeRow.floor = QStringLiteral("%1 x %2 = %3").arg(needed).arg(ms(roundTripMs), ms(floorMs));
+    timeRow.floor = QStringLiteral("%1 (window %2, 1 + %3 reads %4)")
+                        .arg(ms(floorMs), ms(windowPaintMs))
+                        .arg(needed)
+                        .arg(ms(readsMs));
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
     // Where the time goes: the host's start up to its window, then the axis's reads up
@@ -669,4 +774,65 @@ QList<RatioRow> LinkBench::scan(int baud, int rounds)
     once.timeRatio = scanNs / singleNs;
     once.note = QStringLiteral("report: an empty address is asked twice, as a dropped request must be");
     return {row, once};
+}
+
+RatioRow LinkBench::scanFirstShown(int baud, int rounds)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Scan, first module shown, %1").arg(baud);
+    row.goal = 1.2;
+    const QStringList bus = {QStringLiteral("--bus"), QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7"),
+                             QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--latency-ms"),
+                             QStringLiteral("2"), frozen};
+    QString error;
+    QVector<double> floors;
+    QVector<double> subjects;
+    QVector<double> ratios;
+    QVector<double> windows;
+    const auto once = [&](bool scanning) {
+        ModuleSimProcess line;
+        if (!line.start(QString(), bus, &error))
+            return -1.0;
+        const QTemporaryDir settings;
+        QStringList arguments{QStringLiteral("--port"), line.devicePath(), QStringLiteral("--baud"),
+                              QString::number(baud), QStringLiteral("--settings"),
+                              settings.filePath(QStringLiteral("host.ini"))};
+        if (!scanning)
+            arguments << QStringLiteral("--address") << QStringLiteral("1");
+        const HostRun run = runHost(arguments, nullptr, pageComplete, 1);
+        if (!run.finished) {
+            error = QStringLiteral("%1: %2").arg(scanning ? QStringLiteral("scan") : QStringLiteral("--address 1"),
+                                                 run.error);
+            return -1.0;
+        }
+        if (scanning)
+            windows.append(run.windowMs);
+        return run.elapsedMs;
+    };
+    for (int round = 0; round < qMax(1, rounds); ++round) {
+        double floorMs = -1.0;
+        double subjectMs = -1.0;
+        // Each goes first in every other round, as in PairBench.
+        if (round % 2 == 0) {
+            floorMs = once(false);
+            subjectMs = floorMs < 0 ? -1.0 : once(true);
+        } else {
+            subjectMs = once(true);
+            floorMs = subjectMs < 0 ? -1.0 : once(false);
+        }
+        if (floorMs < 0 || subjectMs < 0) {
+            row.note = error;
+            return row;
+        }
+        floors.append(floorMs);
+        subjects.append(subjectMs);
+        ratios.append(subjectMs / floorMs);
+    }
+    row.floor = QStringLiteral("--address 1: %1").arg(ms(PairBench::median(floors)));
+    row.subject = ms(PairBench::median(subjects));
+    row.timeRatio = PairBench::median(ratios);
+    row.note = QStringLiteral("median of %1; modules at 1, 5, 7; Cedar-2 at 1 complete; window up at %2")
+                   .arg(floors.size())
+                   .arg(ms(PairBench::median(windows)));
+    return row;
 }

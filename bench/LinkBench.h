@@ -19,8 +19,11 @@ public:
     // The longest gap between two ticks of a 5 ms heartbeat on the GUI thread, from the
     // host's start (in this process, on the module's line) until axis 0 is read and its
     // page made and shown, or, on a line that falls silent, until the line counts as not
-    // answering and the axis's reads have failed. The worst of the runs.
-    static RatioRow guiStall(const QString& measure, const QString& module, const QStringList& faults, int runs);
+    // answering and the axis's reads have failed. The worst of the runs. A baud rate of 0
+    // leaves the line at the pseudo-terminal's own speed. Where the page's own waited
+    // reads alone take longer than the goal allows, the row compares with those.
+    static RatioRow guiStall(const QString& measure, const QString& module, const QStringList& faults, int baud,
+                             int runs);
 
     // The Larch page's show over a line that falls silent after the version answer, on
     // the host's threaded handler, against the three failed requests that make the line
@@ -28,10 +31,10 @@ public:
     static RatioRow larchSilentLoad(const FamilyModule& larch, int rounds);
 
     // From the host's start to a complete axis 0 page on a line emulated at the baud rate:
-    // the time against one bare round trip per readable parameter of axis 0 (the host
-    // reads each before it makes the page), and the requests on the wire against those
-    // parameters. Two rows.
-    static QList<RatioRow> connectToComplete(const FamilyModule& module, int baud, int runs);
+    // the time against the longer of an empty window's first paint (windowPaintMs) and
+    // the version request with a read of each readable parameter of axis 0 sent bare on
+    // the same line, and the requests on the wire against those parameters. Two rows.
+    static QList<RatioRow> connectToComplete(const FamilyModule& module, int baud, double windowPaintMs, int runs);
 
     // The host program's --dump against a module that falls silent after the version
     // answer, as a subprocess: its wall time.
@@ -43,4 +46,9 @@ public:
     // costs two waits, as the scan's second try does) and, for the record, once each
     // without that wait. Two rows.
     static QList<RatioRow> scan(int baud, int rounds);
+
+    // The window on a line with modules at 1, 5 and 7, from the host's start until the
+    // first module's axis 0 page is complete: scanning the line (no --address) against
+    // the same start with --address 1.
+    static RatioRow scanFirstShown(int baud, int rounds);
 };

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTabWidget>
 #include <QThread>
 #include <QVector>
@@ -15,8 +16,9 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +27,20 @@ extern char** environ;
 namespace {
 
 constexpr qint64 runLimitMs = 120 * 1000;
+
+// The peak resident memory of a process's own memory map ("VmHWM"), in KiB; -1 when
+// the kernel does not say.
+qint64 highWaterKib(pid_t pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -39,45 +55,78 @@ qint64 MemoryProbe::peakKib(const QString& program, const QStringList& arguments
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv.front(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        *error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(spawned)));
+    // The child's peak is read from its own memory map while it stops at its exit. The
+    // peak that wait4 reports cannot be used: a child takes over its parent's high-water
+    // mark when it is started, so it would say what this program holds whenever that is
+    // more than the child ever does.
+    const pid_t pid = fork();
+    if (pid < 0) {
+        *error = QStringLiteral("cannot start %1: %2").arg(program, QString::fromLocal8Bit(strerror(errno)));
         return -1;
     }
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec in a program with threads.
+        const int devNull = open("/dev/null", O_RDWR);
+        if (devNull >= 0) {
+            dup2(devNull, STDIN_FILENO);
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execve(argv.front(), argv.data(), environ);
+        _exit(127);
+    }
 
-    // wait4 gives this child's own peak, where getrusage would give the largest of all.
     QElapsedTimer clock;
     clock.start();
     int status = 0;
-    rusage usage{};
+    qint64 peak = -1;
+    bool optionsSet = false;
     for (;;) {
-        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-        if (done == pid)
-            break;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done < 0) {
             *error = QStringLiteral("lost %1").arg(program);
             return -1;
         }
-        if (clock.elapsed() > runLimitMs) {
-            kill(pid, SIGKILL);
-            wait4(pid, &status, 0, &usage);
-            *error = QStringLiteral("%1 did not finish").arg(program);
-            return -1;
+        if (done == 0) {
+            if (clock.elapsed() > runLimitMs) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                *error = QStringLiteral("%1 did not finish").arg(program);
+                return -1;
+            }
+            QThread::msleep(5);
+            continue;
         }
-        QThread::msleep(20);
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        if (!WIFSTOPPED(status))
+            continue;
+        // The first stop is the program's start; from then on its exec and exit stop as
+        // events of their own, so that no other signal is taken for them.
+        if (!optionsSet) {
+            ptrace(PTRACE_SETOPTIONS, pid, nullptr,
+                   reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_TRACEEXEC | PTRACE_O_EXITKILL));
+            optionsSet = true;
+            ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+            continue;
+        }
+        const int event = status >> 16;
+        if (event == PTRACE_EVENT_EXIT)
+            peak = highWaterKib(pid);
+        // A signal meant for the program is passed on; an event's stop is not a signal.
+        const int signal = event == 0 ? WSTOPSIG(status) : 0;
+        ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(intptr_t(signal)));
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         *error = QStringLiteral("%1 %2 failed").arg(program, arguments.join(QLatin1Char(' ')));
         return -1;
     }
-    return usage.ru_maxrss; // KiB on Linux
+    if (peak < 0) {
+        *error = QStringLiteral("the peak memory of %1 could not be read").arg(program);
+        return -1;
+    }
+    return peak;
 }
 
 qint64 MemoryProbe::medianPeakKib(const QString& program, const QStringList& arguments, int runs, QString* error)

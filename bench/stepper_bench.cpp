@@ -9,6 +9,7 @@
 #include "PairBench.h"
 #include "PlotBench.h"
 #include "RatioTable.h"
+#include "StartBench.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -144,7 +145,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption memoryProbe(QStringLiteral("memory-probe"),
                                          QStringLiteral("Internal: show PAGES pages of a module and exit."),
                                          QStringLiteral("MODULE_FILE:PAGES"));
-    parser.addOptions({quick, callgrind, countsOnly, memoryProbe});
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Measures only these parts, comma-separated: pages, window, memory, "
+                                                 "stall, larch, connect, dump, scan."),
+                                  QStringLiteral("PARTS"));
+    parser.addOptions({quick, callgrind, countsOnly, memoryProbe, only});
     parser.process(app);
 
     if (parser.isSet(memoryProbe)) {
@@ -159,6 +164,8 @@ int main(int argc, char* argv[])
         return 2;
     }
     const Plans plans = parser.isSet(quick) ? Plans::quick() : Plans();
+    const QStringList parts = parser.value(only).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto measuring = [&parts](const char* part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
 
     const QList<FamilyModule> modules = FamilyBench::discover(QStringLiteral(STEPPER_MODULES_DIR));
     QList<Measured> builds;
@@ -168,6 +175,8 @@ int main(int argc, char* argv[])
     QList<RatioRow> pending;
     QList<FamilyModule> withPages;
     for (const FamilyModule& module : modules) {
+        if (!measuring("pages") && !measuring("memory"))
+            break;
         FamilyBench bench(module);
         QString reason;
         if (!bench.prepare(&reason)) {
@@ -178,6 +187,8 @@ int main(int argc, char* argv[])
             continue;
         }
         withPages.append(module);
+        if (!measuring("pages"))
+            continue;
         if (!counting)
             say(QStringLiteral("measuring %1 (%2, %3)").arg(module.family, module.name, bench.pageClass()));
 
@@ -218,7 +229,8 @@ int main(int argc, char* argv[])
     }
 
     // The readings plot takes one value per reading and round of trace reads.
-    updates.append({PlotBench::refresh(plans.update),
+    if (measuring("pages"))
+        updates.append({PlotBench::refresh(plans.update),
                     QStringLiteral("Plot refresh, %1 readings of %2 points, %3 rounds")
                         .arg(PlotBench::Readings)
                         .arg(PlotBench::PointsPerReading)
@@ -240,38 +252,65 @@ int main(int argc, char* argv[])
         countNote = error;
     }
 
-    // Before the host runs in this process: a child's peak memory counts in whatever this
-    // process held when it started the child, so the probe holds only while this is small.
-    const RatioRow memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
+    // The host program's own peak, read from its process as it ends (see MemoryProbe).
+    RatioRow memory;
+    if (measuring("memory"))
+        memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
 
-    // The host on a line, as a user meets it: the window's longest wait, a silent module
-    // given up, and connecting to a complete page on a slow line.
+    // The host on a line, as a user meets it: its start, the window's longest wait, a
+    // silent module given up, and connecting to a complete page on a slow line.
     const bool quickRun = parser.isSet(quick);
     const int hostRuns = quickRun ? 1 : 3;
     QList<RatioRow> linkRows;
     const FamilyModule maple = LinkBench::named(QStringLiteral("Maple-2"));
-    say(QStringLiteral("measuring the window's longest wait on a line to %1").arg(maple.name));
-    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, healthy"), maple.name, {}, hostRuns));
-    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, drop every 3"), maple.name,
-                                        {QStringLiteral("--drop-every"), QStringLiteral("3")}, hostRuns));
-    linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, silent after version"), maple.name,
-                                        {QStringLiteral("--silent-after"), QStringLiteral("1")}, hostRuns));
-    say(QStringLiteral("measuring the Larch page on a silent line"));
-    linkRows.append(LinkBench::larchSilentLoad(LinkBench::named(QStringLiteral("Larch-2")), quickRun ? 1 : 3));
-    const QStringList connectModules = quickRun ? QStringList{QStringLiteral("Cedar-2")}
-                                                : QStringList{QStringLiteral("Alder-2"), QStringLiteral("Birch-2"),
-                                                              QStringLiteral("Cedar-2"), QStringLiteral("Hazel-2"),
-                                                              QStringLiteral("Larch-2"), QStringLiteral("Maple-2")};
+    if (measuring("window")) {
+        say(QStringLiteral("measuring the start of the window with %1").arg(maple.name));
+        linkRows.append(StartBench::windowUp(maple.name, quickRun ? 1 : 11));
+    }
+    const QStringList families = quickRun ? QStringList{QStringLiteral("Cedar-2")}
+                                          : QStringList{QStringLiteral("Alder-2"), QStringLiteral("Birch-2"),
+                                                        QStringLiteral("Cedar-2"), QStringLiteral("Hazel-2"),
+                                                        QStringLiteral("Larch-2"), QStringLiteral("Maple-2")};
     const QList<int> bauds = quickRun ? QList<int>{115200} : QList<int>{115200, 9600};
-    for (const int baud : bauds) {
-        for (const QString& name : connectModules) {
-            say(QStringLiteral("measuring a connect to %1 at %2 baud").arg(name).arg(baud));
-            linkRows.append(LinkBench::connectToComplete(LinkBench::named(name), baud, hostRuns));
+    if (measuring("stall")) {
+        say(QStringLiteral("measuring the window's longest wait on a line to %1").arg(maple.name));
+        linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, healthy"), maple.name, {}, 0, hostRuns));
+        linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, drop every 3"), maple.name,
+                                            {QStringLiteral("--drop-every"), QStringLiteral("3")}, 0, hostRuns));
+        linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, silent after version"), maple.name,
+                                            {QStringLiteral("--silent-after"), QStringLiteral("1")}, 0, hostRuns));
+        for (const int baud : bauds) {
+            for (const QString& name : families) {
+                const FamilyModule module = LinkBench::named(name);
+                say(QStringLiteral("measuring the window's longest wait on a line to %1 at %2 baud").arg(name).arg(baud));
+                linkRows.append(LinkBench::guiStall(QStringLiteral("GUI stall, %1, %2").arg(module.family).arg(baud),
+                                                    name, {}, baud, hostRuns));
+            }
         }
     }
-    say(QStringLiteral("measuring --dump of %1 on a silent line").arg(maple.name));
-    linkRows.append(LinkBench::silentDump(maple));
-    linkRows.append(LinkBench::scan(115200, quickRun ? 1 : 3));
+    if (measuring("larch")) {
+        say(QStringLiteral("measuring the Larch page on a silent line"));
+        linkRows.append(LinkBench::larchSilentLoad(LinkBench::named(QStringLiteral("Larch-2")), quickRun ? 1 : 3));
+    }
+    if (measuring("connect")) {
+        // The floor's other half: a window drawn in this process, as the host's is here.
+        const double windowPaintMs = StartBench::emptyWindowPaintMs(quickRun ? 1 : 5);
+        for (const int baud : bauds) {
+            for (const QString& name : families) {
+                say(QStringLiteral("measuring a connect to %1 at %2 baud").arg(name).arg(baud));
+                linkRows.append(LinkBench::connectToComplete(LinkBench::named(name), baud, windowPaintMs, hostRuns));
+            }
+        }
+    }
+    if (measuring("dump")) {
+        say(QStringLiteral("measuring --dump of %1 on a silent line").arg(maple.name));
+        linkRows.append(LinkBench::silentDump(maple));
+    }
+    if (measuring("scan")) {
+        say(QStringLiteral("measuring scans of a line with three modules"));
+        linkRows.append(LinkBench::scan(115200, quickRun ? 1 : 3));
+        linkRows.append(LinkBench::scanFirstShown(115200, quickRun ? 1 : 5));
+    }
 
     RatioTable table;
     for (const QList<Measured>* section : {&builds, &updates, &loads, &serialLoads}) {
@@ -280,7 +319,8 @@ int main(int argc, char* argv[])
     }
     for (const RatioRow& row : qAsConst(linkRows))
         table.add(row);
-    table.add(memory);
+    if (measuring("memory"))
+        table.add(memory);
     for (const RatioRow& row : qAsConst(pending))
         table.add(row);
 

@@ -175,6 +175,17 @@ private slots:
         QCOMPARE(d.value("pages").toArray().size(), 0);
     }
 
+    void quitsOnFirstPaint()
+    {
+        // The bench times the start by this line; a window that never paints, or a
+        // program that stays after it, would hang the bench instead of timing it.
+        QTemporaryDir dir;
+        const Run r = run({"--module", "Maple-2", "--quit-on-first-paint", "--settings", dir.filePath("s.ini")});
+        QVERIFY(!r.crashed);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("painted\n"));
+    }
+
     void everyModuleListsAndDumps()
     {
         const Run list = run({"--list-modules"});

@@ -97,6 +97,9 @@ struct Definitions
     QCommandLineOption noPages{QStringLiteral("no-pages"),
                                QStringLiteral("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
+    QCommandLineOption quitOnFirstPaint{QStringLiteral("quit-on-first-paint"),
+                                        QStringLiteral("Prints \"painted\" once the window is first drawn and "
+                                                       "quits, to time the program's start.")};
 
     void addTo(QCommandLineParser& parser) const
     {
@@ -104,7 +107,8 @@ struct Definitions
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages});
+                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages,
+                           quitOnFirstPaint});
     }
 };
 
@@ -145,6 +149,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     listModules = parser.isSet(d.listModules);
     dump = parser.isSet(d.dump);
     noPages = parser.isSet(d.noPages);
+    quitOnFirstPaint = parser.isSet(d.quitOnFirstPaint);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);

@@ -45,6 +45,7 @@ public:
     bool listModules = false;
     bool dump = false;
     bool noPages = false;    // the window without pages: the bench's baseline
+    bool quitOnFirstPaint = false; // the bench times the start to the window's first paint
     QString moduleName;      // empty: the default module
     QString modulesDir;      // empty: the descriptions shipped with the program
     QString pluginDir;       // empty: the plugin folder shipped with the program

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "CommandLineRun.h"
 #include "ConnectDialog.h"
+#include "FirstPaintWatch.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "LineSession.h"
@@ -88,12 +89,22 @@ int HostSession::run()
 
 void HostSession::showWindow()
 {
-    // The shown page asks for its values before the window's first paint, so the line
-    // is busy while the window draws.
+    // On a line the shown page asks for its values before the window's first paint, so
+    // the line is busy while the window draws.
     m_window->activate();
+    if (m_options.quitOnFirstPaint)
+        FirstPaintWatch::reportAndQuit(m_window.get());
     m_window->show();
     // The rest runs inside the event loop, so the pages' deferred work has its turn.
-    QTimer::singleShot(0, this, m_commandLine ? &HostSession::runCommandLine : &HostSession::connectAtStart);
+    if (m_commandLine) {
+        QTimer::singleShot(0, this, &HostSession::runCommandLine);
+    } else if (m_options.port.isEmpty() && !m_options.moduleName.isEmpty()) {
+        // A simulated module answers on this thread at once, so its pages would be made
+        // before the window is first drawn: the window is seen first, the pages follow.
+        connect(new FirstPaintWatch(m_window.get()), &FirstPaintWatch::painted, this, &HostSession::connectAtStart);
+    } else {
+        QTimer::singleShot(0, this, &HostSession::connectAtStart);
+    }
 }
 
 void HostSession::runValues()

@@ -8,8 +8,11 @@ RunMode::RunMode(const HostOptions& options, bool headless)
         || !options.diffConfig.isEmpty() || !options.applyConfig.isEmpty() || !options.recordFile.isEmpty();
     m_valueStep = !options.gets.isEmpty() || (!options.port.isEmpty() && !options.sets.isEmpty());
     m_needsWindow = !m_valueStep || askedForWork || !options.clicks.isEmpty();
-    m_batch = askedForWork || m_valueStep || headless;
-    m_fallbackScreenshots = headless && !askedForWork && !m_valueStep;
+    // Timing the window's start asks for the window itself, shown or not: the start a
+    // user with a display gets, not the batch run that stands in for it without one.
+    const bool windowAskedFor = options.quitOnFirstPaint;
+    m_batch = askedForWork || m_valueStep || (headless && !windowAskedFor);
+    m_fallbackScreenshots = headless && !askedForWork && !m_valueStep && !windowAskedFor;
     m_scansLine = options.scan
         || (!options.port.isEmpty() && !options.addressGiven && !m_batch && options.clicks.isEmpty()
             && options.sets.isEmpty());

@@ -11,7 +11,8 @@ public:
     RunMode(const HostOptions& options, bool headless);
 
     // The run does its work and ends, rather than showing the window until it is
-    // closed: it was asked for output or files, or it has no display to show on.
+    // closed: it was asked for output or files, or it has no display to show on (unless
+    // it was asked to time the window's start).
     bool isBatch() const { return m_batch; }
     // The run reads or writes single values by role (--get, or --set on a line) before
     // any window is made.
