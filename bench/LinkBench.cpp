@@ -21,6 +21,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -774,6 +777,155 @@ QList<RatioRow> LinkBench::scan(int baud, int rounds)
     once.timeRatio = scanNs / singleNs;
     once.note = QStringLiteral("report: an empty address is asked twice, as a dropped request must be");
     return {row, once};
+}
+
+namespace {
+
+// A configuration of Cedar-2 in which every writable value differs from the module's own:
+// the file a simulated module saves, each value moved one step within its range.
+bool writeDifferingConfig(const QString& host, const QString& path, QString* error)
+{
+    const QTemporaryDir settings;
+    const ProgramRun saved = ProgramRun::run(host, {QStringLiteral("--module"), QStringLiteral("Cedar-2"),
+                                                    QStringLiteral("--save-config"), path, QStringLiteral("--settings"),
+                                                    settings.filePath(QStringLiteral("host.ini"))});
+    QFile file(path);
+    if (saved.exitCode != 0 || !file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("--save-config: %1").arg(saved.err.trimmed());
+        return false;
+    }
+    QJsonObject config = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QString why;
+    const ModuleDescription description = ModuleDescription::load(PageFixture::modulePath(QStringLiteral("Cedar-2")), &why);
+    QJsonArray axes = config.value(QStringLiteral("axes")).toArray();
+    for (int a = 0; a < axes.size(); ++a) {
+        QJsonObject axis = axes.at(a).toObject();
+        QJsonArray parameters = axis.value(QStringLiteral("parameters")).toArray();
+        for (int p = 0; p < parameters.size(); ++p) {
+            QJsonObject parameter = parameters.at(p).toObject();
+            const int number = parameter.value(QStringLiteral("number")).toInt();
+            const qint64 value = parameter.value(QStringLiteral("value")).toVariant().toLongLong();
+            for (const Parameter& d : description.parameters()) {
+                if (d.number == number)
+                    parameter.insert(QStringLiteral("value"), value < d.maximum ? value + 1 : value - 1);
+            }
+            parameters.replace(p, parameter);
+        }
+        axis.insert(QStringLiteral("parameters"), parameters);
+        axes.replace(a, axis);
+    }
+    config.insert(QStringLiteral("axes"), axes);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(QJsonDocument(config).toJson()) < 0) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// A request as module-sim logs it: "request address=A command=C type=T motor=M value=V".
+bool parseLoggedRequest(const QString& line, Command* request)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^request address=(\\d+) command=(\\d+) type=(\\d+) motor=(\\d+) value=(-?\\d+)$"));
+    const QRegularExpressionMatch m = pattern.match(line);
+    if (!m.hasMatch())
+        return false;
+    request->setAddress(static_cast<unsigned char>(m.captured(1).toInt()));
+    request->setCommand(static_cast<unsigned char>(m.captured(2).toInt()));
+    request->setType(static_cast<unsigned short>(m.captured(3).toInt()));
+    request->setMotorBank(static_cast<unsigned char>(m.captured(4).toInt()));
+    request->setValue(m.captured(5).toInt());
+    return true;
+}
+
+} // namespace
+
+RatioRow LinkBench::provisionLine(int baud, int rounds)
+{
+    RatioRow row;
+    row.measure = QStringLiteral("Provision a line, 8 x Cedar-2, %1").arg(baud);
+    row.goal = 1.2;
+    const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
+    const QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("differing.json"));
+    QString error;
+    if (!writeDifferingConfig(host, config, &error)) {
+        row.note = error;
+        return row;
+    }
+    QStringList stations;
+    for (int address = 1; address <= 8; ++address)
+        stations << QStringLiteral("Cedar-2@%1").arg(address);
+    const QStringList bus = {QStringLiteral("--bus"), stations.join(QLatin1Char(',')), QStringLiteral("--baud"),
+                             QString::number(baud), QStringLiteral("--log")};
+    const int scanTimeoutMs = SerialLink::defaultScanTimeout(baud);
+    QVector<double> ratios;
+    QVector<double> subjects;
+    QVector<double> floors;
+    int requests = 0;
+    int writes = 0;
+    for (int round = 0; round < qMax(1, rounds); ++round) {
+        QStringList log;
+        {
+            ModuleSimProcess line;
+            if (!line.start(QString(), bus, &error)) {
+                row.note = error;
+                return row;
+            }
+            QElapsedTimer clock;
+            clock.start();
+            const ProgramRun run = ProgramRun::run(
+                host, {QStringLiteral("--port"), line.devicePath(), QStringLiteral("--baud"), QString::number(baud),
+                       QStringLiteral("--scan"), QStringLiteral("--apply-config"), config, QStringLiteral("--settings"),
+                       dir.filePath(QStringLiteral("host.ini"))});
+            subjects.append(double(clock.nsecsElapsed()) / 1e6);
+            if (run.crashed || run.exitCode != 0) {
+                row.note = QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err.trimmed());
+                return row;
+            }
+            log = line.requestLog();
+        }
+        // The same requests, bare, on a fresh line of the same modules: the scan's at the
+        // scan's wait, the rest at the transport's usual one.
+        ModuleSimProcess line;
+        if (!line.start(QString(), bus, &error)) {
+            row.note = error;
+            return row;
+        }
+        SerialTransport transport;
+        transport.setPortName(line.devicePath());
+        transport.setBaudRate(baud);
+        if (!transport.open()) {
+            row.note = transport.errorString();
+            return row;
+        }
+        const int usualTimeoutMs = transport.timeout();
+        QElapsedTimer clock;
+        clock.start();
+        requests = 0;
+        writes = 0;
+        for (const QString& entry : qAsConst(log)) {
+            Command request;
+            if (!parseLoggedRequest(entry, &request))
+                continue;
+            const bool scanning = request.command() == Command::GetVersion;
+            transport.setTimeout(scanning ? scanTimeoutMs : usualTimeoutMs);
+            transport.setSettleAfterFailure(!scanning);
+            Command reply;
+            transport.transact(request, reply);
+            ++requests;
+            writes += request.command() == Command::SetAxisParameter ? 1 : 0;
+        }
+        floors.append(double(clock.nsecsElapsed()) / 1e6);
+        ratios.append(subjects.last() / floors.last());
+    }
+    row.floor = QStringLiteral("%1 bare: %2").arg(requests).arg(ms(PairBench::median(floors)));
+    row.subject = ms(PairBench::median(subjects));
+    row.timeRatio = PairBench::median(ratios);
+    row.note = QStringLiteral("median of %1; %2 writes; whole program run").arg(ratios.size()).arg(writes);
+    return row;
 }
 
 RatioRow LinkBench::scanFirstShown(int baud, int rounds)

@@ -51,4 +51,8 @@ public:
     // first module's axis 0 page is complete: scanning the line (no --address) against
     // the same start with --address 1.
     static RatioRow scanFirstShown(int baud, int rounds);
+    // `--scan --apply-config FILE` on a line of eight modules of the file's type, every
+    // value differing, against the very requests it made (its scan's, each module's reads,
+    // writes and read-backs) sent bare through the transport at the same waits.
+    static RatioRow provisionLine(int baud, int rounds);
 };

@@ -310,6 +310,7 @@ int main(int argc, char* argv[])
         say(QStringLiteral("measuring scans of a line with three modules"));
         linkRows.append(LinkBench::scan(115200, quickRun ? 1 : 3));
         linkRows.append(LinkBench::scanFirstShown(115200, quickRun ? 1 : 5));
+        linkRows.append(LinkBench::provisionLine(115200, quickRun ? 1 : 3));
     }
 
     RatioTable table;
