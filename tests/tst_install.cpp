@@ -107,25 +107,46 @@ private slots:
         QCOMPARE(file.isExecutable(), executable);
     }
 
+    static QStringList testOnlyDescriptions()
+    {
+        return QStringLiteral(STEPPER_TEST_ONLY_DESCRIPTIONS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    }
+
+    // Every description of the tree but those that only serve the tests.
     void descriptionsAreAllThere()
     {
         const QStringList filter{QStringLiteral("*.json")};
         const QStringList shipped =
             QDir(installed(QStringLiteral(STEPPER_INSTALL_DESCRIPTIONSDIR))).entryList(filter, QDir::Files, QDir::Name);
-        const QStringList source =
+        QStringList expected =
             QDir(QStringLiteral(STEPPER_SOURCE_DIR "/modules/descriptions")).entryList(filter, QDir::Files, QDir::Name);
-        QVERIFY(!source.isEmpty());
-        QCOMPARE(shipped, source);
+        QVERIFY(!expected.isEmpty());
+        const QStringList testOnly = testOnlyDescriptions();
+        for (const QString& name : testOnly) {
+            QVERIFY2(expected.removeOne(name + QStringLiteral(".json")), qPrintable(name));
+            QVERIFY2(!shipped.contains(name + QStringLiteral(".json")), qPrintable(name));
+        }
+        QCOMPARE(shipped, expected);
     }
 
-    void listsTheSameModulesAsTheBuildTree()
+    // The installed program offers no module that only serves the tests.
+    void listsTheModulesOfTheBuildTreeButTheTestOnes()
     {
         const ProgramRun moved = runInstalled({QStringLiteral("--list-modules")});
         QVERIFY2(moved.exitCode == 0 && !moved.crashed, qPrintable(moved.err));
         const ProgramRun build = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), {QStringLiteral("--list-modules")});
         QCOMPARE(build.exitCode, 0);
+        QStringList expected;
+        const QStringList testOnly = testOnlyDescriptions();
+        for (const QString& line : lines(build)) {
+            if (!testOnly.contains(line.section(QLatin1Char('\t'), 0, 0)))
+                expected.append(line);
+        }
         QVERIFY(lines(moved).size() > 10);
-        QCOMPARE(lines(moved), lines(build));
+        QCOMPARE(lines(moved), expected);
+        const ProgramRun refused = runInstalled({QStringLiteral("--module"), QStringLiteral("Cedar-1-ZeroStep"),
+                                                 QStringLiteral("--dump")});
+        QCOMPARE(refused.exitCode, 1);
     }
 
     void dumpsPagesInTheChosenLanguage_data()

@@ -9,6 +9,7 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QSettings>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -60,6 +61,7 @@ struct CsvRow
     qint64 raw = 0;
     double value = 0.0;
     QString unit;
+    QDateTime timeUtc;
 };
 
 QList<CsvRow> parseCsv(const QByteArray& csv, QString* header)
@@ -70,9 +72,10 @@ QList<CsvRow> parseCsv(const QByteArray& csv, QString* header)
         *header = lines.first();
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines.at(i).split(QLatin1Char(','));
-        if (f.size() != 6)
+        if (f.size() != 7)
             return {};
-        rows.append({f.at(0).toLongLong(), f.at(1).toInt(), f.at(2), f.at(3).toLongLong(), f.at(4).toDouble(), f.at(5)});
+        rows.append({f.at(0).toLongLong(), f.at(1).toInt(), f.at(2), f.at(3).toLongLong(), f.at(4).toDouble(), f.at(5),
+                     QDateTime::fromString(f.at(6), Qt::ISODateWithMs)});
     }
     return rows;
 }
@@ -123,7 +126,10 @@ private slots:
         QFETCH(QString, row);
         ReadingLog log;
         log.append(log.add(reading(1, QStringLiteral("r"), unit, factor)), 5, raw);
-        QCOMPARE(QString::fromUtf8(log.toCsv()), QStringLiteral("time_ms,axis,role,raw,value,unit\n") + row + "\n");
+        // Started at the epoch: the wall-clock column is the time_ms after it.
+        QCOMPARE(QString::fromUtf8(log.toCsv(0)),
+                 QStringLiteral("time_ms,axis,role,raw,value,unit,time_utc\n") + row
+                     + QStringLiteral(",1970-01-01T00:00:00.005Z\n"));
     }
 
     // A break starts a new stretch; old samples go, whole stretches first; the CSV puts
@@ -145,8 +151,8 @@ private slots:
         QCOMPARE(log.sampleCount(v), 4);
 
         QString header;
-        const QList<CsvRow> rows = parseCsv(log.toCsv(), &header);
-        QCOMPARE(header, QStringLiteral("time_ms,axis,role,raw,value,unit"));
+        const QList<CsvRow> rows = parseCsv(log.toCsv(0), &header);
+        QCOMPARE(header, QStringLiteral("time_ms,axis,role,raw,value,unit,time_utc"));
         QCOMPARE(rows.size(), 5);
         QCOMPARE(rows.at(1).role, Temperature);
         for (int i = 1; i < rows.size(); ++i)
@@ -348,10 +354,12 @@ private slots:
         QVERIFY2(sim.start(QStringLiteral("Maple-2"), QStringList({"--log"}) + faults, &error), qPrintable(error));
         QTemporaryDir dir;
         const QString csv = dir.filePath(QStringLiteral("readings.csv"));
+        const QDateTime before = QDateTime::currentDateTimeUtc();
         const ProgramRun run = ProgramRun::run(
             QStringLiteral(STEPPER_HOST_PROGRAM),
             {"--port", sim.devicePath(), "--timeout-ms", QString::number(LineTimeoutMs), "--settings",
              dir.filePath(QStringLiteral("s.ini")), "--record", csv, "--seconds", RecordSeconds});
+        const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY2(!run.crashed, qPrintable(run.err));
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         QCOMPARE(run.err.contains(QStringLiteral("reads of the readings failed")), exitCode == 2);
@@ -395,7 +403,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QString header;
         const QList<CsvRow> rows = parseCsv(file.readAll(), &header);
-        QCOMPARE(header, QStringLiteral("time_ms,axis,role,raw,value,unit"));
+        QCOMPARE(header, QStringLiteral("time_ms,axis,role,raw,value,unit,time_utc"));
         const QHash<QString, int> numbers{{Voltage, 150}, {Current, 151}, {Temperature, 152}};
         const QHash<QString, QString> units{{Voltage, "V"}, {Current, "A"}, {Temperature, QString::fromUtf8("°C")}};
         QHash<QString, int> rowsPerReading;
@@ -407,6 +415,11 @@ private slots:
             QCOMPARE(row.value, row.raw * (row.role == Temperature ? 1.0 : 0.1));
             QVERIFY(row.timeMs >= lastTime);
             lastTime = row.timeMs;
+            // The wall-clock time of the same moment: within the run, and the same
+            // distance from time_ms on every row.
+            QVERIFY2(row.timeUtc.isValid() && row.timeUtc.timeSpec() == Qt::UTC, qPrintable(row.role));
+            QVERIFY(row.timeUtc >= before && row.timeUtc <= after);
+            QCOMPARE(row.timeUtc.addMSecs(-row.timeMs), rows.first().timeUtc.addMSecs(-rows.first().timeMs));
             rowsPerReading[QStringLiteral("0/%1").arg(numbers.value(row.role))] += 1;
         }
         int failedOnTheWire = 0;
@@ -421,6 +434,31 @@ private slots:
             failedOnTheWire += unanswered.value(key);
         }
         QCOMPARE(failedOnTheWire > 0, !faults.isEmpty());
+    }
+
+    // --axis chooses the page recorded, whatever axis was shown last time.
+    void recordTheAxisAskedFor()
+    {
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("axis1.csv"));
+        {
+            QSettings settings(dir.filePath(QStringLiteral("s.ini")), QSettings::IniFormat);
+            settings.setValue(QStringLiteral("Host/Modules/Maple-2/axis"), 0);
+        }
+        const ProgramRun run =
+            ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                            {"--module", "Maple-2", "--axis", "1", "--record", csv, "--seconds", "0.5", "--settings",
+                             dir.filePath(QStringLiteral("s.ini"))});
+        QVERIFY2(run.exitCode == 0 && !run.crashed, qPrintable(run.err));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString header;
+        const QList<CsvRow> rows = parseCsv(file.readAll(), &header);
+        QVERIFY(!rows.isEmpty());
+        for (const CsvRow& row : rows) {
+            QCOMPARE(row.axis, 1);
+            QVERIFY(row.timeUtc.isValid());
+        }
     }
 
     void recordRefusesWhatItCannotDo_data()
@@ -442,6 +480,9 @@ private slots:
         QTest::newRow("pageWithoutReadings") << QStringList({"--module", "Cedar-2", "--record", "FILE", "--seconds",
                                                              "0.2"})
                                              << "traces no readings";
+        QTest::newRow("axisTheModuleLacks") << QStringList({"--module", "Maple-2", "--axis", "2", "--record", "FILE",
+                                                            "--seconds", "0.2"})
+                                            << "--axis 2: module Maple-2 has axes 0 to 1";
     }
 
     // One line saying why, exit code 1, and no file.

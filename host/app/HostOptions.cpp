@@ -24,6 +24,10 @@ struct Definitions
     QCommandLineOption address{QStringLiteral("address"),
                                QStringLiteral("Module address on --port, 0 to 255. Default: 1."),
                                QStringLiteral("N")};
+    QCommandLineOption axis{QStringLiteral("axis"),
+                            QStringLiteral("The axis whose page the window opens at, and --record records. "
+                                           "Default: the axis shown last time."),
+                            QStringLiteral("N")};
     QCommandLineOption timeout{QStringLiteral("timeout-ms"),
                                QStringLiteral("How long to wait for each answer on --port. Default: 200."),
                                QStringLiteral("N")};
@@ -106,7 +110,7 @@ struct Definitions
         parser.setApplicationDescription(
             QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
-        parser.addOptions({help, version, module, port, baud, address, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
+        parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
                            get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages,
                            quitOnFirstPaint});
     }
@@ -191,6 +195,8 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
             return false;
     }
 
+    if (parser.isSet(d.axis) && !parseNumber(QStringLiteral("axis"), parser.value(d.axis), 0, 255, &axis, error))
+        return false;
     addressGiven = parser.isSet(d.address);
     scan = parser.isSet(d.scan);
     if (scan && port.isEmpty()) {

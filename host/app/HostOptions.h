@@ -61,6 +61,7 @@ public:
     int baudRate = 0;        // 0: the serial transport's default
     int address = 1;         // the module's address on the line
     bool addressGiven = false; // --address: one module at that address, no scan
+    int axis = -1;           // --axis: the axis shown first; -1: the one shown last time
     bool scan = false;       // ask every address of --port for a module
     int scanTimeoutMs = 0;   // 0: chosen from the baud rate
     int timeoutMs = 0;       // 0: the serial transport's default

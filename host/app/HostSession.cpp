@@ -212,6 +212,7 @@ std::unique_ptr<LineSession> HostSession::makeLineSession()
     options.noPages = m_options.noPages || m_mode.hasValueStep();
     // A dump must say the same on every run, so live readings hold still for it.
     options.frozen = m_options.dump;
+    options.axis = m_options.axis;
     auto session = std::make_unique<LineSession>(m_plugin->root(), m_window.get(), options);
     connect(session.get(), &LineSession::pageMade, this, [this](ToolsInterface* page) {
         // The page the window opens at is recorded from its first reading on.

@@ -106,9 +106,20 @@ bool LineSession::showCurrentModule(QString* error)
     if (!m_options.noPages && firstShown && !m_pages->addModule(index, error))
         return false;
     m_lineView->showCurrent();
-    // A module shown for the first time opens at the axis shown last time.
-    if (firstShown)
-        m_window->setCurrentIndex(AppSettings().value(axisKey(m_line->current()), 0).toInt());
+    // A module shown for the first time opens at the axis asked for, or else at the axis
+    // shown last time.
+    if (firstShown) {
+        const int axes = m_line->current()->description().axisCount();
+        if (m_options.axis >= axes) {
+            *error = tr("--axis %1: module %2 has axes 0 to %3")
+                         .arg(m_options.axis)
+                         .arg(m_line->current()->description().name())
+                         .arg(axes - 1);
+            return false;
+        }
+        m_window->setCurrentIndex(m_options.axis >= 0 ? m_options.axis
+                                                      : AppSettings().value(axisKey(m_line->current()), 0).toInt());
+    }
     m_pages->buildAxis(index, m_window->currentIndex());
     if (firstShown)
         emit moduleShown(m_line->current());

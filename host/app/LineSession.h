@@ -28,6 +28,7 @@ public:
     {
         bool noPages = false;  // the window without pages: the bench's baseline
         bool frozen = false;   // simulated live readings hold still, so two runs read the same
+        int axis = -1;         // the axis a module opens at; -1: the one shown last time
     };
 
     LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent = nullptr);

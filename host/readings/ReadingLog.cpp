@@ -1,5 +1,7 @@
 #include "ReadingLog.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace {
@@ -126,10 +128,10 @@ void ReadingLog::clear()
 
 QByteArray ReadingLog::csvHeader()
 {
-    return QByteArrayLiteral("time_ms,axis,role,raw,value,unit\n");
+    return QByteArrayLiteral("time_ms,axis,role,raw,value,unit,time_utc\n");
 }
 
-QByteArray ReadingLog::toCsv() const
+QByteArray ReadingLog::toCsv(qint64 startedAtMsSinceEpoch) const
 {
     struct Row
     {
@@ -151,7 +153,11 @@ QByteArray ReadingLog::toCsv() const
         const Reading& r = m_entries.at(row.index).reading;
         csv += QByteArray::number(row.timeMs) + ',' + QByteArray::number(r.axis) + ',' + csvField(r.role) + ','
             + QByteArray::number(row.raw) + ',' + QByteArray::number(value(row.index, row.raw), 'g', ValueDigits)
-            + ',' + csvField(r.unit) + '\n';
+            + ',' + csvField(r.unit) + ','
+            + QDateTime::fromMSecsSinceEpoch(startedAtMsSinceEpoch + row.timeMs, Qt::UTC)
+                  .toString(Qt::ISODateWithMs)
+                  .toLatin1()
+            + '\n';
     }
     return csv;
 }

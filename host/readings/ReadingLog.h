@@ -51,8 +51,10 @@ public:
     void clear();
 
     // Every sample, oldest first, under the header line
-    // "time_ms,axis,role,raw,value,unit".
-    QByteArray toCsv() const;
+    // "time_ms,axis,role,raw,value,unit,time_utc": time_ms counts from startedAt (ms since
+    // the epoch), and time_utc gives the same moment as a wall-clock time (ISO 8601 in UTC,
+    // with milliseconds), so that two recordings can be lined up.
+    QByteArray toCsv(qint64 startedAtMsSinceEpoch) const;
     static QByteArray csvHeader();
 
 private:

@@ -179,7 +179,7 @@ void ReadingsPanel::clear()
 bool ReadingsPanel::saveCsv(const QString& path, QString* error) const
 {
     QSaveFile file(path);
-    const QByteArray csv = m_log.toCsv();
+    const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
         *error = tr("the readings could not be written to %1: %2")
                      .arg(QDir::toNativeSeparators(path), file.errorString());

@@ -64,7 +64,7 @@ ExitCode RecordRun::finish(BatchRun& batch, bool goOn)
     if (!m_sawTraces)
         return fail(tr("--record: the page of axis %1 traces no readings, so there is nothing to record")
                         .arg(m_page ? m_page->motorNumber() : 0));
-    const QByteArray csv = m_log.toCsv();
+    const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
     if (m_file.write(csv) != csv.size() || !m_file.commit())
         return fail(tr("--record: %1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
     if (const int failed = m_recorder->failedReads()) {
