@@ -1,9 +1,11 @@
+#include "ElidedLabel.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "PageFixture.h"
 #include "XmlParameterWidget.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -161,7 +163,18 @@ private slots:
         window.showLinkState(QStringLiteral("Line lost"), true);
         QVERIFY(window.isDisconnected());
         QVERIFY(reconnect->isVisible());
-        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Line lost"));
+        // Said once, in the field that stays, whole in its tool tip and elided in the
+        // middle when the bar is short of room.
+        auto* connection = window.findChild<ElidedLabel*>(QStringLiteral("lblConnection"));
+        QVERIFY(connection);
+        const QString whole = QStringLiteral("/dev/ttyUSB0 at 115200 baud: Line lost");
+        QCOMPARE(connection->fullText(), whole);
+        QCOMPARE(connection->toolTip(), whole);
+        QVERIFY(window.statusBar()->currentMessage().isEmpty());
+        connection->resize(connection->fontMetrics().horizontalAdvance(whole) / 2, connection->height());
+        QVERIFY2(connection->text().startsWith(QStringLiteral("/dev")) && connection->text().endsWith(QStringLiteral("lost"))
+                     && connection->text().contains(QChar(0x2026)),
+                 qPrintable(connection->text()));
         // The pages stay as they were: they keep showing the last values read.
         QVERIFY(runEdit->isVisible() && runEdit->isEnabled());
         QCOMPARE(asked.count(), 0);
@@ -233,6 +246,27 @@ private slots:
             QCOMPARE(visited, documented);
         window.close();
         window.removePages();
+    }
+
+    // The Messages box hears of a state once: showing another module of the same line, or
+    // the same state again, adds nothing.
+    void messagesSayAStateOnce()
+    {
+        HostWindow window;
+        auto* messages = window.findChild<QListWidget*>(QStringLiteral("listMessages"));
+        QVERIFY(messages);
+        const QString line = QStringLiteral("/dev/ttyUSB0 at 115200 baud");
+        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 66, line);
+        window.showLinkState(QStringLiteral("Connected"), false);
+        const int said = messages->count();
+        QCOMPARE(said, 2);
+        window.setModule(QStringLiteral("Maple-2 at 5"), QStringLiteral("Maple"), 68, line);
+        window.showLinkState(QStringLiteral("Connected"), false);
+        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 66, line);
+        window.showLinkState(QStringLiteral("Connected"), false);
+        QCOMPARE(messages->count(), said);
+        window.showLinkState(QStringLiteral("Line lost"), true);
+        QCOMPARE(messages->count(), said + 1);
     }
 };
 

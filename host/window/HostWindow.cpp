@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "ElidedLabel.h"
 #include "ReadingsPanel.h"
 #include "StatusPanel.h"
 #include "ToolsBus.h"
@@ -29,7 +30,8 @@ HostWindow::HostWindow(QWidget* parent)
     , ui(new Ui_HostWindow)
 {
     ui->setupUi(this);
-    m_connection = new QLabel(this);
+    m_connection = new ElidedLabel(this);
+    m_connection->setObjectName(QStringLiteral("lblConnection"));
     ui->statusbar->addPermanentWidget(m_connection);
     m_reconnect = new QPushButton(tr("Reconnect"), this);
     m_reconnect->setObjectName(QStringLiteral("btnReconnect"));
@@ -112,9 +114,11 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int var
 {
     setWindowTitle(tr("Stepper settings – %1").arg(name));
     ui->statusPanel->setModule(name, firmware, variant, connection);
+    // Another module on the same line is no news of the line.
+    if (connection != m_connectionText)
+        ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
     m_connectionText = connection;
-    m_connection->setText(connection);
-    ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
+    m_connection->setFullText(connection);
 }
 
 int HostWindow::addSlot(const QString& title, const QString& iconPath, int moduleIndex)
@@ -442,7 +446,7 @@ void HostWindow::clearModules()
     ui->statusPanel->clearSources();
     m_connectionText.clear();
     m_linkState.clear();
-    m_connection->setText(tr("Not connected"));
+    m_connection->setFullText(tr("Not connected"));
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);
     m_reconnect->setVisible(false);
@@ -474,11 +478,13 @@ void HostWindow::showStatusLine(const QString& text)
 
 void HostWindow::showLinkState(const QString& text, bool lost)
 {
+    const bool news = text != m_linkState;
     m_linkState = text;
-    m_connection->setText(tr("%1: %2").arg(m_connectionText, text));
+    // Said once, in the field that stays: a passing message beside it would repeat it.
+    m_connection->setFullText(tr("%1: %2").arg(m_connectionText, text));
     m_reconnect->setVisible(lost);
-    ui->statusPanel->showStatus(QString(), text);
-    ui->statusbar->showMessage(text);
+    if (news)
+        ui->statusPanel->showStatus(QString(), text);
 }
 
 QString HostWindow::linkStateText() const

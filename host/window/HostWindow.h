@@ -109,7 +109,7 @@ private:
     void retitleSources(int moduleIndex);
 
     Ui_HostWindow* ui = nullptr;
-    QLabel* m_connection = nullptr;
+    class ElidedLabel* m_connection = nullptr;
     QPushButton* m_reconnect = nullptr;
     QLabel* m_scanProgress = nullptr;
     // The File menu's actions that need a module.

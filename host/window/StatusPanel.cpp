@@ -31,7 +31,7 @@ void StatusPanel::setModule(const QString& name, const QString& firmware, int va
     ui->dispName->setText(name);
     ui->dispFirmware->setText(firmware);
     ui->dispVariant->setText(QString::number(variant));
-    ui->dispConnection->setText(connection);
+    ui->dispConnection->setFullText(connection);
 }
 
 void StatusPanel::addSource(const QString& key, const QString& axisTitle)
@@ -154,6 +154,11 @@ void StatusPanel::showStatus(const QString& sourceKey, const QString& text)
 
 void StatusPanel::appendLine(const QString& line)
 {
+    // A state said again (the same module shown once more, a reading's note repeated)
+    // tells nothing new and would push the news out of view.
+    if (line == m_lastLine)
+        return;
+    m_lastLine = line;
     ui->listMessages->addItem(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")) + QLatin1String("  ") + line);
     while (ui->listMessages->count() > maximumLines)
         delete ui->listMessages->takeItem(0);

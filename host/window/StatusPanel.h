@@ -47,4 +47,5 @@ private:
     QHash<QString, QLabel*> m_titleLabels;
     QSet<QString> m_unconfirmed;
     QHash<QString, int> m_columns;    // published name -> grid column
+    QString m_lastLine;
 };

@@ -1,0 +1,47 @@
+#include "ElidedLabel.h"
+
+#include <QResizeEvent>
+
+namespace {
+// Enough of a path to tell two apart before the label gives up width to its neighbours.
+constexpr int MinimumCharacters = 12;
+} // namespace
+
+ElidedLabel::ElidedLabel(QWidget* parent)
+    : QLabel(parent)
+{
+    setWordWrap(false);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text)
+{
+    m_fullText = text;
+    setToolTip(text);
+    elide();
+    updateGeometry();
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    const QSize hint = QLabel::minimumSizeHint();
+    return QSize(fontMetrics().averageCharWidth() * MinimumCharacters, hint.height());
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QSize hint = QLabel::sizeHint();
+    return QSize(fontMetrics().horizontalAdvance(m_fullText) + 2 * margin(), hint.height());
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    elide();
+}
+
+void ElidedLabel::elide()
+{
+    const int room = contentsRect().width() - 2 * margin();
+    setText(room > 0 ? fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room) : m_fullText);
+}
