@@ -44,7 +44,12 @@ LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options
     connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
     connect(m_line.get(), &ModuleLine::moduleAdded, this, &LineSession::prepare);
     connect(m_line.get(), &ModuleLine::connectFailed, this, &LineSession::connectFailed);
-    connect(window, &HostWindow::currentTabChanged, m_pages.get(), &PageBuilder::buildAxis);
+    connect(window, &HostWindow::currentTabChanged, this, [this](int module, int tab) {
+        // While a module's tabs go in, the first one is current for a moment: only the
+        // axis it opens at is to be read and made.
+        if (!m_placingModule)
+            m_pages->buildAxis(module, tab);
+    });
     connect(m_line.get(), &ModuleLine::currentChanged, this, [this]() {
         QString error;
         if (!showCurrentModule(&error))
@@ -103,7 +108,10 @@ bool LineSession::showCurrentModule(QString* error)
 {
     const int index = m_line->currentIndex();
     const bool firstShown = !m_pages->hasModule(index);
-    if (!m_options.noPages && firstShown && !m_pages->addModule(index, error))
+    m_placingModule = true;
+    const bool added = m_options.noPages || !firstShown || m_pages->addModule(index, error);
+    m_placingModule = false;
+    if (!added)
         return false;
     m_lineView->showCurrent();
     // A module shown for the first time opens at the axis asked for, or else at the axis
@@ -117,8 +125,10 @@ bool LineSession::showCurrentModule(QString* error)
                          .arg(axes - 1);
             return false;
         }
+        m_placingModule = true;
         m_window->setCurrentIndex(m_options.axis >= 0 ? m_options.axis
                                                       : AppSettings().value(axisKey(m_line->current()), 0).toInt());
+        m_placingModule = false;
     }
     m_pages->buildAxis(index, m_window->currentIndex());
     if (firstShown)

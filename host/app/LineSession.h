@@ -64,6 +64,7 @@ private:
     HostWindow* m_window;
     Options m_options;
     ModuleLine::Setup m_setup;
+    bool m_placingModule = false;
     std::unique_ptr<ModuleLine> m_line;
     std::unique_ptr<PageBuilder> m_pages;
     std::unique_ptr<LineView> m_lineView;
