@@ -511,6 +511,10 @@
         <source>%1 parameter reads of module %2 failed</source>
         <translation>%1 Parameter des Moduls %2 konnten nicht gelesen werden</translation>
     </message>
+    <message>
+        <source>--axis %1: module %2 has axes 0 to %3</source>
+        <translation>--axis %1: Modul %2 hat die Achsen 0 bis %3</translation>
+    </message>
 </context>
 <context>
     <name>LineView</name>
