@@ -325,20 +325,30 @@ Command runCurrentRead()
     return request;
 }
 
+// A module-sim line with a bare transport open on it: the floors' way to the modules, with
+// nothing of the host between.
+bool openBareLine(const QString& module, const QStringList& lineArguments, int baud, ModuleSimProcess* line,
+                  SerialTransport* transport, QString* error)
+{
+    if (!line->start(module, lineArguments, error))
+        return false;
+    transport->setPortName(line->devicePath());
+    transport->setBaudRate(baud);
+    if (!transport->open()) {
+        *error = transport->errorString();
+        return false;
+    }
+    return true;
+}
+
 // The median time of one version request and its answer through a bare transport on a
 // line with the same settings: what one value of a page costs at the least.
 double bareRoundTripMs(const QString& module, const QStringList& lineArguments, int baud, int count, QString* error)
 {
     ModuleSimProcess line;
-    if (!line.start(module, lineArguments, error))
-        return -1.0;
     SerialTransport transport;
-    transport.setPortName(line.devicePath());
-    transport.setBaudRate(baud);
-    if (!transport.open()) {
-        *error = transport.errorString();
+    if (!openBareLine(module, lineArguments, baud, &line, &transport, error))
         return -1.0;
-    }
     QVector<double> times;
     // The first pays for the line's set-up on both ends; it is not counted.
     for (int i = 0; i <= count; ++i) {
@@ -362,15 +372,9 @@ double bareReadsMs(const QString& module, const QStringList& lineArguments, int 
                    int count, QString* error)
 {
     ModuleSimProcess line;
-    if (!line.start(module, lineArguments, error))
-        return -1.0;
     SerialTransport transport;
-    transport.setPortName(line.devicePath());
-    transport.setBaudRate(baud);
-    if (!transport.open()) {
-        *error = transport.errorString();
+    if (!openBareLine(module, lineArguments, baud, &line, &transport, error))
         return -1.0;
-    }
     QVector<double> times;
     // The first pays for the line's set-up on both ends; it is not counted.
     for (int i = 0; i <= count; ++i) {
@@ -890,15 +894,9 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
         // The same requests, bare, on a fresh line of the same modules: the scan's at the
         // scan's wait, the rest at the transport's usual one.
         ModuleSimProcess line;
-        if (!line.start(QString(), bus, &error)) {
-            row.note = error;
-            return row;
-        }
         SerialTransport transport;
-        transport.setPortName(line.devicePath());
-        transport.setBaudRate(baud);
-        if (!transport.open()) {
-            row.note = transport.errorString();
+        if (!openBareLine(QString(), bus, baud, &line, &transport, &error)) {
+            row.note = error;
             return row;
         }
         const int usualTimeoutMs = transport.timeout();
