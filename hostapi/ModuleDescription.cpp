@@ -237,6 +237,16 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
                 return finish();
             }
         }
+        // A unit is a plain unit: what one raw step is worth goes in "formatFactor", so
+        // that a value can be shown in its unit ("500 ms") and not as "50 10 ms".
+        if (!p.unit.isEmpty() && (p.unit.at(0).isDigit() || p.unit.trimmed() != p.unit)) {
+            r.fail(where + QStringLiteral("\"unit\" must be a plain unit such as \"ms\"; a scale goes in \"formatFactor\""));
+            return finish();
+        }
+        if (!p.unit.isEmpty() && !(p.formatFactor > 0.0)) {
+            r.fail(where + QStringLiteral("\"formatFactor\" must be above 0 for a parameter with a unit"));
+            return finish();
+        }
         if (p.minimum > p.maximum) {
             r.fail(where + QStringLiteral("\"min\" is above \"max\""));
             return finish();

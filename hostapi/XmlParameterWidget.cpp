@@ -2,6 +2,7 @@
 
 #include "KAVIParameter.h"
 #include "ModuleDescription.h"
+#include "ParameterText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,12 +49,15 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
         return;
 
     const Parameter& d = parameter->description();
-    const QString tip = tr("AP %1 (%2..%3)").arg(d.number).arg(d.minimum).arg(d.maximum);
+    QString tip = tr("AP %1 (%2..%3)").arg(d.number).arg(d.minimum).arg(d.maximum);
+    if (type != DisplayFlags && type != DisplayList && ParameterText::rawSuffix(d).isEmpty()
+        && !ParameterText::step(d).isEmpty())
+        tip += QLatin1Char('\n') + tr("One step is %1").arg(ParameterText::step(d));
     const bool writable = d.isWritable();
     switch (type) {
     case DisplayFlags: {
         m_checkBox = new QCheckBox(this);
-        m_checkBox->setText(d.label.isEmpty() ? d.name : d.label);
+        m_checkBox->setText(d.label.isEmpty() ? ParameterText::name(d) : ParameterText::label(d));
         connect(m_checkBox, &QCheckBox::clicked, this, [this](bool checked) { writeValue(checked ? 1 : 0); });
         m_editor = m_checkBox;
         break;
@@ -67,7 +71,7 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
                 m_comboBox->addItem(QString::number(v), static_cast<int>(v));
         } else {
             for (const ParameterChoice& c : d.choices)
-                m_comboBox->addItem(c.text, c.value);
+                m_comboBox->addItem(ParameterText::translated(c.text), c.value);
         }
         connect(m_comboBox, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int index) { writeValue(m_comboBox->itemData(index).toLongLong()); });
@@ -78,8 +82,7 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
         m_spinBox = new QSpinBox(this);
         m_spinBox->setRange(d.minimum, d.maximum);
         m_spinBox->setKeyboardTracking(false);
-        if (!d.unit.isEmpty())
-            m_spinBox->setSuffix(QLatin1Char(' ') + d.unit);
+        m_spinBox->setSuffix(ParameterText::rawSuffix(d));
         connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &XmlParameterWidget::writeEdit);
         m_editor = m_spinBox;
         break;

@@ -356,6 +356,48 @@ private slots:
         QCOMPARE(runShown, 100);
     }
 
+    // The Compare table names each parameter and shows its values as the user reads
+    // them, with the raw value the file and the module hold beside them.
+    void compareTableReadsAsTheUserWould_data()
+    {
+        QTest::addColumn<QString>("parameter");
+        QTest::addColumn<QString>("inFile");
+        QTest::addColumn<QString>("inModule");
+        // The ampere figure depends on the page's sense range and jumpers: raw only.
+        QTest::newRow("current") << "Run current" << "100" << "128";
+        QTest::newRow("choice") << "Microstep resolution" << "16 microsteps (4)" << "256 microsteps (8)";
+        QTest::newRow("scaledUnit") << "Power down delay" << "500 ms (50)" << "2000 ms (200)";
+    }
+
+    void compareTableReadsAsTheUserWould()
+    {
+        QFETCH(QString, parameter);
+        QFETCH(QString, inFile);
+        QFETCH(QString, inModule);
+        HostOptions options;
+        QString error;
+        QVERIFY2(options.parse({"settings-host", "--module", "Larch-2", "--settings",
+                                m_dir.filePath(QStringLiteral("w.ini"))},
+                               &error),
+                 qPrintable(error));
+        QStringList row;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            emit window->compareConfigRequested(data("config-larch2-readable.json"));
+            QTRY_VERIFY(shownDialog(window));
+            const QTableWidget* table = shownDialog(window)->table();
+            for (int r = 0; r < table->rowCount(); ++r) {
+                if (table->item(r, 1)->text() != parameter)
+                    continue;
+                for (int c = 0; c < table->columnCount(); ++c)
+                    row << table->item(r, c)->text();
+            }
+            shownDialog(window)->close();
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QCOMPARE(row, QStringList({"0", parameter, inFile, inModule}));
+    }
+
     // The File actions work on the module shown when each starts, here the second of
     // two alike, as jobs the window goes on beside; a Cancel stops once the step on its
     // way is answered.

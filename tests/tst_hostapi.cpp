@@ -164,6 +164,12 @@ private slots:
         // return or direction override may forge another.
         QTest::newRow("lineBreakAndTabsInName") << "broken-name-control.json" << "\"name\" must not hold control";
         QTest::newRow("carriageReturnInFamily") << "broken-family-control.json" << "\"family\" must not hold control";
+        // A value is shown in its unit as raw times formatFactor: a scale written into
+        // the unit would show a delay of 50 as "50 10 ms".
+        QTest::newRow("scaleInUnit") << "broken-unit-with-scale.json"
+                                     << "parameter 1 (powerDownDelay): \"unit\" must be a plain unit";
+        QTest::newRow("unitWithZeroFactor") << "broken-unit-zero-factor.json"
+                                            << "\"formatFactor\" must be above 0 for a parameter with a unit";
         QTest::newRow("directionOverrideInFirmware") << "broken-firmware-control.json"
                                                      << "\"firmware\" must not hold control";
     }

@@ -1,7 +1,28 @@
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "HostWindowScenario.h"
+#include "ModuleDescription.h"
 #include "PageFixture.h"
+#include "ParameterText.h"
 #include "ProgramRun.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDockWidget>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegendMarker>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,6 +70,107 @@ QList<QPair<QByteArray, QByteArray>> textsInSources(const QStringList& folders, 
     }
     if (xml.hasError())
         *error = xml.errorString();
+    return texts;
+}
+
+// Every word of the English source texts of both catalogues that no German text uses
+// as well: a text the window shows that holds one was left in English. Words the two
+// languages share ("Firmware", "Vsense", "Status") are not counted.
+QSet<QString> englishOnlyWords()
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z\u00C0-\u024F]{3,}"));
+    QSet<QString> english;
+    QSet<QString> german;
+    const QDir folder(QStringLiteral(STEPPER_SOURCE_DIR "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*_de.ts")})) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QXmlStreamReader xml(&file);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            QSet<QString>* into = xml.name() == QLatin1String("source") ? &english
+                : (xml.name() == QLatin1String("translation") || xml.name() == QLatin1String("numerusform"))
+                ? &german
+                : nullptr;
+            if (!into)
+                continue;
+            // Option names and placeholders in capitals are the same in every language.
+            QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            text.remove(QRegularExpression(QStringLiteral("--[A-Za-z-]+")));
+            auto it = word.globalMatch(text);
+            while (it.hasNext()) {
+                const QString found = it.next().captured();
+                if (found != found.toUpper())
+                    into->insert(found.toLower());
+            }
+        }
+    }
+    return english.subtract(german);
+}
+
+// What a user can read of a window: its own and its dialogs' texts, labels, buttons, group
+// titles, tabs, list entries, table cells and headers, tool tips, menus, the plot's legend.
+QStringList visibleTexts(QWidget* window)
+{
+    QStringList texts{window->windowTitle()};
+    const auto plain = [](const QString& text) {
+        if (!Qt::mightBeRichText(text))
+            return text;
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    };
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* w : qAsConst(widgets)) {
+        texts << w->toolTip();
+        if (w->isWindow())
+            texts << w->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(w))
+            texts << plain(label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            texts << button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(w))
+            texts << group->title();
+        if (auto* dock = qobject_cast<QDockWidget*>(w))
+            texts << dock->windowTitle();
+        if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                texts << tabs->tabText(i) << tabs->tabToolTip(i);
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+        if (auto* table = qobject_cast<QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (QTableWidgetItem* header = table->horizontalHeaderItem(c))
+                    texts << header->text();
+                for (int r = 0; r < table->rowCount(); ++r) {
+                    if (QTableWidgetItem* item = table->item(r, c))
+                        texts << item->text() << item->toolTip();
+                }
+            }
+        }
+        if (auto* view = qobject_cast<QtCharts::QChartView*>(w)) {
+            for (QtCharts::QLegendMarker* marker : view->chart()->legend()->markers())
+                texts << marker->label();
+            for (QtCharts::QAbstractAxis* axis : view->chart()->axes())
+                texts << axis->titleText();
+        }
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            for (QAction* action : menu->actions())
+                texts << action->text().remove(QLatin1Char('&')) << action->toolTip();
+        }
+        if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* action : bar->actions())
+                texts << action->text().remove(QLatin1Char('&'));
+        }
+    }
+    texts.removeAll(QString());
+    texts.removeDuplicates();
     return texts;
 }
 
@@ -254,6 +376,106 @@ private slots:
                 untranslated << QString::fromUtf8(text.first + " / " + text.second);
         }
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QStringLiteral("; "))));
+    }
+
+    // A window in German shows no English: every text it and its Compare dialog show
+    // is looked through for words only the English texts use. The pages' own texts
+    // that are set as written (the jumper buttons after a click, the Larch vsense
+    // entries) would show up here; none of them is on screen at the start.
+    void windowShowsNoEnglish_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("config");
+        QTest::newRow("alder") << "Alder-2-Egret" << "";
+        QTest::newRow("birch") << "Birch-2" << "";
+        QTest::newRow("cedarWithCompare") << "Cedar-2" << "config-cedar2.json";
+        QTest::newRow("hazel") << "Hazel-2-Thrush" << "";
+        QTest::newRow("larchWithCompare") << "Larch-2" << "config-larch2-readable.json";
+        QTest::newRow("maple") << "Maple-2" << "";
+    }
+
+    void windowShowsNoEnglish()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, config);
+        const QSet<QString> english = englishOnlyWords();
+        QVERIFY(english.contains(QStringLiteral("axis")));
+        QTemporaryDir dir;
+        HostOptions options;
+        QString error;
+        QVERIFY2(options.parse({"settings-host", "--module", module, "--settings", dir.filePath("s.ini")}, &error),
+                 qPrintable(error));
+        installGerman(true);
+        QStringList left;
+        int seen = 0;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("tabPages"));
+            QVERIFY(tabs);
+            // An axis's page is made when its tab is first shown.
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                QTRY_VERIFY(!tabs->currentWidget()->findChild<QLabel*>(QStringLiteral("lblPageComing")));
+            }
+            if (!config.isEmpty()) {
+                emit window->compareConfigRequested(PageFixture::dataPath(config));
+                QTRY_VERIFY(window->findChild<QDialog*>(QStringLiteral("ConfigDialog")));
+            }
+            const QStringList texts = visibleTexts(window);
+            seen = texts.size();
+            static const QRegularExpression word(QStringLiteral("[A-Za-z\u00C0-\u024F]{3,}"));
+            for (const QString& text : texts) {
+                auto it = word.globalMatch(text);
+                while (it.hasNext()) {
+                    if (english.contains(it.next().captured().toLower())) {
+                        left << text;
+                        break;
+                    }
+                }
+            }
+        });
+        HostSession session(options, false);
+        const int exitCode = session.run();
+        installGerman(false);
+        QCOMPARE(exitCode, 0);
+        QVERIFY(seen > 30);
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in English: ") + left.join(QStringLiteral(" | "))));
+    }
+
+    // --help is read before anything else is: the language is found first.
+    void helpInGerman()
+    {
+        const ProgramRun run = runHost({QStringLiteral("--lang"), QStringLiteral("de"), QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        const QString out = QString::fromLocal8Bit(run.out);
+        QVERIFY2(out.startsWith(QStringLiteral("Aufruf: ")), qPrintable(out.left(80)));
+        QVERIFY(out.contains(QStringLiteral("Optionen:")));
+        QVERIFY(out.contains(QStringLiteral("Zeigt diese Hilfe.")));
+        const ProgramRun unknown = runHost({QStringLiteral("--lang=de"), QStringLiteral("--no-such-option")});
+        QCOMPARE(unknown.exitCode, 1);
+        QVERIFY2(unknown.err.contains(QStringLiteral("Unbekannte Option 'no-such-option'.")), qPrintable(unknown.err));
+    }
+
+    // A description's texts reach the user through the catalogue: one it lacks stays
+    // English in every language.
+    void everyDescriptionTextIsInTheCatalogue()
+    {
+        const QStringList catalogue = ParameterText::catalogue();
+        QStringList missing;
+        for (const QString& file : ModuleDescription::descriptionFiles(QStringLiteral(STEPPER_MODULES_DIR))) {
+            QString error;
+            const ModuleDescription d = ModuleDescription::load(file, &error);
+            QVERIFY2(d.isValid(), qPrintable(error));
+            for (const Parameter& p : d.parameters()) {
+                QStringList texts{p.name, p.label, p.unit};
+                for (const ParameterChoice& c : p.choices)
+                    texts << c.text;
+                for (const QString& text : qAsConst(texts)) {
+                    if (!text.isEmpty() && !catalogue.contains(text) && !missing.contains(text))
+                        missing << text;
+                }
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
     }
 
     // The program, run with --lang: German labels, and the same texts where the pages

@@ -267,6 +267,10 @@
         <source>Status</source>
         <translation>Status</translation>
     </message>
+    <message>
+        <source>did not take</source>
+        <translation>nicht übernommen</translation>
+    </message>
 </context>
 <context>
     <name>ConfigJob</name>
@@ -408,6 +412,320 @@
     </message>
 </context>
 <context>
+    <name>DescriptionText</name>
+    <message>
+        <source>Run current</source>
+        <translation>Laufstrom</translation>
+    </message>
+    <message>
+        <source>Standby current</source>
+        <translation>Ruhestrom</translation>
+    </message>
+    <message>
+        <source>Boost current</source>
+        <translation>Boost-Strom</translation>
+    </message>
+    <message>
+        <source>CurrentStepping</source>
+        <translation>Stromschrittweite</translation>
+    </message>
+    <message>
+        <source>Power down delay</source>
+        <translation>Absenkverzögerung</translation>
+    </message>
+    <message>
+        <source>Vsense</source>
+        <translation>Vsense</translation>
+    </message>
+    <message>
+        <source>Microstep resolution</source>
+        <translation>Mikroschrittauflösung</translation>
+    </message>
+    <message>
+        <source>Interpolation</source>
+        <translation>Interpolation</translation>
+    </message>
+    <message>
+        <source>Left limit switch</source>
+        <translation>Linker Endschalter</translation>
+    </message>
+    <message>
+        <source>Right limit switch</source>
+        <translation>Rechter Endschalter</translation>
+    </message>
+    <message>
+        <source>Left limit switch disable</source>
+        <translation>Linken Endschalter abschalten</translation>
+    </message>
+    <message>
+        <source>Right limit switch disable</source>
+        <translation>Rechten Endschalter abschalten</translation>
+    </message>
+    <message>
+        <source>Swap limit switches</source>
+        <translation>Endschalter tauschen</translation>
+    </message>
+    <message>
+        <source>Swap left and right limit switch</source>
+        <translation>Linken und rechten Endschalter tauschen</translation>
+    </message>
+    <message>
+        <source>Soft stop</source>
+        <translation>Sanfter Halt</translation>
+    </message>
+    <message>
+        <source>Soft stop at limit switch</source>
+        <translation>Sanfter Halt am Endschalter</translation>
+    </message>
+    <message>
+        <source>Limit switch configuration</source>
+        <translation>Endschalter-Konfiguration</translation>
+    </message>
+    <message>
+        <source>Interpolate to 256 microsteps</source>
+        <translation>Auf 256 Mikroschritte interpolieren</translation>
+    </message>
+    <message>
+        <source>Supply voltage</source>
+        <translation>Versorgungsspannung</translation>
+    </message>
+    <message>
+        <source>Supply current</source>
+        <translation>Versorgungsstrom</translation>
+    </message>
+    <message>
+        <source>Module temperature</source>
+        <translation>Modultemperatur</translation>
+    </message>
+    <message>
+        <source>Blank time</source>
+        <translation>Austastzeit</translation>
+    </message>
+    <message>
+        <source>Chopper mode</source>
+        <translation>Chopper-Modus</translation>
+    </message>
+    <message>
+        <source>Slope high side</source>
+        <translation>Flankensteilheit High-Side</translation>
+    </message>
+    <message>
+        <source>Slope low side</source>
+        <translation>Flankensteilheit Low-Side</translation>
+    </message>
+    <message>
+        <source>Hysteresis start</source>
+        <translation>Hysterese-Start</translation>
+    </message>
+    <message>
+        <source>Hysteresis end</source>
+        <translation>Hysterese-Ende</translation>
+    </message>
+    <message>
+        <source>Hysteresis decrement</source>
+        <translation>Hysterese-Dekrement</translation>
+    </message>
+    <message>
+        <source>Off time</source>
+        <translation>Ausschaltzeit</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>V</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation>A</translation>
+    </message>
+    <message>
+        <source>°C</source>
+        <translation>°C</translation>
+    </message>
+    <message>
+        <source>full step</source>
+        <translation>Vollschritt</translation>
+    </message>
+    <message>
+        <source>half step</source>
+        <translation>Halbschritt</translation>
+    </message>
+    <message>
+        <source>4 microsteps</source>
+        <translation>4 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>8 microsteps</source>
+        <translation>8 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>16 microsteps</source>
+        <translation>16 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>32 microsteps</source>
+        <translation>32 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>64 microsteps</source>
+        <translation>64 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>128 microsteps</source>
+        <translation>128 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>256 microsteps</source>
+        <translation>256 Mikroschritte</translation>
+    </message>
+    <message>
+        <source>low range (0.165 V)</source>
+        <translation>niedriger Bereich (0.165 V)</translation>
+    </message>
+    <message>
+        <source>high range (0.31 V)</source>
+        <translation>hoher Bereich (0.31 V)</translation>
+    </message>
+    <message>
+        <source>low sensitivity (0.31 V)</source>
+        <translation>niedrige Empfindlichkeit (0.31 V)</translation>
+    </message>
+    <message>
+        <source>high sensitivity (0.165 V)</source>
+        <translation>hohe Empfindlichkeit (0.165 V)</translation>
+    </message>
+    <message>
+        <source>disabled</source>
+        <translation>abgeschaltet</translation>
+    </message>
+    <message>
+        <source>enabled, active high</source>
+        <translation>eingeschaltet, aktiv high</translation>
+    </message>
+    <message>
+        <source>enabled, active low</source>
+        <translation>eingeschaltet, aktiv low</translation>
+    </message>
+</context>
+<context>
+    <name>HostOptions</name>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Zeigt diese Hilfe.</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version.</source>
+        <translation>Zeigt die Version des Programms.</translation>
+    </message>
+    <message>
+        <source>Connects to a simulated module: a module name, a family name (its richest module) or a description file. Default: a Maple module. With --port: the description of the module on the line.</source>
+        <translation>Verbindet mit einem simulierten Modul: ein Modulname, ein Familienname (ihr reichstes Modul) oder eine Beschreibungsdatei. Vorgabe: ein Maple-Modul. Mit --port: die Beschreibung des Moduls an der Leitung.</translation>
+    </message>
+    <message>
+        <source>Talks to a real module on this serial device instead of a simulated one. Without --module the module&apos;s version answer picks its description.</source>
+        <translation>Spricht mit einem echten Modul an dieser seriellen Schnittstelle statt mit einem simulierten. Ohne --module wählt die Versionsantwort des Moduls seine Beschreibung.</translation>
+    </message>
+    <message>
+        <source>Baud rate of --port. Default: 115200.</source>
+        <translation>Baudrate von --port. Vorgabe: 115200.</translation>
+    </message>
+    <message>
+        <source>Module address on --port, 0 to 255. Default: 1.</source>
+        <translation>Moduladresse an --port, 0 bis 255. Vorgabe: 1.</translation>
+    </message>
+    <message>
+        <source>The axis whose page the window opens at, and --record records. Default: the axis shown last time.</source>
+        <translation>Die Achse, deren Seite das Fenster zuerst zeigt und die --record aufzeichnet. Vorgabe: die zuletzt gezeigte Achse.</translation>
+    </message>
+    <message>
+        <source>How long to wait for each answer on --port. Default: 200.</source>
+        <translation>Wie lange auf jede Antwort an --port gewartet wird. Vorgabe: 200.</translation>
+    </message>
+    <message>
+        <source>Asks every address of --port (1 to 255) for a module and prints one line per module found: address, module, family, firmware version. With --dump or --screenshot, does those for every module found; with one of --apply-config and --diff-config, that for every module of the file&apos;s type; with --save-config DIR, saves every module to DIR/MODULE-aADDRESS.json.</source>
+        <translation>Fragt jede Adresse von --port (1 bis 255) nach einem Modul und gibt je gefundenem Modul eine Zeile aus: Adresse, Modul, Familie, Firmwareversion. Mit --dump oder --screenshot geschieht das für jedes gefundene Modul; mit --apply-config oder --diff-config für jedes Modul vom Typ der Datei; mit --save-config ORDNER wird jedes Modul in ORDNER/MODUL-aADRESSE.json gesichert.</translation>
+    </message>
+    <message>
+        <source>How long a scan waits at each address. Default: from the baud rate, 9 ms at 115200.</source>
+        <translation>Wie lange eine Suche an jeder Adresse wartet. Vorgabe: aus der Baudrate, 9 ms bei 115200.</translation>
+    </message>
+    <message>
+        <source>Lists the known modules: name, family, variant and number of axes, separated by tabs.</source>
+        <translation>Listet die bekannten Module auf: Name, Familie, Variante und Zahl der Achsen, durch Tabulatoren getrennt.</translation>
+    </message>
+    <message>
+        <source>Folder of module description files. Default: the descriptions shipped with the program.</source>
+        <translation>Ordner der Modulbeschreibungen. Vorgabe: die mit dem Programm gelieferten Beschreibungen.</translation>
+    </message>
+    <message>
+        <source>Folder of tool plugins. Default: the plugin folder shipped with the program.</source>
+        <translation>Ordner der Werkzeug-Plugins. Vorgabe: der mit dem Programm gelieferte Plugin-Ordner.</translation>
+    </message>
+    <message>
+        <source>Keeps the settings in this INI file instead of the user&apos;s store.</source>
+        <translation>Hält die Einstellungen in dieser INI-Datei statt im Speicher des Benutzers.</translation>
+    </message>
+    <message>
+        <source>Writes one PNG per axis to DIR, prints the paths and exits.</source>
+        <translation>Schreibt je Achse ein PNG nach DIR, gibt die Pfade aus und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Sets a parameter by controller role, e.g. 0.runCurrent=100: a simulated module&apos;s before the pages are shown; with --port it is written and read back first, without a window unless asked for one. Repeatable.</source>
+        <translation>Setzt einen Parameter über seine Rolle, z. B. 0.runCurrent=100: bei einem simulierten Modul, bevor die Seiten gezeigt werden; mit --port wird er zuerst geschrieben und zurückgelesen, ohne Fenster, wenn keins verlangt ist. Wiederholbar.</translation>
+    </message>
+    <message>
+        <source>Reads a parameter by controller role and prints AXIS.ROLE, a tab and its raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any --set.</source>
+        <translation>Liest einen Parameter über seine Rolle und gibt AXIS.ROLE, einen Tabulator und seinen Rohwert aus, z. B. 0.runCurrent. Wiederholbar, in Reihenfolge ausgegeben, nach jedem --set.</translation>
+    </message>
+    <message>
+        <source>Clicks a page&apos;s button or check box by object name once the pages are shown, e.g. 0.cbJumperSettings. Repeatable, in order.</source>
+        <translation>Klickt eine Schaltfläche oder ein Kontrollkästchen einer Seite über den Objektnamen, sobald die Seiten gezeigt sind, z. B. 0.cbJumperSettings. Wiederholbar, in Reihenfolge.</translation>
+    </message>
+    <message>
+        <source>Prints what the pages show and published as one JSON document and exits.</source>
+        <translation>Gibt aus, was die Seiten zeigen und veröffentlicht haben, als ein JSON-Dokument, und beendet sich.</translation>
+    </message>
+    <message>
+        <source>Reads every setting the module lets the user write and saves them to FILE, then exits. With --scan: a folder.</source>
+        <translation>Liest jede Einstellung, die das Modul schreiben lässt, sichert sie in FILE und beendet sich. Mit --scan: ein Ordner.</translation>
+    </message>
+    <message>
+        <source>Prints one line per setting in which the module differs from FILE; exits 0 when none does, 3 when some do.</source>
+        <translation>Gibt je Einstellung, in der das Modul von FILE abweicht, eine Zeile aus; endet mit 0, wenn keine abweicht, mit 3, wenn welche abweichen.</translation>
+    </message>
+    <message>
+        <source>Writes FILE&apos;s settings that differ to the module, each read back; prints those that did not take (exit code 2).</source>
+        <translation>Schreibt die abweichenden Einstellungen aus FILE in das Modul, jede zurückgelesen; gibt die nicht übernommenen aus (Rückgabewert 2).</translation>
+    </message>
+    <message>
+        <source>Shows the pages and messages in this language, e.g. de; C for the texts as written. Default: the user&apos;s locale.</source>
+        <translation>Zeigt Seiten und Meldungen in dieser Sprache, z. B. de; C für die Texte wie geschrieben. Vorgabe: die Sprache des Benutzers.</translation>
+    </message>
+    <message>
+        <source>Records every reading the first shown page traces for --seconds and writes them to FILE as CSV, then exits.</source>
+        <translation>Zeichnet jeden Messwert der zuerst gezeigten Seite für --seconds auf, schreibt sie als CSV nach FILE und beendet sich.</translation>
+    </message>
+    <message>
+        <source>How long --record records.</source>
+        <translation>Wie lange --record aufzeichnet.</translation>
+    </message>
+    <message>
+        <source>Connects the module and opens the window but builds no page, to measure what the pages cost.</source>
+        <translation>Verbindet das Modul und öffnet das Fenster, baut aber keine Seite, um zu messen, was die Seiten kosten.</translation>
+    </message>
+    <message>
+        <source>Prints &quot;painted&quot; once the window is first drawn and quits, to time the program&apos;s start.</source>
+        <translation>Gibt &quot;painted&quot; aus, sobald das Fenster zum ersten Mal gezeichnet ist, und beendet sich, um den Programmstart zu messen.</translation>
+    </message>
+    <message>
+        <source>Shows the Settings tool&apos;s pages for every axis of a stepper module. Without a display it writes screenshots instead.</source>
+        <translation>Zeigt die Seiten des Einstellungswerkzeugs für jede Achse eines Schrittmotormoduls. Ohne Bildschirm schreibt es stattdessen Bildschirmfotos.</translation>
+    </message>
+</context>
+<context>
     <name>HostSession</name>
     <message>
         <source>--set %1: %2</source>
@@ -420,6 +738,13 @@
     <message>
         <source>Disconnected</source>
         <translation>Getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>HostText</name>
+    <message>
+        <source>Axis %1</source>
+        <translation>Achse %1</translation>
     </message>
 </context>
 <context>
@@ -769,6 +1094,37 @@
     </message>
 </context>
 <context>
+    <name>QCommandLineParser</name>
+    <message>
+        <source>Usage: %1</source>
+        <translation>Aufruf: %1</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>Argumente:</translation>
+    </message>
+    <message>
+        <source>Unknown option &apos;%1&apos;.</source>
+        <translation>Unbekannte Option &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unknown options: %1.</source>
+        <translation>Unbekannte Optionen: %1.</translation>
+    </message>
+    <message>
+        <source>Missing value after &apos;%1&apos;.</source>
+        <translation>Fehlender Wert nach &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>Unexpected value after &apos;%1&apos;.</source>
+        <translation>Unerwarteter Wert nach &apos;%1&apos;.</translation>
+    </message>
+</context>
+<context>
     <name>ReadingsPanel</name>
     <message>
         <source>Pause</source>
@@ -980,14 +1336,6 @@
         <translation>Achse</translation>
     </message>
     <message>
-        <source>IRun</source>
-        <translation>IRun</translation>
-    </message>
-    <message>
-        <source>IHold</source>
-        <translation>IHold</translation>
-    </message>
-    <message>
         <source>Messages</source>
         <translation>Meldungen</translation>
     </message>
@@ -1010,6 +1358,22 @@
     <message>
         <source>The module may no longer hold these values</source>
         <translation>Das Modul hat diese Werte möglicherweise nicht mehr</translation>
+    </message>
+    <message>
+        <source>Run current in amperes RMS, as the page publishes it (IRun)</source>
+        <translation>Laufstrom in Ampere effektiv, wie die Seite ihn veröffentlicht (IRun)</translation>
+    </message>
+    <message>
+        <source>Standby current in amperes RMS, as the page publishes it (IHold)</source>
+        <translation>Ruhestrom in Ampere effektiv, wie die Seite ihn veröffentlicht (IHold)</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Lauf</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Ruhe</translation>
     </message>
 </context>
 <context>
@@ -1110,6 +1474,10 @@ Kein Wert: %2</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>One step is %1</source>
+        <translation>Ein Schritt sind %1</translation>
     </message>
 </context>
 </TS>

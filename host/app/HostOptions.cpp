@@ -1,114 +1,118 @@
 #include "HostOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
 
 struct Definitions
 {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help.")};
-    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Shows the program's version.")};
+    Q_DECLARE_TR_FUNCTIONS(HostOptions)
+
+public:
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, tr("Shows this help.")};
+    QCommandLineOption version{QStringLiteral("version"), tr("Shows the program's version.")};
     QCommandLineOption module{QStringLiteral("module"),
-                              QStringLiteral("Connects to a simulated module: a module name, a family name "
+                              tr("Connects to a simulated module: a module name, a family name "
                                              "(its richest module) or a description file. Default: a Maple module. "
                                              "With --port: the description of the module on the line."),
                               QStringLiteral("NAME")};
     QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("Talks to a real module on this serial device instead of a simulated "
+                            tr("Talks to a real module on this serial device instead of a simulated "
                                            "one. Without --module the module's version answer picks its "
                                            "description."),
                             QStringLiteral("DEVICE")};
     QCommandLineOption baud{QStringLiteral("baud"),
-                            QStringLiteral("Baud rate of --port. Default: 115200."), QStringLiteral("N")};
+                            tr("Baud rate of --port. Default: 115200."), QStringLiteral("N")};
     QCommandLineOption address{QStringLiteral("address"),
-                               QStringLiteral("Module address on --port, 0 to 255. Default: 1."),
+                               tr("Module address on --port, 0 to 255. Default: 1."),
                                QStringLiteral("N")};
     QCommandLineOption axis{QStringLiteral("axis"),
-                            QStringLiteral("The axis whose page the window opens at, and --record records. "
+                            tr("The axis whose page the window opens at, and --record records. "
                                            "Default: the axis shown last time."),
                             QStringLiteral("N")};
     QCommandLineOption timeout{QStringLiteral("timeout-ms"),
-                               QStringLiteral("How long to wait for each answer on --port. Default: 200."),
+                               tr("How long to wait for each answer on --port. Default: 200."),
                                QStringLiteral("N")};
     QCommandLineOption scan{QStringLiteral("scan"),
-                            QStringLiteral("Asks every address of --port (1 to 255) for a module and prints one line "
+                            tr("Asks every address of --port (1 to 255) for a module and prints one line "
                                            "per module found: address, module, family, firmware version. With "
                                            "--dump or --screenshot, does those for every module found; with one of "
                                            "--apply-config and --diff-config, that for every module of the file's "
                                            "type; with --save-config DIR, saves every module to "
                                            "DIR/MODULE-aADDRESS.json.")};
     QCommandLineOption scanTimeout{QStringLiteral("scan-timeout-ms"),
-                                   QStringLiteral("How long a scan waits at each address. Default: from the baud "
+                                   tr("How long a scan waits at each address. Default: from the baud "
                                                   "rate, 9 ms at 115200."),
                                    QStringLiteral("N")};
     QCommandLineOption listModules{QStringLiteral("list-modules"),
-                                   QStringLiteral("Lists the known modules: name, family, variant and number of "
+                                   tr("Lists the known modules: name, family, variant and number of "
                                                   "axes, separated by tabs.")};
     QCommandLineOption modulesDir{QStringLiteral("modules-dir"),
-                                  QStringLiteral("Folder of module description files. Default: the descriptions "
+                                  tr("Folder of module description files. Default: the descriptions "
                                                  "shipped with the program."),
                                   QStringLiteral("DIR")};
     QCommandLineOption pluginDir{QStringLiteral("plugin-dir"),
-                                 QStringLiteral("Folder of tool plugins. Default: the plugin folder shipped with "
+                                 tr("Folder of tool plugins. Default: the plugin folder shipped with "
                                                 "the program."),
                                  QStringLiteral("DIR")};
     QCommandLineOption settings{QStringLiteral("settings"),
-                                QStringLiteral("Keeps the settings in this INI file instead of the user's store."),
+                                tr("Keeps the settings in this INI file instead of the user's store."),
                                 QStringLiteral("FILE")};
     QCommandLineOption screenshot{QStringLiteral("screenshot"),
-                                  QStringLiteral("Writes one PNG per axis to DIR, prints the paths and exits."),
+                                  tr("Writes one PNG per axis to DIR, prints the paths and exits."),
                                   QStringLiteral("DIR")};
     QCommandLineOption set{QStringLiteral("set"),
-                           QStringLiteral("Sets a parameter by controller role, e.g. 0.runCurrent=100: a simulated "
+                           tr("Sets a parameter by controller role, e.g. 0.runCurrent=100: a simulated "
                                           "module's before the pages are shown; with --port it is written and read "
                                           "back first, without a window unless asked for one. Repeatable."),
                            QStringLiteral("AXIS.ROLE=VALUE")};
     QCommandLineOption get{QStringLiteral("get"),
-                           QStringLiteral("Reads a parameter by controller role and prints AXIS.ROLE, a tab and its "
+                           tr("Reads a parameter by controller role and prints AXIS.ROLE, a tab and its "
                                           "raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any "
                                           "--set."),
                            QStringLiteral("AXIS.ROLE")};
     QCommandLineOption click{QStringLiteral("click"),
-                             QStringLiteral("Clicks a page's button or check box by object name once the pages "
+                             tr("Clicks a page's button or check box by object name once the pages "
                                             "are shown, e.g. 0.cbJumperSettings. Repeatable, in order."),
                              QStringLiteral("AXIS.OBJECT")};
     QCommandLineOption dump{QStringLiteral("dump"),
-                            QStringLiteral("Prints what the pages show and published as one JSON document and "
+                            tr("Prints what the pages show and published as one JSON document and "
                                            "exits.")};
     QCommandLineOption saveConfig{QStringLiteral("save-config"),
-                                  QStringLiteral("Reads every setting the module lets the user write and saves "
+                                  tr("Reads every setting the module lets the user write and saves "
                                                  "them to FILE, then exits. With --scan: a folder."),
                                   QStringLiteral("FILE")};
     QCommandLineOption diffConfig{QStringLiteral("diff-config"),
-                                  QStringLiteral("Prints one line per setting in which the module differs from "
+                                  tr("Prints one line per setting in which the module differs from "
                                                  "FILE; exits 0 when none does, 3 when some do."),
                                   QStringLiteral("FILE")};
     QCommandLineOption applyConfig{QStringLiteral("apply-config"),
-                                   QStringLiteral("Writes FILE's settings that differ to the module, each read "
+                                   tr("Writes FILE's settings that differ to the module, each read "
                                                   "back; prints those that did not take (exit code 2)."),
                                    QStringLiteral("FILE")};
     QCommandLineOption lang{QStringLiteral("lang"),
-                            QStringLiteral("Shows the pages and messages in this language, e.g. de; C for the "
+                            tr("Shows the pages and messages in this language, e.g. de; C for the "
                                            "texts as written. Default: the user's locale."),
                             QStringLiteral("CODE")};
     QCommandLineOption record{QStringLiteral("record"),
-                              QStringLiteral("Records every reading the first shown page traces for --seconds "
+                              tr("Records every reading the first shown page traces for --seconds "
                                              "and writes them to FILE as CSV, then exits."),
                               QStringLiteral("FILE")};
-    QCommandLineOption seconds{QStringLiteral("seconds"), QStringLiteral("How long --record records."),
+    QCommandLineOption seconds{QStringLiteral("seconds"), tr("How long --record records."),
                                QStringLiteral("N")};
     QCommandLineOption noPages{QStringLiteral("no-pages"),
-                               QStringLiteral("Connects the module and opens the window but builds no page, "
+                               tr("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
     QCommandLineOption quitOnFirstPaint{QStringLiteral("quit-on-first-paint"),
-                                        QStringLiteral("Prints \"painted\" once the window is first drawn and "
+                                        tr("Prints \"painted\" once the window is first drawn and "
                                                        "quits, to time the program's start.")};
 
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
-            QStringLiteral("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
+            tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
                            get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages,
@@ -127,6 +131,34 @@ bool parseAxis(const QString& text, int* axis)
 }
 
 } // namespace
+
+// The command-line parser's own texts, kept in the host's catalogue: Qt's catalogues
+// may not be installed where the host is.
+[[maybe_unused]] const char* const parserTexts[] = {
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Usage: %1"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Options:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Arguments:"),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown option '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unknown options: %1."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Missing value after '%1'."),
+    QT_TRANSLATE_NOOP("QCommandLineParser", "Unexpected value after '%1'."),
+};
+
+QString HostOptions::languageIn(const QStringList& arguments)
+{
+    QString language;
+    const QString option = QStringLiteral("--lang");
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        if (argument == option && i + 1 < arguments.size())
+            language = arguments.at(++i).trimmed();
+        else if (argument.startsWith(option + QLatin1Char('=')))
+            language = argument.mid(option.size() + 1).trimmed();
+    }
+    return language;
+}
 
 QString HostOptions::helpText()
 {

@@ -35,6 +35,9 @@ public:
     bool parse(const QStringList& arguments, QString* error);
 
     static QString helpText();
+    // The --lang an argument list asks for, found before the arguments are parsed so
+    // that the parser's own texts and errors are in that language too; empty if none.
+    static QString languageIn(const QStringList& arguments);
 
     // The configuration options given, by name, in the order a run does them.
     QStringList configOptions() const;

@@ -1,8 +1,14 @@
 #include "HostText.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace HostText {
+
+QString axisTitle(int axis)
+{
+    return QCoreApplication::translate("HostText", "Axis %1").arg(axis);
+}
 
 bool printLine(FILE* stream, const QString& line)
 {

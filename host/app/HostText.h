@@ -7,6 +7,9 @@
 // How the host program writes what it prints and names the files it makes.
 namespace HostText {
 
+// How the window names an axis of a module, in its tabs and wherever its values show.
+QString axisTitle(int axis);
+
 // One line and a newline, flushed; false when it could not be written.
 bool printLine(FILE* stream, const QString& line);
 

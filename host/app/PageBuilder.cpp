@@ -1,6 +1,7 @@
 #include "PageBuilder.h"
 
 #include "AxisController.h"
+#include "HostText.h"
 #include "HostWindow.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
@@ -47,7 +48,7 @@ bool PageBuilder::addModule(int moduleIndex, QString* error)
     }
     m_modules.insert(moduleIndex);
     for (int motor = 0; motor < module->axisCount(); ++motor)
-        m_window->addPlaceholder(module->axisName(static_cast<unsigned char>(motor)),
+        m_window->addPlaceholder(HostText::axisTitle(motor),
                                  tr("Reading the values of this axis from the module…"), moduleIndex);
     return true;
 }

@@ -53,8 +53,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("settings-host"));
     QApplication::setApplicationVersion(QStringLiteral(STEPPER_VERSION));
 
-    HostOptions options;
+    // Before anything is built, the help and the parser's errors included: forms take
+    // their texts when they are set up.
     QString error;
+    if (!HostTranslation::install(HostOptions::languageIn(QApplication::arguments()),
+                                  HostTranslation::defaultFolder(), &error)) {
+        std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
+        return ExitCode(ExitCode::Failed).toInt();
+    }
+    HostOptions options;
     if (!options.parse(QApplication::arguments(), &error)) {
         std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
         return ExitCode(ExitCode::Failed).toInt();
@@ -63,11 +70,6 @@ int main(int argc, char* argv[])
         return printResult(HostOptions::helpText());
     if (options.versionRequested)
         return printResult(QStringLiteral("settings-host " STEPPER_VERSION "\n"));
-    // Before anything is built: forms take their texts when they are set up.
-    if (!HostTranslation::install(options.language, HostTranslation::defaultFolder(), &error)) {
-        std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
-        return ExitCode(ExitCode::Failed).toInt();
-    }
 
     const QString platform = QGuiApplication::platformName();
     const bool headless = fallBackToOffscreen || platform == QLatin1String("offscreen")

@@ -47,6 +47,7 @@ void ConfigApplyJob::readBack(const ConfigTransfer::Difference& d, Model::KAVIPa
         f.heldKnown = held;
         f.held = p->lastKnownValue();
         f.status = writeStatus != Command::StatusOk ? writeStatus : p->lastStatus();
+        f.description = p->description();
         m_failures.append(f);
     }
     stepDone();

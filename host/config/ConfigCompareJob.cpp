@@ -37,7 +37,7 @@ void ConfigCompareJob::note(const ModuleConfig::Value& v, const Model::KAVIParam
     d.role = v.role;
     d.fileValue = v.value;
     if (p) {
-        d.unit = p->description().unit;
+        d.description = p->description();
         d.moduleKnown = p->isValueKnown();
         d.moduleValue = p->lastKnownValue();
         d.status = p->lastStatus();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModuleConfig.h"
+#include "Parameter.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -25,11 +26,11 @@ public:
     {
         int axis = 0;
         QString role;
-        QString unit;
         qint64 fileValue = 0;
         bool moduleKnown = false;
         qint64 moduleValue = 0;
         int status = 0; // why the module's value is not known
+        Parameter description; // how its values read; empty for a role the module lacks
     };
     // A value that did not take: what was wanted, what the module holds, if known.
     struct Failure
@@ -40,6 +41,7 @@ public:
         bool heldKnown = false;
         qint64 held = 0;
         int status = 0;
+        Parameter description;
     };
     // A parameter a configuration holds, with the axis it belongs to.
     struct Configurable

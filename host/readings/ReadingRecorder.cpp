@@ -1,6 +1,7 @@
 #include "ReadingRecorder.h"
 
 #include "BaseXMLParameter.h"
+#include "ParameterText.h"
 #include "ToolsInterface.h"
 
 #include <QDateTime>
@@ -96,7 +97,9 @@ void ReadingRecorder::watch(Model::BaseXMLParameter* parameter)
     ReadingLog::Reading reading;
     reading.axis = m_page->motorNumber();
     reading.role = parameter->parameterRole();
-    reading.name = parameter->description().name.isEmpty() ? reading.role : parameter->description().name;
+    // The name is only shown; the role and unit stay as the description gives them, as
+    // they go into recordings.
+    reading.name = parameter->description().name.isEmpty() ? reading.role : ParameterText::name(parameter->description());
     reading.unit = parameter->description().unit;
     reading.factor = parameter->formatFactor();
     const int before = m_log->count();

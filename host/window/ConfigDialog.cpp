@@ -1,5 +1,8 @@
 #include "ConfigDialog.h"
 
+#include "Command.h"
+#include "ParameterText.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,9 +12,18 @@
 
 namespace {
 
-QString withUnit(qint64 value, const QString& unit)
+// The parameter by its name, with the role a configuration file knows it by in the
+// tool tip; a role the module lacks has no name to show.
+QTableWidgetItem* parameterItem(const Parameter& description, const QString& role)
 {
-    return unit.isEmpty() ? QString::number(value) : QStringLiteral("%1 %2").arg(value).arg(unit);
+    auto* item = new QTableWidgetItem(description.name.isEmpty() ? role : ParameterText::name(description));
+    item->setToolTip(role);
+    return item;
+}
+
+QTableWidgetItem* valueItem(const Parameter& description, qint64 raw)
+{
+    return new QTableWidgetItem(ParameterText::valueWithRaw(description, raw));
 }
 
 } // namespace
@@ -60,10 +72,10 @@ void ConfigDialog::showDifferences(const QList<ConfigTransfer::Difference>& diff
     for (int row = 0; row < differences.size(); ++row) {
         const ConfigTransfer::Difference& d = differences.at(row);
         m_table->setItem(row, 0, new QTableWidgetItem(QString::number(d.axis)));
-        m_table->setItem(row, 1, new QTableWidgetItem(d.role));
-        m_table->setItem(row, 2, new QTableWidgetItem(withUnit(d.fileValue, d.unit)));
-        m_table->setItem(row, 3, new QTableWidgetItem(d.moduleKnown ? withUnit(d.moduleValue, d.unit)
-                                                                    : tr("not read")));
+        m_table->setItem(row, 1, parameterItem(d.description, d.role));
+        m_table->setItem(row, 2, valueItem(d.description, d.fileValue));
+        m_table->setItem(row, 3, d.moduleKnown ? valueItem(d.description, d.moduleValue)
+                                               : new QTableWidgetItem(tr("not read")));
     }
     m_table->setVisible(!differences.isEmpty());
     m_table->resizeColumnsToContents();
@@ -77,10 +89,13 @@ void ConfigDialog::showFailures(const QList<ConfigTransfer::Failure>& failures)
     for (int row = 0; row < failures.size(); ++row) {
         const ConfigTransfer::Failure& f = failures.at(row);
         m_table->setItem(row, 0, new QTableWidgetItem(QString::number(f.axis)));
-        m_table->setItem(row, 1, new QTableWidgetItem(f.role));
-        m_table->setItem(row, 2, new QTableWidgetItem(QString::number(f.wanted)));
-        m_table->setItem(row, 3, new QTableWidgetItem(f.heldKnown ? QString::number(f.held) : tr("not read")));
-        m_table->setItem(row, 4, new QTableWidgetItem(QString::number(f.status)));
+        m_table->setItem(row, 1, parameterItem(f.description, f.role));
+        m_table->setItem(row, 2, valueItem(f.description, f.wanted));
+        m_table->setItem(row, 3, f.heldKnown ? valueItem(f.description, f.held)
+                                             : new QTableWidgetItem(tr("not read")));
+        // A write that was answered but did not take has no fault status of its own.
+        m_table->setItem(row, 4, new QTableWidgetItem(f.status == Command::StatusOk ? tr("did not take")
+                                                                                   : Command::statusText(f.status)));
     }
     m_table->setVisible(!failures.isEmpty());
     m_table->resizeColumnsToContents();
