@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTranslator>
@@ -11,6 +12,13 @@ namespace {
 // One file for the host with its library, one for the pages: the plugin's texts keep
 // their own catalogue, as the plugin may ship apart from the host.
 const QStringList catalogues{QStringLiteral("settings-host"), QStringLiteral("stepper")};
+
+// The standard buttons of the host's dialogs, which Qt names from its own catalogue.
+[[maybe_unused]] const char* const buttonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "Close"),
+};
 
 bool isSourceLanguage(const QString& language)
 {
@@ -74,7 +82,18 @@ bool HostTranslation::install(const QString& language, const QString& folder, QS
             }
         }
     }
-    if (installed > 0 || language.isEmpty())
+    if (installed > 0) {
+        // Qt's own texts (file dialogs, standard buttons) where the system has Qt's
+        // catalogues; the buttons the host uses are in its own catalogue as well.
+        auto* qt = new QTranslator(QCoreApplication::instance());
+        if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+        return true;
+    }
+    if (language.isEmpty())
         return true;
     const QStringList available = languages(folder);
     *error = QStringLiteral("--lang %1: there is no translation for it in %2 (there are: %3; C for none)")

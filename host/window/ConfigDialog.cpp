@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,7 +80,23 @@ void ConfigDialog::showDifferences(const QList<ConfigTransfer::Difference>& diff
                                                : new QTableWidgetItem(tr("not read")));
     }
     m_table->setVisible(!differences.isEmpty());
+    fitTable();
+}
+
+void ConfigDialog::fitTable()
+{
     m_table->resizeColumnsToContents();
+    // Every value whole: the dialog widens to its table, as far as the screen allows.
+    int needed = m_table->frameWidth() * 2 + m_table->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        needed += m_table->columnWidth(column);
+    const QMargins margins = layout()->contentsMargins();
+    needed += margins.left() + margins.right();
+    int widest = needed;
+    if (const QScreen* s = screen())
+        widest = s->availableGeometry().width() * 9 / 10;
+    if (needed > width())
+        resize(qMin(needed, widest), height());
 }
 
 void ConfigDialog::showFailures(const QList<ConfigTransfer::Failure>& failures)
@@ -98,5 +116,5 @@ void ConfigDialog::showFailures(const QList<ConfigTransfer::Failure>& failures)
                                                                                    : Command::statusText(f.status)));
     }
     m_table->setVisible(!failures.isEmpty());
-    m_table->resizeColumnsToContents();
+    fitTable();
 }

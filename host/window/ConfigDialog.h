@@ -26,6 +26,8 @@ public:
     QString summary() const;
 
 private:
+    void fitTable();
+
     QLabel* m_summary;
     QTableWidget* m_table;
     QDialogButtonBox* m_buttons;
