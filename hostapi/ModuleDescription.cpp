@@ -2,6 +2,7 @@
 
 #include "AxisController.h"
 #include "FrameCodec.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,19 +125,15 @@ private:
 
 ModuleDescription ModuleDescription::load(const QString& filePath, QString* error)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("%1: cannot be read (%2)").arg(filePath, file.errorString());
-        return ModuleDescription();
-    }
     // Descriptions are small; anything huge is not one.
-    if (file.size() > 4 * 1024 * 1024) {
+    QByteArray json;
+    QString fault;
+    if (!RegularFile::read(filePath, &json, &fault)) {
         if (error)
-            *error = QStringLiteral("%1: too large for a module description").arg(filePath);
+            *error = QStringLiteral("%1: cannot be read (%2)").arg(filePath, fault);
         return ModuleDescription();
     }
-    ModuleDescription d = fromJson(file.readAll(), filePath, error);
+    ModuleDescription d = fromJson(json, filePath, error);
     if (d.m_valid)
         d.m_filePath = QFileInfo(filePath).absoluteFilePath();
     return d;

@@ -265,6 +265,11 @@ private slots:
         QTest::newRow("clickAxisBeyondModule") << QStringList{"--module", "Cedar-2", "--click", "2.editSwapLimitSwitches"}
                                                << "module Cedar-2 has no axis 2";
         QTest::newRow("unknownOption") << QStringList{"--frobnicate"} << "frobnicate";
+        // Someone who forgot --port is not told that a simulated module took the values.
+        QTest::newRow("applyWithoutTarget") << QStringList{"--apply-config", dataPath("config-maple2.json")}
+                                            << "--apply-config writes to a module: name it with --port";
+        QTest::newRow("setWithoutTarget") << QStringList{"--set", "0.runCurrent=1"}
+                                          << "--set writes to a module: name it with --port";
     }
 
     void refusals()

@@ -455,6 +455,29 @@ private slots:
         QVERIFY2(unknown.err.contains(QStringLiteral("Unbekannte Option 'no-such-option'.")), qPrintable(unknown.err));
     }
 
+    // What the program says on the command line comes from the same catalogue, in the
+    // context each text was taken into it with.
+    void commandLineMessagesInGerman_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("german");
+        QTest::newRow("settingsFile") << QStringList{"--module", "Cedar-2", "--dump", "--settings", "FOLDER"}
+                                      << "Die Einstellungsdatei";
+        QTest::newRow("specialFile") << QStringList{"--module", "Cedar-2", "--apply-config", "FOLDER"}
+                                     << "ist ein Ordner, keine gewöhnliche Datei";
+    }
+
+    void commandLineMessagesInGerman()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, german);
+        QTemporaryDir dir;
+        arguments.replaceInStrings(QStringLiteral("FOLDER"), dir.path());
+        const ProgramRun run = runHost(QStringList{QStringLiteral("--lang"), QStringLiteral("de")} + arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(german), qPrintable(run.err));
+    }
+
     // A description's texts reach the user through the catalogue: one it lacks stays
     // English in every language.
     void everyDescriptionTextIsInTheCatalogue()

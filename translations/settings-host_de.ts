@@ -67,6 +67,10 @@
         <source>--click %1: module %2 has no page for axis %3</source>
         <translation>--click %1: Modul %2 hat keine Seite für Achse %3</translation>
     </message>
+    <message>
+        <source>screenshot %1 cannot be written: %2</source>
+        <translation>Bildschirmfoto %1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>Command</name>
@@ -1206,6 +1210,41 @@
     </message>
 </context>
 <context>
+    <name>RegularFile</name>
+    <message>
+        <source>%1 is larger than %2 MiB, too large to be such a file</source>
+        <translation>%1 ist größer als %2 MiB, zu groß für eine solche Datei</translation>
+    </message>
+    <message>
+        <source>%1 grew past %2 MiB while it was read</source>
+        <translation>%1 ist beim Lesen über %2 MiB gewachsen</translation>
+    </message>
+    <message>
+        <source>a folder</source>
+        <translation>ein Ordner</translation>
+    </message>
+    <message>
+        <source>a FIFO</source>
+        <translation>ein FIFO</translation>
+    </message>
+    <message>
+        <source>a socket</source>
+        <translation>ein Socket</translation>
+    </message>
+    <message>
+        <source>a device</source>
+        <translation>ein Gerät</translation>
+    </message>
+    <message>
+        <source>%1 is %2, not a regular file</source>
+        <translation>%1 ist %2, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>a special file</source>
+        <translation>eine Spezialdatei</translation>
+    </message>
+</context>
+<context>
     <name>RememberedConnection</name>
     <message>
         <source>%1, used last time, is not there: is the adapter plugged in?</source>
@@ -1308,16 +1347,16 @@
 <context>
     <name>SettingsFile</name>
     <message>
-        <source>settings file %1 cannot be read</source>
-        <translation>die Einstellungsdatei %1 kann nicht gelesen werden</translation>
-    </message>
-    <message>
         <source>settings file %1 is not a settings file this program can read</source>
         <translation>die Einstellungsdatei %1 ist keine Einstellungsdatei, die dieses Programm lesen kann</translation>
     </message>
     <message>
         <source>settings file %1 has a &quot;;&quot; comment on line %2, which saving the settings would lose</source>
         <translation>die Einstellungsdatei %1 hat in Zeile %2 einen „;“-Kommentar, der beim Speichern der Einstellungen verloren ginge</translation>
+    </message>
+    <message>
+        <source>settings file %1 cannot be used: %2</source>
+        <translation>Die Einstellungsdatei %1 kann nicht benutzt werden: %2</translation>
     </message>
 </context>
 <context>

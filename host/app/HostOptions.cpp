@@ -291,6 +291,14 @@ bool HostOptions::checkCombination(QString* error) const
                                 "options of a run on a module");
         return false;
     }
+    // Without a target a write would go to a simulated module, and a user who forgot
+    // --port would be told it worked.
+    if (port.isEmpty() && moduleName.isEmpty() && (!applyConfig.isEmpty() || !sets.isEmpty())) {
+        *error = QStringLiteral("%1 writes to a module: name it with --port (a module on a serial line) or --module "
+                                "(a simulated one)")
+                     .arg(!applyConfig.isEmpty() ? QStringLiteral("--apply-config") : QStringLiteral("--set"));
+        return false;
+    }
     if (!scan)
         return true;
     const struct { bool given; const char* name; const char* why; } oneModuleOnly[] = {

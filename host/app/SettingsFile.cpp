@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "IniComments.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,7 @@ namespace SettingsFile {
 
 static QString tr(const char* text)
 {
-    return QCoreApplication::translate("HostSession", text);
+    return QCoreApplication::translate("SettingsFile", text);
 }
 
 bool use(const QString& path, QString* error)
@@ -21,8 +22,12 @@ bool use(const QString& path, QString* error)
         AppSettings::setStorageFile(QFileInfo(path).absoluteFilePath());
     const QString file = QDir::toNativeSeparators(AppSettings::storageFile());
     const QFileInfo info(AppSettings::storageFile());
-    if (info.exists() && (!info.isFile() || !info.isReadable())) {
-        *error = tr("settings file %1 cannot be read").arg(file);
+    // Read before QSettings sees it: it would block on a FIFO and save over a device.
+    QByteArray text;
+    QString fault;
+    if (!RegularFile::mayWrite(AppSettings::storageFile(), &fault)
+        || (info.exists() && !RegularFile::read(AppSettings::storageFile(), &text, &fault))) {
+        *error = tr("settings file %1 cannot be used: %2").arg(file, fault);
         return false;
     }
     const AppSettings settings;
@@ -32,9 +37,8 @@ bool use(const QString& path, QString* error)
         *error = tr("settings file %1 is not a settings file this program can read").arg(file);
         return false;
     }
-    QFile text(AppSettings::storageFile());
-    if (info.exists() && text.open(QIODevice::ReadOnly)) {
-        if (const int line = IniComments::firstCommentLine(text.readAll())) {
+    if (info.exists()) {
+        if (const int line = IniComments::firstCommentLine(text)) {
             *error = tr("settings file %1 has a \";\" comment on line %2, which saving the settings would lose")
                          .arg(file)
                          .arg(line);

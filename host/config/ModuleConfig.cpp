@@ -2,6 +2,7 @@
 
 #include "JsonText.h"
 #include "ModuleDescription.h"
+#include "RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -174,13 +175,13 @@ bool ModuleConfig::fromJson(const QByteArray& json, ModuleConfig* config, QStrin
 
 bool ModuleConfig::load(const QString& path, ModuleConfig* config, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = tr("configuration file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    QByteArray json;
+    QString fault;
+    if (!RegularFile::read(path, &json, &fault)) {
+        *error = tr("configuration file %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), fault);
         return false;
     }
-    QString fault;
-    if (!fromJson(file.readAll(), config, &fault)) {
+    if (!fromJson(json, config, &fault)) {
         *error = tr("configuration file %1: %2").arg(QDir::toNativeSeparators(path), fault);
         return false;
     }
@@ -189,6 +190,11 @@ bool ModuleConfig::load(const QString& path, ModuleConfig* config, QString* erro
 
 bool ModuleConfig::save(const QString& path, QString* error) const
 {
+    QString fault;
+    if (!RegularFile::mayWrite(path, &fault)) {
+        *error = tr("configuration file %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), fault);
+        return false;
+    }
     QSaveFile file(path);
     const QByteArray json = toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {

@@ -84,7 +84,8 @@ ModuleDescription ModuleCatalog::find(const QString& name, QString* error) const
     // A file of its own: loaded as it is, so its faults are reported, not skipped.
     const QFileInfo file(name);
     if (isFileName(name)) {
-        if (!file.isFile()) {
+        // Anything else that is there is loaded, so that it is refused for what it is.
+        if (!file.exists()) {
             *error = QStringLiteral("module description file %1 does not exist").arg(QDir::toNativeSeparators(name));
             return ModuleDescription();
         }

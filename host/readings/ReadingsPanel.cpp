@@ -1,6 +1,7 @@
 #include "ReadingsPanel.h"
 
 #include "ReadingRecorder.h"
+#include "RegularFile.h"
 #include "ToolsInterface.h"
 
 #include <QDateTime>
@@ -178,6 +179,8 @@ void ReadingsPanel::clear()
 
 bool ReadingsPanel::saveCsv(const QString& path, QString* error) const
 {
+    if (!RegularFile::mayWrite(path, error))
+        return false;
     QSaveFile file(path);
     const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {

@@ -14,11 +14,13 @@
 #include "SerialLink.h"
 #include "ToolsInterface.h"
 #include "XmlParameterWidget.h"
+#include "RegularFile.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QSaveFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -244,8 +246,15 @@ bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
         return fail(tr("the line to module %1 was lost: %2").arg(connection()->description().name(), m_line->serialLink()->lostReason()));
     if (!QDir().mkpath(dir.absolutePath()))
         return fail(tr("screenshot folder %1 cannot be created").arg(QDir::toNativeSeparators(dir.absolutePath())));
+    QString fault;
     for (const auto& shot : qAsConst(shots)) {
-        if (!shot.second.save(shot.first, "PNG"))
+        if (!RegularFile::mayWrite(shot.first, &fault))
+            return fail(tr("screenshot %1 cannot be written: %2").arg(QDir::toNativeSeparators(shot.first), fault));
+    }
+    for (const auto& shot : qAsConst(shots)) {
+        // Whole or not at all: a picture cut short by a full disk is not left behind.
+        QSaveFile file(shot.first);
+        if (!file.open(QIODevice::WriteOnly) || !shot.second.save(&file, "PNG") || !file.commit())
             return fail(tr("screenshot %1 cannot be written").arg(QDir::toNativeSeparators(shot.first)));
         // Whoever runs this finds the pictures by these lines.
         if (!HostText::printLine(pathsToStdErr ? stderr : stdout, QDir::toNativeSeparators(shot.first)))

@@ -13,7 +13,7 @@ namespace ListRun {
 
 static QString tr(const char* text)
 {
-    return QCoreApplication::translate("HostSession", text);
+    return QCoreApplication::translate("ListRun", text);
 }
 
 static ExitCode fail(const QString& message)

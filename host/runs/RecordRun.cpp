@@ -4,6 +4,7 @@
 #include "HostLog.h"
 #include "ReadingRecorder.h"
 #include "ToolsInterface.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -27,6 +28,11 @@ RecordRun::~RecordRun()
 
 bool RecordRun::start(ToolsInterface* page, QString* error)
 {
+    QString fault;
+    if (!RegularFile::mayWrite(m_path, &fault)) {
+        *error = tr("--record: %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_path), fault);
+        return false;
+    }
     if (!m_file.open(QIODevice::WriteOnly)) {
         *error = tr("--record: %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString());
         return false;
