@@ -1,7 +1,6 @@
 #include "RegularFile.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -25,14 +24,15 @@ QString kindOf(mode_t mode)
     return QCoreApplication::translate("RegularFile", "a special file");
 }
 
-QString notRegular(const QString& path, mode_t mode)
+// The callers name the path; these say what is wrong with it.
+QString notRegular(mode_t mode)
 {
-    return QCoreApplication::translate("RegularFile", "%1 is %2, not a regular file").arg(QDir::toNativeSeparators(path), kindOf(mode));
+    return QCoreApplication::translate("RegularFile", "it is %1, not a regular file").arg(kindOf(mode));
 }
 
-QString systemError(const QString& path, int error)
+QString systemError(int error)
 {
-    return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(error)));
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
@@ -43,46 +43,44 @@ bool RegularFile::read(const QString& path, QByteArray* bytes, QString* error, q
     // A socket cannot even be opened; it is named for what it is all the same.
     struct stat st;
     if (::stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        *error = notRegular(path, st.st_mode);
+        *error = notRegular(st.st_mode);
         return false;
     }
     // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come.
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        *error = systemError(path, errno);
+        *error = systemError(errno);
         return false;
     }
     // Looked at again once open: the path may name something else by now.
     if (::fstat(fd, &st) != 0) {
-        *error = systemError(path, errno);
+        *error = systemError(errno);
         ::close(fd);
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        *error = notRegular(path, st.st_mode);
+        *error = notRegular(st.st_mode);
         ::close(fd);
         return false;
     }
     if (st.st_size > limit) {
-        *error = QCoreApplication::translate("RegularFile", "%1 is larger than %2 MiB, too large to be such a file")
-                     .arg(QDir::toNativeSeparators(path))
+        *error = QCoreApplication::translate("RegularFile", "it is larger than %1 MiB, too large to be such a file")
                      .arg(limit / (1024 * 1024));
         ::close(fd);
         return false;
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        *error = systemError(path, EIO);
+        *error = systemError(EIO);
         ::close(fd);
         return false;
     }
     // One byte past the limit tells a file that grew since it was looked at.
     const QByteArray all = file.read(limit + 1);
     if (all.size() > limit || file.error() != QFileDevice::NoError) {
-        *error = all.size() > limit ? QCoreApplication::translate("RegularFile", "%1 grew past %2 MiB while it was read")
-                                          .arg(QDir::toNativeSeparators(path))
+        *error = all.size() > limit ? QCoreApplication::translate("RegularFile", "it grew past %1 MiB while it was read")
                                           .arg(limit / (1024 * 1024))
-                                    : QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+                                    : file.errorString();
         return false;
     }
     *bytes = all;
@@ -95,11 +93,11 @@ bool RegularFile::mayWrite(const QString& path, QString* error)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         if (errno == ENOENT)
             return true;
-        *error = systemError(path, errno);
+        *error = systemError(errno);
         return false;
     }
     if (S_ISREG(st.st_mode))
         return true;
-    *error = notRegular(path, st.st_mode);
+    *error = notRegular(st.st_mode);
     return false;
 }

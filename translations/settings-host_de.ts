@@ -1212,14 +1212,6 @@
 <context>
     <name>RegularFile</name>
     <message>
-        <source>%1 is larger than %2 MiB, too large to be such a file</source>
-        <translation>%1 ist größer als %2 MiB, zu groß für eine solche Datei</translation>
-    </message>
-    <message>
-        <source>%1 grew past %2 MiB while it was read</source>
-        <translation>%1 ist beim Lesen über %2 MiB gewachsen</translation>
-    </message>
-    <message>
         <source>a folder</source>
         <translation>ein Ordner</translation>
     </message>
@@ -1236,12 +1228,20 @@
         <translation>ein Gerät</translation>
     </message>
     <message>
-        <source>%1 is %2, not a regular file</source>
-        <translation>%1 ist %2, keine gewöhnliche Datei</translation>
-    </message>
-    <message>
         <source>a special file</source>
         <translation>eine Spezialdatei</translation>
+    </message>
+    <message>
+        <source>it is %1, not a regular file</source>
+        <translation>es ist %1, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB, too large to be such a file</source>
+        <translation>sie ist größer als %1 MiB, zu groß für eine solche Datei</translation>
+    </message>
+    <message>
+        <source>it grew past %1 MiB while it was read</source>
+        <translation>sie ist beim Lesen über %1 MiB gewachsen</translation>
     </message>
 </context>
 <context>

@@ -179,8 +179,11 @@ void ReadingsPanel::clear()
 
 bool ReadingsPanel::saveCsv(const QString& path, QString* error) const
 {
-    if (!RegularFile::mayWrite(path, error))
+    QString fault;
+    if (!RegularFile::mayWrite(path, &fault)) {
+        *error = tr("the readings could not be written to %1: %2").arg(QDir::toNativeSeparators(path), fault);
         return false;
+    }
     QSaveFile file(path);
     const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
     if (!file.open(QIODevice::WriteOnly) || file.write(csv) != csv.size() || !file.commit()) {
