@@ -3,7 +3,12 @@
 #include "Command.h"
 #include "FrameCodec.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +185,11 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
         node = nodeAt(request->address());
         if (!node)
             return; // no module at that address: on a shared line nobody answers
+        const auto scripted = m_faults.script.constFind(++node->requests);
+        if (scripted != m_faults.script.constEnd()) {
+            answerScripted(*node, *request, *scripted, received);
+            return;
+        }
         reply = node->module.answer(*request);
     }
     // One request at a time on a module's processor, even when the host sends the next
@@ -201,6 +211,84 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
     if (m_faults.delayMs > 0 && isNth(m_requests, m_faults.delayEvery))
         start += qint64(m_faults.delayMs) * 1000;
     schedule(start, bytes);
+}
+
+void PtyModule::answerScripted(Node& node, const Command& request, const ScriptedFault& fault, qint64 received)
+{
+    if (fault.action == ScriptedFault::Close) {
+        m_hangUp = true;
+        return;
+    }
+    Command reply;
+    if (fault.action == ScriptedFault::Status) {
+        // A module that refuses a request does not carry it out.
+        reply.setAddress(request.address());
+        reply.setCommand(request.command());
+        reply.setType(request.type());
+        reply.setMotorBank(request.motorBank());
+        reply.setStatus(static_cast<int>(fault.argument));
+    } else {
+        // Carried out, whatever becomes of its answer.
+        reply = node.module.answer(request);
+        if (fault.action == ScriptedFault::Value)
+            reply.setValue(static_cast<int>(fault.argument));
+    }
+    node.freeUs = qMax(received, node.freeUs) + qint64(m_timing.latencyMs) * 1000;
+    if (fault.action == ScriptedFault::Drop)
+        return;
+    qint64 start = node.freeUs;
+    if (fault.action == ScriptedFault::Delay)
+        start += fault.argument * 1000;
+    schedule(start, FrameCodec::encodeReply(reply));
+}
+
+bool PtyModule::parseScript(const QByteArray& json, QHash<int, ScriptedFault>* script, QString* error)
+{
+    static const QHash<QString, ScriptedFault::Action> actions{
+        {QStringLiteral("drop"), ScriptedFault::Drop},   {QStringLiteral("delay"), ScriptedFault::Delay},
+        {QStringLiteral("close"), ScriptedFault::Close}, {QStringLiteral("status"), ScriptedFault::Status},
+        {QStringLiteral("value"), ScriptedFault::Value},
+    };
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                              : QStringLiteral("expected one JSON object");
+        return false;
+    }
+    const QJsonObject object = document.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool ok = false;
+        const int ordinal = it.key().toInt(&ok);
+        if (!ok || ordinal < 1) {
+            *error = QStringLiteral("\"%1\": a request is named by its ordinal, 1 or more").arg(it.key());
+            return false;
+        }
+        const QJsonArray step = it.value().toArray();
+        const auto known = actions.constFind(step.at(0).toString());
+        bool fits = it.value().isArray() && known != actions.constEnd();
+        qint64 argument = 0;
+        if (fits && (*known == ScriptedFault::Drop || *known == ScriptedFault::Close)) {
+            fits = step.size() == 1;
+        } else if (fits) {
+            const double number = step.at(1).toDouble(-1.0);
+            const double lo = *known == ScriptedFault::Value ? -2147483648.0 : 0.0;
+            const double hi = *known == ScriptedFault::Delay ? 600000.0
+                : *known == ScriptedFault::Status            ? 255.0
+                                                             : 2147483647.0;
+            fits = step.size() == 2 && step.at(1).isDouble() && number == std::floor(number) && number >= lo
+                && number <= hi;
+            argument = qint64(number);
+        }
+        if (!fits) {
+            *error = QStringLiteral("\"%1\": expected [\"drop\"], [\"delay\", MS], [\"close\"], [\"status\", N] or "
+                                    "[\"value\", V]")
+                         .arg(it.key());
+            return false;
+        }
+        script->insert(ordinal, {*known, argument});
+    }
+    return true;
 }
 
 void PtyModule::sendStrayReply(qint64 received)

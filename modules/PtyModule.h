@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -25,6 +26,14 @@ public:
         unsigned char address = 1;
     };
 
+    // What happens to the one request a script names.
+    struct ScriptedFault
+    {
+        enum Action { Drop, Delay, Close, Status, Value };
+        Action action = Drop;
+        qint64 argument = 0; // Delay: milliseconds; Status: the status; Value: the value
+    };
+
     struct Faults
     {
         int dropEvery = 0;      // every Nth request gets no reply
@@ -39,7 +48,14 @@ public:
         // After request N (right after its reply, if it gets one) an unsolicited version
         // reply from the module at the lowest address follows, as a late answer would.
         int strayReplyAfter = 0;
+        // By the ordinal of a well-formed request to a module, counted from 1 for each
+        // module on the line: what happens to that request instead of a plain answer.
+        QHash<int, ScriptedFault> script;
     };
+
+    // A fault script from JSON: an object from request ordinals to actions, such as
+    // {"9": ["delay", 900], "10": ["drop"], "11": ["drop"]}. False with why on a fault.
+    static bool parseScript(const QByteArray& json, QHash<int, ScriptedFault>* script, QString* error);
 
     // How fast the line is and how long the module takes, as opposed to the faults:
     // a well-behaved module on a real line is this slow too.
@@ -85,11 +101,14 @@ private:
         SimulatedModule module;
         // When its processor is free again: each module works out one request at a time.
         qint64 freeUs = 0;
+        // Well-formed requests it received, which the fault script counts.
+        int requests = 0;
     };
 
     void takeRequest(const QByteArray& frame);
     // request is null for a damaged frame.
     void answerRequest(const QByteArray& frame, const Command* request, qint64 received);
+    void answerScripted(Node& node, const Command& request, const ScriptedFault& fault, qint64 received);
     void sendStrayReply(qint64 received);
     void schedule(qint64 startUs, const QByteArray& bytes);
     Node* nodeAt(unsigned char address);

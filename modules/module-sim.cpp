@@ -4,6 +4,7 @@
 
 #include "ModuleDescription.h"
 #include "PtyModule.h"
+#include "RegularFile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -215,12 +216,20 @@ int main(int argc, char* argv[])
     const QCommandLineOption latency(QStringLiteral("latency-ms"),
                                      QStringLiteral("The module thinks N ms before answering each request."),
                                      QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption script(
+        QStringLiteral("faults"),
+        QStringLiteral("Scripted faults from FILE, a JSON object from a request's ordinal (counted from 1 over the "
+                       "well-formed requests to each module) to what happens to it: [\"drop\"] (carried out, no "
+                       "answer), [\"delay\", MS] (answered MS ms late), [\"close\"] (the line closes as it "
+                       "arrives), [\"status\", N] (refused with status N, not carried out), [\"value\", V] "
+                       "(carried out, answered with value V). E.g. {\"9\": [\"delay\", 900], \"10\": [\"drop\"]}."),
+        QStringLiteral("FILE"));
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Print a line for every request received on standard error: "
                                                 "\"request address=A command=C type=T motor=M value=V\", or "
                                                 "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, bus, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter,
-                       silentFromWrite, strayReply, frozen, link, baud, latency, log});
+                       silentFromWrite, strayReply, frozen, link, baud, latency, script, log});
     parser.process(app);
 
     QString error;
@@ -268,6 +277,15 @@ int main(int argc, char* argv[])
     faults.silentFromWrite = parser.isSet(silentFromWrite);
     faults.strayReplyAfter = number(strayReply, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
+    if (parser.isSet(script)) {
+        QByteArray json;
+        QString why;
+        if (!RegularFile::read(parser.value(script), &json, &why)
+            || !PtyModule::parseScript(json, &faults.script, &why)) {
+            err << "module-sim: --faults " << parser.value(script) << ": " << why << "\n";
+            allOk = false;
+        }
+    }
     PtyModule::Timing timing;
     if (parser.isSet(baud))
         timing.baud = number(baud, LowestBaud, HighestBaud);

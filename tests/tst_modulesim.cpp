@@ -323,6 +323,23 @@ private slots:
             << QStringList({"--silent-from-write"})
             << QByteArrayList({read(RunCurrent), frame(1, Command::SetAxisParameter, RunCurrent, 0, 200), read(RunCurrent)})
             << readWriteReadLog << QList<int>({Ok}) << QList<int>({RunCurrentDefault});
+
+        // Ordinals count the well-formed requests: the second read answers a value of
+        // the script's, the write is refused and not carried out, the next read goes
+        // unanswered and the last comes late, still holding the run current from before.
+        const QStringList scriptLog = {
+            "request address=1 command=6 type=6 motor=0 value=0",
+            "request address=1 command=6 type=7 motor=0 value=0",
+            "request address=1 command=5 type=6 motor=0 value=200",
+            "request address=1 command=6 type=6 motor=0 value=0",
+            "request address=1 command=6 type=6 motor=0 value=0",
+        };
+        QTest::newRow("scriptedFaults")
+            << QStringList({"--faults", QStringLiteral(STEPPER_TEST_DATA_DIR "/faults-script.json")})
+            << QByteArrayList({read(RunCurrent), read(StandbyCurrent), frame(1, Command::SetAxisParameter, RunCurrent, 0, 200),
+                               read(RunCurrent), read(RunCurrent)})
+            << scriptLog << QList<int>({Ok, Ok, Command::StatusInvalidValue, Ok})
+            << QList<int>({RunCurrentDefault, 7, 0, RunCurrentDefault});
     }
 
     void logsEveryRequestAndAnswers()
@@ -421,6 +438,29 @@ private slots:
         const ProgramResult run = runModuleSim(QStringList({"--module", "Cedar-2"}) + arguments);
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.errLines, QStringList(message));
+        QVERIFY(run.out.isEmpty());
+    }
+
+    void refusesBadFaultScripts_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "faults-none-such.json" << "No such file or directory";
+        QTest::newRow("ordinalZero") << "faults-ordinal-zero.json" << "a request is named by its ordinal, 1 or more";
+        QTest::newRow("delayWithoutTime") << "faults-delay-without-ms.json" << "expected [\"drop\"], [\"delay\", MS]";
+    }
+
+    void refusesBadFaultScripts()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, reason);
+        const QString path = QStringLiteral(STEPPER_TEST_DATA_DIR "/") + file;
+        const ProgramResult run = runModuleSim({"--module", "Cedar-2", "--faults", path});
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.errLines.size(), 1);
+        QVERIFY2(run.errLines.first().startsWith(QStringLiteral("module-sim: --faults ") + path + QStringLiteral(": "))
+                     && run.errLines.first().contains(reason),
+                 qPrintable(run.errLines.first()));
         QVERIFY(run.out.isEmpty());
     }
 
