@@ -1,3 +1,6 @@
+#include "AppSettings.h"
+#include "HostOptions.h"
+#include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "ModuleSimProcess.h"
@@ -6,16 +9,29 @@
 #include "ReadingLog.h"
 #include "ReadingRecorder.h"
 #include "ReadingsPanel.h"
+#include "ValueScale.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QListWidget>
 #include <QSettings>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 #include <QtTest>
+
+#include <ctime>
+#include <functional>
 
 namespace {
 
@@ -38,6 +54,12 @@ constexpr int LineTimeoutMs = 200;
 // Long enough for a line that loses answers to get through the page's own reads and
 // then a few rounds of traces: a lost answer costs about two timeouts.
 const QString RecordSeconds = QStringLiteral("8");
+
+// Short, so that a scan stays quick; module-sim answers well within it.
+constexpr int ScanTimeoutMs = 15;
+
+// The plot's default window, as the dock opens.
+constexpr qint64 DefaultWindowMs = ReadingsPanel::DefaultWindowMs;
 
 // Axis-parameter reads in module-sim's request log.
 constexpr int GetAxisParameter = 6;
@@ -79,6 +101,230 @@ QList<CsvRow> parseCsv(const QByteArray& csv, QString* header)
     }
     return rows;
 }
+
+// Every text the chart drew: axis labels and titles, as the scene holds them once the
+// chart was rendered.
+QStringList drawnTexts(QtCharts::QChart* chart)
+{
+    QStringList texts;
+    for (QGraphicsItem* item : chart->scene()->items()) {
+        const auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+        if (text && text->isVisible())
+            texts.append(text->toPlainText());
+    }
+    return texts;
+}
+
+// The texts the chart had to cut short: Qt Charts ends such a text with "...", or
+// draws "..." alone where not one character fits.
+QStringList elidedTexts(QtCharts::QChart* chart)
+{
+    return drawnTexts(chart).filter(QRegularExpression(QStringLiteral("\\.\\.\\.$")));
+}
+
+// The labels of a value axis as Qt Charts computes them from its range, its ticks and
+// its label format.
+QStringList valueAxisLabels(const QtCharts::QValueAxis* axis)
+{
+    const QByteArray format = axis->labelFormat().toLatin1();
+    QStringList labels;
+    const int ticks = axis->tickCount();
+    for (int i = 0; i < ticks; ++i)
+        labels.append(QString::asprintf(format.constData(), axis->min() + (i * (axis->max() - axis->min()) / (ticks - 1))));
+    return labels;
+}
+
+// The same for the clock: evenly spread times as local HH:mm:ss.
+QStringList clockAxisLabels(const QtCharts::QDateTimeAxis* axis)
+{
+    QStringList labels;
+    const qint64 from = axis->min().toMSecsSinceEpoch();
+    const qint64 to = axis->max().toMSecsSinceEpoch();
+    const int ticks = axis->tickCount();
+    for (int i = 0; i < ticks; ++i)
+        labels.append(QDateTime::fromMSecsSinceEpoch(from + i * (to - from) / (ticks - 1)).toString(axis->format()));
+    return labels;
+}
+
+// What a reader must be able to read of the plot as its window draws it now (into an
+// image, as on a screen): no label cut short, and every label of every value axis and of
+// the clock drawn in full. Empty when so, else what is wrong.
+QString unreadable(ReadingsPanel* panel)
+{
+    panel->window()->grab();
+    QtCharts::QChart* chart = panel->chart();
+    const QStringList texts = drawnTexts(chart);
+    QStringList wrong;
+    const QStringList cut = elidedTexts(chart);
+    if (!cut.isEmpty())
+        wrong.append(QStringLiteral("cut short: ") + cut.join(QLatin1Char('|')));
+    QStringList expected;
+    for (QtCharts::QAbstractAxis* axis : chart->axes()) {
+        if (!axis->isVisible())
+            continue;
+        if (const auto* clock = qobject_cast<QtCharts::QDateTimeAxis*>(axis))
+            expected += clockAxisLabels(clock);
+        else if (axis != panel->shownTimeAxis())
+            expected += valueAxisLabels(static_cast<QtCharts::QValueAxis*>(axis));
+    }
+    for (const QString& label : qAsConst(expected)) {
+        if (!texts.contains(label))
+            wrong.append(QStringLiteral("not drawn: ") + label);
+    }
+    return wrong.join(QStringLiteral("; "));
+}
+
+// The same once the window has laid the plot out for what it holds: the labels of a
+// range just set are placed, and room asked for, in the window's next turns.
+QString unreadableOnceLaidOut(ReadingsPanel* panel)
+{
+    QString wrong;
+    QTest::qWaitFor([&] {
+        wrong = unreadable(panel);
+        return wrong.isEmpty();
+    });
+    return wrong;
+}
+
+// The colour of every line on the chart by its legend name; a name drawn in more than
+// one colour maps to an invalid colour.
+QHash<QString, QColor> lineColours(QtCharts::QChart* chart)
+{
+    QHash<QString, QColor> colours;
+    for (QtCharts::QAbstractSeries* series : chart->series()) {
+        const auto* line = static_cast<QtCharts::QLineSeries*>(series);
+        const auto it = colours.constFind(line->name());
+        if (it == colours.constEnd())
+            colours.insert(line->name(), line->pen().color());
+        else if (*it != line->pen().color())
+            colours.insert(line->name(), QColor());
+    }
+    return colours;
+}
+
+// The entries the legend shows.
+QStringList legendEntries(QtCharts::QChart* chart)
+{
+    QStringList entries;
+    for (QtCharts::QLegendMarker* marker : chart->legend()->markers()) {
+        if (marker->isVisible())
+            entries.append(marker->label());
+    }
+    return entries;
+}
+
+// The host's window on a module-sim line (or a simulated module), with the steps run in
+// it once a module is shown. The line's module, or the bus's modules, as module-sim
+// takes them.
+struct WindowRun
+{
+    QString module;       // one module-sim module, e.g. "Maple-2"
+    QString bus;          // or several, e.g. "Maple-2@1,Maple-2@5"
+    bool simulated = false; // the host's own simulation of `module`, no line
+    ModuleSimProcess sim;
+    QTemporaryDir dir;
+
+    bool run(const std::function<void(HostWindow*)>& steps, QString* error)
+    {
+        QStringList arguments{QStringLiteral("settings-host"), QStringLiteral("--settings"),
+                              dir.filePath(QStringLiteral("s.ini"))};
+        if (simulated) {
+            arguments += {QStringLiteral("--module"), module};
+        } else {
+            const bool started = bus.isEmpty() ? sim.start(module, {}, error) : sim.startBus(bus, {}, error);
+            if (!started)
+                return false;
+            arguments += {QStringLiteral("--port"), sim.devicePath(), QStringLiteral("--timeout-ms"),
+                          QString::number(LineTimeoutMs)};
+            if (bus.isEmpty())
+                arguments += {QStringLiteral("--address"), QStringLiteral("1")};
+            else
+                arguments += {QStringLiteral("--scan-timeout-ms"), QString::number(ScanTimeoutMs)};
+        }
+        HostOptions options;
+        if (!options.parse(arguments, error))
+            return false;
+        // Every module of the bus found, the scan asks no further address.
+        const int modules = bus.isEmpty() ? 1 : bus.count(QLatin1Char(',')) + 1;
+        const HostWindowScenario scenario(
+            [&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(window->moduleCount() >= modules, 20000);
+                auto* cancel = window->findChild<QPushButton*>(QStringLiteral("btnCancelScan"));
+                if (cancel && cancel->isVisible())
+                    cancel->click();
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), 10000);
+                steps(window);
+            },
+            HostWindowScenario::Start::AtOnce);
+        HostSession session(options, false);
+        if (session.run() != 0) {
+            *error = QStringLiteral("the host's run failed");
+            return false;
+        }
+        return true;
+    }
+};
+
+// Shows the window's module at that row of its list, as a click there does.
+void chooseModule(HostWindow* window, int row)
+{
+    if (row <= 0)
+        return;
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+    QVERIFY(list);
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() > row, 10000);
+    list->setCurrentRow(row);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == row && window->currentPage(), 10000);
+}
+
+// Waits until the shown page's readings are on the chart, each in at least `points`
+// points.
+void waitForLines(HostWindow* window, int axis, int points)
+{
+    ReadingsPanel* panel = window->readingsPanel();
+    for (const QString& role : {Voltage, Current, Temperature})
+        QTRY_VERIFY_WITH_TIMEOUT(panel->shownPoints(axis, role) >= points, 15000);
+}
+
+// A time zone of its own for the test's process, put back when it ends.
+class TimeZone
+{
+public:
+    explicit TimeZone(const QByteArray& tz)
+        : m_had(qEnvironmentVariableIsSet("TZ"))
+        , m_before(qgetenv("TZ"))
+    {
+        qputenv("TZ", tz);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        if (m_had)
+            qputenv("TZ", m_before);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
+
+// The settings store in a file of the test's, put back when it ends.
+class SettingsIn
+{
+public:
+    explicit SettingsIn(const QString& file)
+        : m_before(AppSettings::storageFile())
+    {
+        AppSettings::setStorageFile(file);
+    }
+    ~SettingsIn() { AppSettings::setStorageFile(m_before); }
+
+private:
+    QString m_before;
+};
 
 } // namespace
 
@@ -227,6 +473,367 @@ private slots:
         }
         window.close();
         window.removePages();
+    }
+
+
+    void valueScaleIsRound_data()
+    {
+        QTest::addColumn<double>("lo");
+        QTest::addColumn<double>("hi");
+        QTest::addColumn<QStringList>("labels");
+
+        QTest::newRow("voltsZeroTo48") << 0.0 << 48.0 << QStringList{"0", "20", "40", "60", "80"};
+        QTest::newRow("temperatureMinus40To125") << -40.0 << 125.0 << QStringList{"-50", "0", "50", "100", "150"};
+        QTest::newRow("supplyWander") << 23.4 << 24.6 << QStringList{"23.0", "23.5", "24.0", "24.5", "25.0"};
+        QTest::newRow("singleValue") << 24.2 << 24.2 << QStringList{"22", "23", "24", "25", "26"};
+        QTest::newRow("singleZero") << 0.0 << 0.0 << QStringList{"0.00", "0.25", "0.50", "0.75", "1.00"};
+        QTest::newRow("currentAcrossZero") << -0.3 << 0.2 << QStringList{"-0.4", "-0.2", "0.0", "0.2", "0.4"};
+        QTest::newRow("allBelowZero") << -12.0 << -3.0 << QStringList{"-12.5", "-10.0", "-7.5", "-5.0", "-2.5"};
+        // No value yet: a plain scale, drawn by no axis until a value comes.
+        QTest::newRow("noValue") << qQNaN() << qQNaN() << QStringList{"0", "1", "2", "3", "4"};
+        QTest::newRow("endsOfADouble") << -1e308 << 1e308 << QStringList{"0", "1", "2", "3", "4"};
+        QTest::newRow("tenthsOnALargeValue") << 12345.6 << 12345.9
+                                             << QStringList{"12345.4", "12345.6", "12345.8", "12346.0", "12346.2"};
+    }
+
+    // Five round ticks that hold every value, with the digits their step needs: the
+    // same number of ticks on every axis, and never a "-0.0".
+    void valueScaleIsRound()
+    {
+        QFETCH(double, lo);
+        QFETCH(double, hi);
+        QFETCH(QStringList, labels);
+        const ValueScale scale = ValueScale::fit(lo, hi);
+        QCOMPARE(scale.labels(), labels);
+        // A scale that cannot hold the values is the plain one.
+        QVERIFY(scale.labels() == ValueScale::none().labels() || (scale.min <= lo && scale.max >= hi));
+        for (const QString& label : scale.labels())
+            QVERIFY2(!QRegularExpression(QStringLiteral("^-0(\\.0*)?$")).match(label).hasMatch(), qPrintable(label));
+    }
+
+    void noElidedTickLabel_data()
+    {
+        // Values as the module gives them, scaled; empty: no such reading on the page.
+        QTest::addColumn<QList<double>>("volts");
+        QTest::addColumn<QList<double>>("amps");
+        QTest::addColumn<QList<double>>("degrees");
+        // The module fell silent after the first half of the values, and came back.
+        QTest::addColumn<bool>("silentSpell");
+        QTest::addColumn<int>("timeAxis");
+
+        const int clock = int(ReadingsPanel::TimeAxis::WallClock);
+        const int sinceStart = int(ReadingsPanel::TimeAxis::SinceStart);
+        QTest::newRow("voltsZeroTo48") << QList<double>{0, 12, 24, 36, 48} << QList<double>() << QList<double>()
+                                       << false << clock;
+        QTest::newRow("temperatureMinus40To125") << QList<double>() << QList<double>()
+                                                 << QList<double>{-40, 0, 60, 125} << false << clock;
+        QTest::newRow("singleValue") << QList<double>{24.2} << QList<double>() << QList<double>() << false << clock;
+        QTest::newRow("singleZeroOnTheRight")
+            << QList<double>{24.0} << QList<double>{0.0} << QList<double>() << false << clock;
+        QTest::newRow("threeUnitsLeftAndRight") << QList<double>{23.4, 24.6} << QList<double>{0.5, 1.3}
+                                                << QList<double>{38, 44} << false << clock;
+        QTest::newRow("wideLabelsOnTheRight") << QList<double>{23.4, 24.6} << QList<double>{12345.6, 12345.9}
+                                              << QList<double>{38, 44} << false << clock;
+        QTest::newRow("currentAcrossZero") << QList<double>{24.0} << QList<double>{-0.3, 0.0, 0.2}
+                                           << QList<double>{41} << false << sinceStart;
+        // The ranges widen value by value once the module is back: every value moves the
+        // axes again.
+        QTest::newRow("afterSilentSpellWithGap")
+            << QList<double>{24.0, 24.1, 23.9, 24.2, 22.1, 23.0, 25.5, 26.8, 21.7, 24.4}
+            << QList<double>{0.9, 0.8, 1.0, 0.9, 0.1, 1.7, 2.2, 0.3, 3.9, 0.9}
+            << QList<double>{41, 41, 42, 42, 35, 48, 52, 60, 61, 44} << true << clock;
+    }
+
+    // In the window at the size the host opens it, the Readings dock at its own size:
+    // every tick label of every axis drawn in full, whatever the range.
+    void noElidedTickLabel()
+    {
+        QFETCH(QList<double>, volts);
+        QFETCH(QList<double>, amps);
+        QFETCH(QList<double>, degrees);
+        QFETCH(bool, silentSpell);
+        QFETCH(int, timeAxis);
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        HostWindow window;
+        window.resize(window.sizeHint().expandedTo(QSize(960, 540))); // as HostSession does
+        window.show();
+        window.findChild<QDockWidget*>(QStringLiteral("dockReadings"))->show();
+        ReadingsPanel* panel = window.readingsPanel();
+        panel->setTimeAxis(ReadingsPanel::TimeAxis(timeAxis));
+        panel->setModuleName(QStringLiteral("Maple-2 at 1"));
+        panel->showAxis(0);
+        struct Series
+        {
+            const QList<double>& values;
+            ReadingLog::Reading reading;
+        };
+        const Series all[] = {{volts, reading(0, Voltage, QStringLiteral("V"), 0.1)},
+                              {amps, reading(0, Current, QStringLiteral("A"), 0.1)},
+                              {degrees, reading(0, Temperature, QString::fromUtf8("°C"), 1.0)}};
+        // Every reading is known, as a page's traces are; one without values has no line
+        // and no axis.
+        for (const Series& series : all) {
+            const int index = panel->addReading(series.reading);
+            qint64 t = 0;
+            for (int i = 0; i < series.values.size(); ++i) {
+                if (silentSpell && i == series.values.size() / 2) {
+                    panel->breakLine(index);
+                    t += 20000;
+                }
+                panel->addSample(index, t, qRound64(series.values.at(i) / series.reading.factor));
+                t += 500;
+            }
+        }
+        const QString wrong = unreadableOnceLaidOut(panel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        // The units' grid lines fall together: every value axis has the same ticks.
+        for (QtCharts::QAbstractAxis* axis : panel->chart()->axes(Qt::Vertical))
+            QCOMPARE(static_cast<QtCharts::QValueAxis*>(axis)->tickCount(), ValueScale::Ticks);
+        for (const Series& series : all) {
+            const QtCharts::QValueAxis* axis = panel->valueAxis(series.reading.unit);
+            QCOMPARE(axis && axis->isVisible(), !series.values.isEmpty());
+        }
+        window.close();
+    }
+
+    void colourFollowsTheReading_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("axis");
+
+        QTest::newRow("axis1OfTheSameModule") << QString() << 0 << 1;
+        QTest::newRow("axis0OfAnotherModule") << QStringLiteral("Maple-2@1,Maple-2@5") << 1 << 0;
+    }
+
+    // Supply voltage is drawn in one colour on axis 0 and 1 and on every module, and
+    // every piece of its line in that colour; each reading in a colour of its own.
+    void colourFollowsTheReading()
+    {
+        QFETCH(QString, bus);
+        QFETCH(int, module);
+        QFETCH(int, axis);
+        WindowRun run;
+        run.module = QStringLiteral("Maple-2");
+        run.bus = bus;
+        QHash<QString, QColor> first;
+        QHash<QString, QColor> then;
+        QString error;
+        const bool ran = run.run(
+            [&](HostWindow* window) {
+                ReadingsPanel* panel = window->readingsPanel();
+                // More points than one piece of a line holds: a line of two pieces.
+                waitForLines(window, 0, 130);
+                first = lineColours(panel->chart());
+                chooseModule(window, module);
+                window->setCurrentIndex(axis);
+                waitForLines(window, axis, 130);
+                then = lineColours(panel->chart());
+            },
+            &error);
+        QVERIFY2(ran, qPrintable(error));
+        QCOMPARE(first.size(), 3);
+        QCOMPARE(then, first);
+        QSet<QRgb> distinct;
+        for (const QColor& colour : qAsConst(first)) {
+            QVERIFY(colour.isValid());
+            distinct.insert(colour.rgb());
+        }
+        QCOMPARE(distinct.size(), 3);
+        QCOMPARE(first.value(QStringLiteral("Supply voltage (V)")), ReadingsPanel::colourOf(Voltage));
+    }
+
+    void titleNamesModuleAndAxis_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<bool>("simulated");
+        QTest::addColumn<int>("module");
+        QTest::addColumn<int>("axis");
+        QTest::addColumn<QString>("title");
+
+        QTest::newRow("moduleOnALine") << QString() << false << 0 << 0 << "Maple-2 at 1, axis 0";
+        QTest::newRow("secondAxis") << QString() << false << 0 << 1 << "Maple-2 at 1, axis 1";
+        QTest::newRow("secondModuleOnTheLine") << "Maple-2@1,Maple-2@5" << false << 1 << 0 << "Maple-2 at 5, axis 0";
+        QTest::newRow("simulatedModule") << QString() << true << 0 << 1 << "Maple-2, axis 1";
+    }
+
+    // Whose readings the lines are: the module as the window names it (its title says
+    // "Stepper settings – Maple-2 at 1") and the axis, once over the plot; the legend
+    // names each reading with its unit.
+    void titleNamesModuleAndAxis()
+    {
+        QFETCH(QString, bus);
+        QFETCH(bool, simulated);
+        QFETCH(int, module);
+        QFETCH(int, axis);
+        QFETCH(QString, title);
+        WindowRun run;
+        run.module = QStringLiteral("Maple-2");
+        run.bus = bus;
+        run.simulated = simulated;
+        QString shownTitle;
+        QString windowTitle;
+        QStringList legend;
+        QString error;
+        const bool ran = run.run(
+            [&](HostWindow* window) {
+                chooseModule(window, module);
+                window->setCurrentIndex(axis);
+                waitForLines(window, axis, 3);
+                shownTitle = window->readingsPanel()->chart()->title();
+                windowTitle = window->windowTitle();
+                legend = legendEntries(window->readingsPanel()->chart());
+            },
+            &error);
+        QVERIFY2(ran, qPrintable(error));
+        QCOMPARE(shownTitle, title);
+        const QString moduleName = title.section(QStringLiteral(", axis"), 0, 0);
+        QCOMPARE(windowTitle, QString::fromUtf8("Stepper settings – ") + moduleName);
+        QCOMPARE(legend, QStringList({QStringLiteral("Supply voltage (V)"), QStringLiteral("Supply current (A)"),
+                                      QString::fromUtf8("Module temperature (°C)")}));
+    }
+
+    void windowShowsEveryLabel_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<bool>("silentSpell");
+        QTest::addColumn<QString>("shot");
+
+        QTest::newRow("afterSilentSpell") << QString() << true << "readings-after-silence.png";
+        QTest::newRow("twoModulesOnTheLine") << "Maple-2@1,Maple-2@5" << false << "readings-two-modules.png";
+    }
+
+    // The real window on a module-sim line: after the module was silent for a while and
+    // came back, and with a second module shown, every label of the plot is drawn in
+    // full. With READINGS_SHOTS set to a folder, the window is saved there as PNG, with
+    // a plot half a minute wide and slower reads, worth looking at.
+    void windowShowsEveryLabel()
+    {
+        QFETCH(QString, bus);
+        QFETCH(bool, silentSpell);
+        QFETCH(QString, shot);
+        const QString shots = qEnvironmentVariable("READINGS_SHOTS");
+        const int pace = shots.isEmpty() ? 1 : 10; // trace interval of 10 or 100 ms
+        ToolsInterface::setTraceInterval(QuickTraceMs * pace);
+        WindowRun run;
+        run.module = QStringLiteral("Maple-2");
+        run.bus = bus;
+        QString wrong;
+        QString error;
+        const bool ran = run.run(
+            [&](HostWindow* window) {
+                ReadingsPanel* panel = window->readingsPanel();
+                panel->setWindowMs(shots.isEmpty() ? DefaultWindowMs : 30000);
+                chooseModule(window, bus.isEmpty() ? 0 : 1);
+                waitForLines(window, 0, 40);
+                if (silentSpell) {
+                    const int failed = panel->recorder()->failedReads();
+                    run.sim.setPaused(true);
+                    QTRY_VERIFY_WITH_TIMEOUT(window->linkStateText().startsWith(QStringLiteral("Module not")), 10000);
+                    // Silent for a few rounds of reads: a gap to see.
+                    QTRY_VERIFY_WITH_TIMEOUT(panel->recorder()->failedReads() >= failed + 3 * pace, 30000);
+                    run.sim.setPaused(false);
+                    QTRY_VERIFY_WITH_TIMEOUT(window->linkStateText() == QStringLiteral("Connected"), 10000);
+                    QTRY_VERIFY_WITH_TIMEOUT(panel->shownLines(0, Voltage) >= 2, 10000);
+                }
+                const int shown = panel->shownPoints(0, Voltage);
+                QTRY_VERIFY_WITH_TIMEOUT(panel->shownPoints(0, Voltage) >= shown + 40, 15000);
+                wrong = unreadableOnceLaidOut(panel);
+                if (!shots.isEmpty())
+                    QVERIFY(window->grab().save(QDir(shots).filePath(shot), "PNG"));
+            },
+            &error);
+        QVERIFY2(ran, qPrintable(error));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // In the clock's mode a sample is drawn at the local time it was read, and the axis
+    // says that time; since the start, at its seconds.
+    void wallClockShowsLocalTime()
+    {
+        // Five and a half hours east of UTC, so local time is not UTC by chance.
+        const TimeZone zone("XST-05:30");
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        ReadingsPanel panel;
+        panel.resize(960, 320);
+        panel.show();
+        panel.setTimeAxis(ReadingsPanel::TimeAxis::WallClock);
+        panel.setWindowMs(60000);
+        const int index = panel.addReading(reading(0, Voltage, QStringLiteral("V"), 0.1));
+        panel.showAxis(0);
+        // A sample read at the time of the second tick of the axis.
+        auto* clock = qobject_cast<QtCharts::QDateTimeAxis*>(panel.shownTimeAxis());
+        QVERIFY(clock);
+        const qint64 epoch = panel.recorder()->startedAtMsSinceEpoch();
+        const qint64 tickStep = (clock->max().toMSecsSinceEpoch() - clock->min().toMSecsSinceEpoch()) / (clock->tickCount() - 1);
+        qint64 readAt = clock->min().toMSecsSinceEpoch();
+        while (readAt < epoch)
+            readAt += tickStep;
+        panel.addSample(index, readAt - epoch, 240);
+        QString wrong = unreadableOnceLaidOut(&panel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+
+        const auto* line = static_cast<QtCharts::QLineSeries*>(panel.chart()->series().first());
+        QCOMPARE(qint64(line->at(0).x()), readAt);
+        // The local time, worked out by hand: UTC and five and a half hours.
+        const QString local =
+            QDateTime::fromMSecsSinceEpoch(readAt, Qt::UTC).addSecs(5 * 3600 + 30 * 60).toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY2(drawnTexts(panel.chart()).contains(local),
+                 qPrintable(local + QStringLiteral(" not in ") + drawnTexts(panel.chart()).join(QLatin1Char('|'))));
+        QVERIFY(!drawnTexts(panel.chart())
+                     .contains(QDateTime::fromMSecsSinceEpoch(readAt, Qt::UTC).toString(QStringLiteral("HH:mm:ss"))));
+
+        // Since the start: the sample at its seconds, the axis in seconds.
+        panel.setTimeAxis(ReadingsPanel::TimeAxis::SinceStart);
+        wrong = unreadableOnceLaidOut(&panel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        const auto* again = static_cast<QtCharts::QLineSeries*>(panel.chart()->series().first());
+        QCOMPARE(again->at(0).x(), double(readAt - epoch) / 1000.0);
+        QVERIFY(qobject_cast<QtCharts::QValueAxis*>(panel.shownTimeAxis()));
+        QTRY_VERIFY2(drawnTexts(panel.chart()).contains(QStringLiteral("0 s")),
+                     qPrintable(drawnTexts(panel.chart()).join(QLatin1Char('|'))));
+        QVERIFY(!drawnTexts(panel.chart()).contains(local));
+    }
+
+    // The time axis chosen in the panel is the one the next panel shows, through the
+    // settings file, until another is chosen.
+    void timeAxisIsRemembered()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("s.ini"));
+        const SettingsIn settings(file);
+        const auto chosen = [](ReadingsPanel& panel) {
+            return ReadingsPanel::TimeAxis(
+                panel.findChild<QComboBox*>(QStringLiteral("comboTimeAxis"))->currentData().toInt());
+        };
+        const auto choose = [](ReadingsPanel& panel, ReadingsPanel::TimeAxis mode) {
+            auto* combo = panel.findChild<QComboBox*>(QStringLiteral("comboTimeAxis"));
+            combo->setCurrentIndex(combo->findData(int(mode)));
+        };
+        {
+            ReadingsPanel panel;
+            // Nothing chosen yet: the clock, as the messages beside the plot tell time.
+            QCOMPARE(panel.timeAxis(), ReadingsPanel::TimeAxis::WallClock);
+            QCOMPARE(chosen(panel), ReadingsPanel::TimeAxis::WallClock);
+            choose(panel, ReadingsPanel::TimeAxis::SinceStart);
+            QCOMPARE(panel.timeAxis(), ReadingsPanel::TimeAxis::SinceStart);
+        }
+        QCOMPARE(QSettings(file, QSettings::IniFormat).value(ReadingsPanel::timeAxisKey()).toString(),
+                 QStringLiteral("sinceStart"));
+        {
+            ReadingsPanel panel;
+            QCOMPARE(panel.timeAxis(), ReadingsPanel::TimeAxis::SinceStart);
+            QCOMPARE(chosen(panel), ReadingsPanel::TimeAxis::SinceStart);
+            QVERIFY(qobject_cast<QtCharts::QValueAxis*>(panel.shownTimeAxis()));
+            choose(panel, ReadingsPanel::TimeAxis::WallClock);
+        }
+        {
+            ReadingsPanel panel;
+            QCOMPARE(panel.timeAxis(), ReadingsPanel::TimeAxis::WallClock);
+            QVERIFY(qobject_cast<QtCharts::QDateTimeAxis*>(panel.shownTimeAxis()));
+        }
     }
 
     // A read that fails ends the line; no point stands for it.

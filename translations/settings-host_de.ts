@@ -847,10 +847,6 @@
 </context>
 <context>
     <name>LineView</name>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 an Adresse %2</translation>
-    </message>
     <message numerus="yes">
         <source>Looking for modules on %1: address %2 of %3, %n found</source>
         <translation>
@@ -1188,6 +1184,26 @@
     <message>
         <source>%1 (%2)</source>
         <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Local time</source>
+        <translation>Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Seconds since start</source>
+        <translation>Sekunden seit Start</translation>
+    </message>
+    <message>
+        <source>&amp;Time axis:</source>
+        <translation>&amp;Zeitachse:</translation>
+    </message>
+    <message>
+        <source>Axis %1</source>
+        <translation>Achse %1</translation>
+    </message>
+    <message>
+        <source>%1, axis %2</source>
+        <translation>%1, Achse %2</translation>
     </message>
 </context>
 <context>

@@ -275,9 +275,16 @@ LinkState ModuleLine::state(const ModuleConnection* module) const
     return m_link->state(module ? module->address() : -1);
 }
 
+QString ModuleLine::name(const ModuleConnection* module) const
+{
+    if (isSimulated())
+        return module->description().name();
+    return tr("%1 at %2").arg(module->description().name()).arg(module->address());
+}
+
 QString ModuleLine::label(const ModuleConnection* module) const
 {
-    QString label = tr("%1 at %2").arg(module->description().name()).arg(module->address());
+    QString label = name(module);
     const QString mark = state(module).mark();
     if (!mark.isEmpty())
         label += QLatin1Char(' ') + mark;

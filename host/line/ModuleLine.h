@@ -63,7 +63,10 @@ public:
     void setCurrentIndex(int index);
 
     LinkState state(const ModuleConnection* module) const;
-    // The module's name and address, and its state where it does not answer.
+    // How the window names a module wherever it names one (title, side panel, list,
+    // readings plot): "Cedar-2 at 5" on a line, "Cedar-2" simulated.
+    QString name(const ModuleConnection* module) const;
+    // Its name, and its state where it does not answer: for the list of modules.
     QString label(const ModuleConnection* module) const;
 
     // Opens a lost line again and asks the shown module what it is at its own address;

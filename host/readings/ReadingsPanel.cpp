@@ -1,20 +1,26 @@
 #include "ReadingsPanel.h"
 
+#include "AppSettings.h"
 #include "ReadingRecorder.h"
 #include "RegularFile.h"
 #include "ToolsInterface.h"
+#include "ValueScale.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <QtMath>
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QDateTimeAxis>
@@ -23,13 +29,20 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <algorithm>
+
 using namespace QtCharts;
 
 namespace {
 
-// The time axis moves, and old points go, in steps of this share of the window, so
-// that both cost one pass per step instead of one per value.
-constexpr qint64 TrimSlackDivisor = 10;
+// Labels on the time axis: with more, the clock's would crowd at the dock's usual
+// width.
+constexpr int TimeTicks = 6;
+
+// The time axis moves, and old points go, in steps of the time between two of its ticks,
+// so that both cost one pass per step instead of one per value, and the ticks stay on
+// round times.
+constexpr qint64 TrimSlackDivisor = TimeTicks - 1;
 
 // Points in one piece of a line. A new value costs time per point of the last piece
 // and per piece on the chart; measured with the bench's plot row, 40 cost 10% more and
@@ -40,10 +53,45 @@ constexpr int PiecePoints = 120;
 // (Okabe and Ito's palette).
 const QColor Colours[] = {QColor(0, 114, 178), QColor(213, 94, 0), QColor(0, 158, 115),
                           QColor(204, 121, 167), QColor(230, 159, 0), QColor(86, 180, 233)};
+constexpr int ColourCount = int(sizeof(Colours) / sizeof(Colours[0]));
 
-// Room above and below the highest and lowest value, so a line never runs along the
-// frame.
-constexpr double RangeMargin = 0.05;
+// The readings the pages trace, each with a colour of its own; any other reading gets
+// one of the rest by its role.
+int colourIndexOf(const QString& role)
+{
+    static const QHash<QString, int> known{{QStringLiteral("clActualSupplyVoltage"), 0},
+                                           {QStringLiteral("clActualSupplyCurrent"), 1},
+                                           {QStringLiteral("clModuleTemperature"), 2}};
+    const auto it = known.constFind(role);
+    if (it != known.constEnd())
+        return *it;
+    // The same number in every run: not qHash, whose seed may change.
+    uint sum = 0;
+    for (const QChar c : role)
+        sum = sum * 31u + c.unicode();
+    const int rest = ColourCount - known.size();
+    return known.size() + int(sum % uint(rest));
+}
+
+// The clock on the time axis: hours of the 24-hour day, whatever the locale.
+const QString ClockFormat = QStringLiteral("HH:mm:ss");
+// Steps between the time axis's ticks in seconds since the start: round to a reader.
+constexpr double ElapsedSteps[] = {0.1, 0.2, 0.5, 1, 2, 5, 10, 15, 30, 60, 120, 300, 600, 900, 1800, 3600, 7200};
+
+// Qt Charts gives its vertical axes together at most this share of the chart's width,
+// and cuts their labels short beyond it.
+constexpr double AxesWidthShare = 0.4;
+// Room around an axis's labels and title that Qt Charts adds, in pixels, with some to
+// spare.
+constexpr qreal AxisPadding = 20.0;
+
+// Room around a legend entry's marker and label that Qt Charts adds, in pixels, with
+// some to spare.
+constexpr qreal LegendPadding = 20.0;
+
+// The settings store's words for the time axis.
+const QString WallClockSetting = QStringLiteral("clock");
+const QString SinceStartSetting = QStringLiteral("sinceStart");
 
 } // namespace
 
@@ -59,17 +107,33 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
-    m_time = new QDateTimeAxis;
-    m_time->setFormat(QStringLiteral("hh:mm:ss"));
-    m_time->setTickCount(6);
-    m_chart->addAxis(m_time, Qt::AlignBottom);
-    applyTimeRange();
+    // The title names whose readings these are: as plain as the labels, so it takes no
+    // more height than a line of them.
+    QFont titleFont = m_chart->legend()->font();
+    titleFont.setBold(true);
+    m_chart->setTitleFont(titleFont);
+    m_clock = new QDateTimeAxis;
+    m_clock->setFormat(ClockFormat);
+    m_clock->setTickCount(TimeTicks);
+    m_chart->addAxis(m_clock, Qt::AlignBottom);
+    m_elapsed = new QValueAxis;
+    m_elapsed->setTickType(QValueAxis::TicksDynamic);
+    m_elapsed->setTickAnchor(0.0);
+    m_chart->addAxis(m_elapsed, Qt::AlignBottom);
+    m_timeAxis = AppSettings().value(timeAxisKey()).toString() == SinceStartSetting ? TimeAxis::SinceStart
+                                                                                    : TimeAxis::WallClock;
+    m_clock->setVisible(m_timeAxis == TimeAxis::WallClock);
+    m_elapsed->setVisible(m_timeAxis == TimeAxis::SinceStart);
+    scrollTo(0);
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("chartReadings"));
     m_view->setRenderHint(QPainter::Antialiasing);
-    // Room for the axes' labels and the legend under the plot.
+    // Room for the axes' labels and the legend under the plot; fitRoom() asks for more
+    // where the labels need it.
     m_view->setMinimumHeight(260);
+    connect(m_chart, &QChart::plotAreaChanged, this, &ReadingsPanel::requestFit);
     buildControls();
+    retitle();
 }
 
 ReadingsPanel::~ReadingsPanel()
@@ -91,11 +155,23 @@ void ReadingsPanel::buildControls()
     save->setObjectName(QStringLiteral("btnSaveReadings"));
     connect(save, &QPushButton::clicked, this, &ReadingsPanel::saveAs);
 
+    m_timeChoice = new QComboBox(this);
+    m_timeChoice->setObjectName(QStringLiteral("comboTimeAxis"));
+    m_timeChoice->addItem(tr("Local time"), int(TimeAxis::WallClock));
+    m_timeChoice->addItem(tr("Seconds since start"), int(TimeAxis::SinceStart));
+    m_timeChoice->setCurrentIndex(m_timeChoice->findData(int(m_timeAxis)));
+    connect(m_timeChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { setTimeAxis(TimeAxis(m_timeChoice->itemData(index).toInt())); });
+    auto* timeLabel = new QLabel(tr("&Time axis:"), this);
+    timeLabel->setBuddy(m_timeChoice);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_pause);
     buttons->addWidget(clearButton);
     buttons->addWidget(save);
     buttons->addStretch(1);
+    buttons->addWidget(timeLabel);
+    buttons->addWidget(m_timeChoice);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addLayout(buttons);
@@ -138,7 +214,68 @@ void ReadingsPanel::showAxis(int axis)
     if (axis == m_shownAxis)
         return;
     m_shownAxis = axis;
+    retitle();
     rebuild();
+}
+
+void ReadingsPanel::setModuleName(const QString& name)
+{
+    if (name == m_moduleName)
+        return;
+    m_moduleName = name;
+    retitle();
+}
+
+void ReadingsPanel::retitle()
+{
+    // Every line is of the one module and axis: said once, over the plot, rather than
+    // in every entry of the legend.
+    if (m_shownAxis < 0)
+        m_chart->setTitle(m_moduleName);
+    else if (m_moduleName.isEmpty())
+        m_chart->setTitle(tr("Axis %1").arg(m_shownAxis));
+    else
+        m_chart->setTitle(tr("%1, axis %2").arg(m_moduleName).arg(m_shownAxis));
+}
+
+QString ReadingsPanel::timeAxisKey()
+{
+    return QStringLiteral("Host/Readings/timeAxis");
+}
+
+void ReadingsPanel::setTimeAxis(TimeAxis mode)
+{
+    if (mode != m_timeAxis) {
+        m_timeAxis = mode;
+        AppSettings().setValue(timeAxisKey(), mode == TimeAxis::SinceStart ? SinceStartSetting : WallClockSetting);
+        m_clock->setVisible(mode == TimeAxis::WallClock);
+        m_elapsed->setVisible(mode == TimeAxis::SinceStart);
+        // The lines are drawn afresh against the other axis.
+        scrollTo(m_latestMs);
+        rebuild();
+    }
+    const int choice = m_timeChoice->findData(int(mode));
+    if (m_timeChoice->currentIndex() != choice)
+        m_timeChoice->setCurrentIndex(choice);
+}
+
+QAbstractAxis* ReadingsPanel::shownTimeAxis() const
+{
+    if (m_timeAxis == TimeAxis::WallClock)
+        return m_clock;
+    return m_elapsed;
+}
+
+QColor ReadingsPanel::colourOf(const QString& role)
+{
+    return Colours[colourIndexOf(role)];
+}
+
+double ReadingsPanel::timeX(qint64 timeMs) const
+{
+    if (m_timeAxis == TimeAxis::WallClock)
+        return double(m_recorder->startedAtMsSinceEpoch() + timeMs);
+    return double(timeMs) / 1000.0;
 }
 
 int ReadingsPanel::addReading(const ReadingLog::Reading& reading)
@@ -150,6 +287,12 @@ void ReadingsPanel::addSample(int index, qint64 timeMs, qint64 raw)
 {
     m_log.append(index, timeMs, raw);
     plotSample(index, timeMs, raw);
+}
+
+void ReadingsPanel::breakLine(int index)
+{
+    m_log.breakLine(index);
+    breakPlot(index);
 }
 
 void ReadingsPanel::setWindowMs(qint64 ms)
@@ -239,7 +382,11 @@ void ReadingsPanel::plotSample(int index, qint64 timeMs, qint64 raw)
             m_log.dropBefore(m_latestMs - m_windowMs);
         return;
     }
-    if (isShown(index)) {
+    if (isShown(index) && !m_plots.contains(index) && hasPlotAfter(index)) {
+        // A reading whose first value came after a later one's: drawn afresh, so the
+        // legend lists the readings in the order the page traces them.
+        rebuild();
+    } else if (isShown(index)) {
         Plot& plot = plotOf(index);
         QLineSeries* line = nullptr;
         if (plot.broken || plot.pieces.isEmpty())
@@ -250,7 +397,7 @@ void ReadingsPanel::plotSample(int index, qint64 timeMs, qint64 raw)
             line = plot.pieces.constLast().series;
         plot.broken = false;
         const double value = m_log.value(index, raw);
-        line->append(double(m_recorder->startedAtMsSinceEpoch() + timeMs), value);
+        line->append(timeX(timeMs), value);
         widen(m_log.reading(index).unit, value);
     }
     if (m_latestMs > m_viewEndMs)
@@ -279,7 +426,8 @@ QLineSeries* ReadingsPanel::newPiece(int index, Plot& plot, bool continues)
     const ReadingLog::Reading& reading = m_log.reading(index);
     auto* line = new QLineSeries;
     line->setName(reading.unit.isEmpty() ? reading.name : tr("%1 (%2)").arg(reading.name, reading.unit));
-    QPen pen(Colours[index % int(sizeof(Colours) / sizeof(Colours[0]))]);
+    // Every piece of a line, on whatever axis or module, in its reading's colour.
+    QPen pen(colourOf(reading.role));
     pen.setWidthF(1.5);
     line->setPen(pen);
     if (continues && !plot.pieces.isEmpty()) {
@@ -287,12 +435,14 @@ QLineSeries* ReadingsPanel::newPiece(int index, Plot& plot, bool continues)
         line->append(before->at(before->count() - 1));
     }
     m_chart->addSeries(line);
-    line->attachAxis(m_time);
+    line->attachAxis(shownTimeAxis());
     line->attachAxis(plot.axis);
     // One legend entry per reading, however many pieces its line is in.
     if (!plot.pieces.isEmpty()) {
         for (QLegendMarker* marker : m_chart->legend()->markers(line))
             marker->setVisible(false);
+    } else {
+        requestFit();
     }
     plot.pieces.append({line, continues && !plot.pieces.isEmpty()});
     return line;
@@ -311,7 +461,6 @@ void ReadingsPanel::replot(int index)
 {
     Plot& plot = plotOf(index);
     removePieces(plot);
-    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
     for (const ReadingLog::Stretch& stretch : m_log.stretches(index)) {
         for (int from = 0; from < stretch.size(); from += PiecePoints) {
             const bool continues = from > 0;
@@ -319,11 +468,11 @@ void ReadingsPanel::replot(int index)
             points.reserve(PiecePoints + 1);
             if (continues) {
                 const ReadingLog::Sample& s = stretch.at(from - 1);
-                points.append(QPointF(double(epoch + s.timeMs), m_log.value(index, s.raw)));
+                points.append(QPointF(timeX(s.timeMs), m_log.value(index, s.raw)));
             }
             for (int i = from; i < qMin(from + PiecePoints, stretch.size()); ++i) {
                 const ReadingLog::Sample& s = stretch.at(i);
-                points.append(QPointF(double(epoch + s.timeMs), m_log.value(index, s.raw)));
+                points.append(QPointF(timeX(s.timeMs), m_log.value(index, s.raw)));
             }
             QLineSeries* line = newPiece(index, plot, false);
             plot.pieces.last().continues = continues;
@@ -331,6 +480,15 @@ void ReadingsPanel::replot(int index)
         }
     }
     plot.broken = !m_log.continuesLine(index);
+}
+
+bool ReadingsPanel::hasPlotAfter(int index) const
+{
+    for (auto it = m_plots.cbegin(); it != m_plots.cend(); ++it) {
+        if (it.key() > index)
+            return true;
+    }
+    return false;
 }
 
 QValueAxis* ReadingsPanel::unitAxis(const QString& unit)
@@ -342,9 +500,20 @@ QValueAxis* ReadingsPanel::unitAxis(const QString& unit)
     }
     auto* axis = new QValueAxis;
     axis->setTitleText(unit);
-    axis->setLabelFormat(QStringLiteral("%g"));
-    // Units take turns left and right, so each axis stays next to the lines it scales.
-    m_chart->addAxis(axis, m_unitAxes.size() % 2 ? Qt::AlignRight : Qt::AlignLeft);
+    // The same number of ticks on every unit's axis: their grid lines fall together.
+    axis->setTickCount(ValueScale::Ticks);
+    const ValueScale none = ValueScale::none();
+    axis->setRange(none.min, none.max);
+    axis->setLabelFormat(none.labelFormat());
+    // Units take turns left and right in the order the readings came (as the page
+    // traces them), so each axis stays next to the lines it scales and on the same
+    // side whichever reading's value comes first.
+    QStringList units;
+    for (int i = 0; i < m_log.count(); ++i) {
+        if (!units.contains(m_log.reading(i).unit))
+            units.append(m_log.reading(i).unit);
+    }
+    m_chart->addAxis(axis, units.indexOf(unit) % 2 ? Qt::AlignRight : Qt::AlignLeft);
     m_unitAxes.insert(unit, axis);
     return axis;
 }
@@ -366,11 +535,14 @@ void ReadingsPanel::applyRange(const QString& unit)
     const Range range = m_ranges.value(unit);
     if (!axis || range.empty)
         return;
-    const double span = range.hi - range.lo;
-    const double margin = span > 0.0 ? span * RangeMargin : qMax(1.0, qAbs(range.hi) * RangeMargin);
-    axis->setRange(range.lo - margin, range.hi + margin);
-    // Round ticks read at a glance; the range only changes when a value leaves it.
-    axis->applyNiceNumbers();
+    // Round ticks read at a glance, with the digits their step needs; the range only
+    // changes when a value leaves it. (QValueAxis::applyNiceNumbers() would change the
+    // number of ticks with the range, so grids would part and labels crowd.)
+    const ValueScale scale = ValueScale::fit(range.lo, range.hi);
+    m_scales.insert(unit, scale);
+    axis->setLabelFormat(scale.labelFormat());
+    axis->setRange(scale.min, scale.max);
+    requestFit();
 }
 
 void ReadingsPanel::recomputeRanges()
@@ -398,7 +570,9 @@ void ReadingsPanel::trim(qint64 cutMs)
     if (!m_log.dropBefore(cutMs) || m_paused)
         return;
     // Once per step of the time axis: the shown lines are drawn afresh from the log.
-    const QList<int> shown = m_plots.keys();
+    // In the order the readings came, as the legend lists them.
+    QList<int> shown = m_plots.keys();
+    std::sort(shown.begin(), shown.end());
     for (const int index : shown)
         replot(index);
     recomputeRanges();
@@ -426,16 +600,105 @@ qint64 ReadingsPanel::slackMs() const
 void ReadingsPanel::scrollTo(qint64 latestMs)
 {
     // The time axis moves in steps of the slack, not with every value: moving it lays
-    // out the whole chart again, which costs far more than the new points.
-    m_viewEndMs = qMax(m_windowMs, latestMs + slackMs());
+    // out the whole chart again, which costs far more than the new points. Its end is
+    // a whole number of steps on the clock shown, so the ticks fall on round times
+    // (whole minutes in the default window).
+    const qint64 slack = slackMs();
+    const qint64 origin = m_timeAxis == TimeAxis::WallClock ? m_recorder->startedAtMsSinceEpoch() : 0;
+    // At first the window starts at the step the recording started in, so the first
+    // values are on the plot; then its end is the first step after the latest value.
+    const qint64 first = origin / slack * slack + m_windowMs;
+    const qint64 latest = (origin + latestMs) / slack * slack + slack;
+    m_viewEndMs = qMax(first, latest) - origin;
     trim(m_viewEndMs - m_windowMs);
     applyTimeRange();
 }
 
 void ReadingsPanel::applyTimeRange()
 {
-    const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
-    m_time->setRange(QDateTime::fromMSecsSinceEpoch(epoch + m_viewEndMs - m_windowMs),
-                     QDateTime::fromMSecsSinceEpoch(epoch + m_viewEndMs));
+    const qint64 fromMs = m_viewEndMs - m_windowMs;
+    if (m_timeAxis == TimeAxis::WallClock) {
+        const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
+        m_clock->setRange(QDateTime::fromMSecsSinceEpoch(epoch + fromMs),
+                          QDateTime::fromMSecsSinceEpoch(epoch + m_viewEndMs));
+        return;
+    }
+    // A round step that gives at most as many labels as the clock's.
+    const double windowSeconds = double(m_windowMs) / 1000.0;
+    double step = ElapsedSteps[sizeof(ElapsedSteps) / sizeof(ElapsedSteps[0]) - 1];
+    for (const double candidate : ElapsedSteps) {
+        if (candidate * (TimeTicks - 1) >= windowSeconds) {
+            step = candidate;
+            break;
+        }
+    }
+    m_elapsed->setTickInterval(step);
+    m_elapsed->setLabelFormat(step < 1.0 ? QStringLiteral("%.1f s") : QStringLiteral("%.0f s"));
+    m_elapsed->setRange(double(fromMs) / 1000.0, double(m_viewEndMs) / 1000.0);
+}
+
+void ReadingsPanel::requestFit()
+{
+    // Once the chart has laid itself out: in the same pass, a new minimum size would
+    // lay it out again within it.
+    if (m_fitRequested)
+        return;
+    m_fitRequested = true;
+    QMetaObject::invokeMethod(this, &ReadingsPanel::fitRoom, Qt::QueuedConnection);
+}
+
+void ReadingsPanel::fitRoom()
+{
+    // Qt Charts cuts a text short rather than make room for it: the value axes' labels
+    // when the axes get less than their share of the chart's width, or when the plot is
+    // too low for a label at every tick, and the legend's entries when one row cannot
+    // hold them all. The view asks the dock for what they need, measured with the
+    // texts they show now.
+    m_fitRequested = false;
+    int leftAxes = 0;
+    int rightAxes = 0;
+    qreal left = 0.0;
+    qreal right = 0.0;
+    qreal labelHeight = 0.0;
+    for (auto it = m_unitAxes.cbegin(); it != m_unitAxes.cend(); ++it) {
+        const QValueAxis* axis = *it;
+        if (!axis->isVisible())
+            continue;
+        const QFontMetricsF labels(axis->labelsFont());
+        labelHeight = qMax(labelHeight, labels.height());
+        qreal widest = 0.0;
+        for (const QString& label : m_scales.value(it.key(), ValueScale::none()).labels())
+            widest = qMax(widest, labels.horizontalAdvance(label));
+        const qreal width = widest + QFontMetricsF(axis->titleFont()).height() + AxisPadding;
+        if (axis->alignment() == Qt::AlignRight) {
+            right += width;
+            ++rightAxes;
+        } else {
+            left += width;
+            ++leftAxes;
+        }
+    }
+    const int axes = leftAxes + rightAxes;
+    if (axes == 0)
+        return;
+    const QFontMetricsF legend(m_chart->legend()->font());
+    qreal chartWidth = 2.0 * LegendPadding;
+    for (QLegendMarker* marker : m_chart->legend()->markers()) {
+        if (marker->isVisible())
+            chartWidth += legend.horizontalAdvance(marker->label()) + legend.height() + LegendPadding;
+    }
+    // Qt Charts shares the width out among the axes by their number on each side.
+    if (leftAxes > 0)
+        chartWidth = qMax(chartWidth, left * axes / (AxesWidthShare * leftAxes));
+    if (rightAxes > 0)
+        chartWidth = qMax(chartWidth, right * axes / (AxesWidthShare * rightAxes));
+    const int viewWidth = qCeil(chartWidth + m_chart->margins().left() + m_chart->margins().right());
+    if (viewWidth > m_view->minimumWidth())
+        m_view->setMinimumWidth(viewWidth);
+    // A label's height between every two ticks, so none overlaps the next.
+    const qreal plotHeight = (ValueScale::Ticks - 1) * (labelHeight + 2.0);
+    const qreal missing = plotHeight - m_chart->plotArea().height();
+    if (missing > 0.0)
+        m_view->setMinimumHeight(qMax(m_view->minimumHeight(), m_view->height() + qCeil(missing)));
 }
 

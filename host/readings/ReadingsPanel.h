@@ -1,11 +1,14 @@
 #pragma once
 
 #include "ReadingLog.h"
+#include "ValueScale.h"
 
+#include <QColor>
 #include <QHash>
 #include <QVector>
 #include <QWidget>
 
+class QComboBox;
 class QDockWidget;
 class QMainWindow;
 class QPushButton;
@@ -13,6 +16,7 @@ class ReadingRecorder;
 class ToolsInterface;
 
 namespace QtCharts {
+class QAbstractAxis;
 class QChart;
 class QChartView;
 class QDateTimeAxis;
@@ -24,6 +28,11 @@ class QValueAxis;
 // reading, on an axis of its unit, broken wherever the reading was not read. It can be
 // paused, cleared and saved as CSV. The data lives in a ReadingLog; the chart only
 // shows it, and takes each new value by appending one point.
+//
+// A reading has the same colour whatever the axis or module (chosen by its role), the
+// chart's title names the module and axis the lines belong to, every unit's axis has
+// round ticks at the same heights with labels in full, and the time axis shows the
+// local clock or the time since the start, as the user chose last.
 class ReadingsPanel : public QWidget
 {
     Q_OBJECT
@@ -31,6 +40,13 @@ public:
     // Five minutes: long enough to see a supply sag and recover, short enough that the
     // plot stays readable at the trace interval.
     static constexpr qint64 DefaultWindowMs = 5 * 60 * 1000;
+
+    // What the time axis counts in.
+    enum class TimeAxis
+    {
+        WallClock, // the local clock, HH:mm:ss
+        SinceStart // seconds since the panel started recording, as time_ms in the CSV
+    };
 
     explicit ReadingsPanel(QWidget* parent = nullptr);
     ~ReadingsPanel() override;
@@ -49,9 +65,28 @@ public:
     void clear();
     bool saveCsv(const QString& path, QString* error) const;
 
+    TimeAxis timeAxis() const { return m_timeAxis; }
+    // Shows the time that way from now on, and remembers it in the settings store.
+    void setTimeAxis(TimeAxis mode);
+    // Where the settings store keeps the choice.
+    static QString timeAxisKey();
+
+    // The module whose readings are shown, as the window names it ("Maple-2 at 1"); the
+    // chart's title says it with the axis. Empty: a title with the axis alone.
+    void setModuleName(const QString& name);
+    QString moduleName() const { return m_moduleName; }
+
+    // The colour of a reading's line, the same on every axis and module.
+    static QColor colourOf(const QString& role);
+
     const ReadingLog& log() const { return m_log; }
     ReadingRecorder* recorder() const { return m_recorder; }
     QtCharts::QChart* chart() const { return m_chart; }
+    QtCharts::QChartView* chartView() const { return m_view; }
+    // The axis of that unit's values, null until a reading of it was shown.
+    QtCharts::QValueAxis* valueAxis(const QString& unit) const { return m_unitAxes.value(unit); }
+    // The time axis shown now: a QDateTimeAxis for the clock, a QValueAxis in seconds.
+    QtCharts::QAbstractAxis* shownTimeAxis() const;
     // What the chart holds of a reading: its points, and the separate lines they form.
     int shownPoints(int axis, const QString& role) const;
     int shownLines(int axis, const QString& role) const;
@@ -61,6 +96,8 @@ public:
     // A reading and its values from elsewhere than a page, such as the bench's.
     int addReading(const ReadingLog::Reading& reading);
     void addSample(int index, qint64 timeMs, qint64 raw);
+    // The reading was not read for a while: its next value starts a line of its own.
+    void breakLine(int index);
 
 signals:
     void statusMessage(const QString& text);
@@ -98,6 +135,7 @@ private:
     void applyTimeRange();
     bool isShown(int index) const;
     Plot& plotOf(int index);
+    bool hasPlotAfter(int index) const;
     QtCharts::QLineSeries* newPiece(int index, Plot& plot, bool continues);
     void replot(int index);
     void removePieces(Plot& plot);
@@ -107,19 +145,30 @@ private:
     void recomputeRanges();
     void scrollTo(qint64 latestMs);
     void breakPlot(int index);
+    double timeX(qint64 timeMs) const;
+    void retitle();
+    void requestFit();
+    void fitRoom();
 
     ReadingLog m_log;
     ReadingRecorder* m_recorder = nullptr;
     QtCharts::QChart* m_chart = nullptr;
     QtCharts::QChartView* m_view = nullptr;
-    QtCharts::QDateTimeAxis* m_time = nullptr;
+    QtCharts::QDateTimeAxis* m_clock = nullptr;
+    QtCharts::QValueAxis* m_elapsed = nullptr;
     QPushButton* m_pause = nullptr;
+    QComboBox* m_timeChoice = nullptr;
     QHash<int, Plot> m_plots;
     QHash<QString, QtCharts::QValueAxis*> m_unitAxes;
     QHash<QString, Range> m_ranges;
+    // What each unit's axis shows now.
+    QHash<QString, ValueScale> m_scales;
+    QString m_moduleName;
+    TimeAxis m_timeAxis = TimeAxis::WallClock;
     int m_shownAxis = -1;
     qint64 m_windowMs = DefaultWindowMs;
     qint64 m_latestMs = 0;
     qint64 m_viewEndMs = DefaultWindowMs;
     bool m_paused = false;
+    bool m_fitRequested = false;
 };

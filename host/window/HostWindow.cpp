@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -114,6 +115,7 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int var
 {
     setWindowTitle(tr("Stepper settings – %1").arg(name));
     ui->statusPanel->setModule(name, firmware, variant, connection);
+    m_readings->setModuleName(name);
     // Another module on the same line is no news of the line.
     if (connection != m_connectionText)
         ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
@@ -296,6 +298,7 @@ int HostWindow::addModule(const QString& label)
         });
     }
     m_moduleList->addItem(label);
+    fitModuleList();
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(true);
     m_moduleList->setVisible(m_modules.size() > 1);
@@ -312,8 +315,19 @@ void HostWindow::setModuleLabel(int index, const QString& label)
     if (index < 0 || index >= m_modules.size())
         return;
     m_modules[index].label = label;
-    if (m_moduleList && m_moduleList->item(index))
+    if (m_moduleList && m_moduleList->item(index)) {
         m_moduleList->item(index)->setText(label);
+        fitModuleList();
+    }
+}
+
+void HostWindow::fitModuleList()
+{
+    // Wide enough for the longest label, so that "Cedar-2 at 5 (not answering)" is read
+    // whole rather than as "Cedar-2".
+    const int width = m_moduleList->sizeHintForColumn(0) + 2 * m_moduleList->frameWidth()
+        + m_moduleList->verticalScrollBar()->sizeHint().width();
+    m_moduleList->setMinimumWidth(width);
 }
 
 void HostWindow::setCurrentModule(int index)
@@ -443,6 +457,7 @@ void HostWindow::clearModules()
         m_moduleList->hide();
     }
     m_readings->clear();
+    m_readings->setModuleName(QString());
     ui->statusPanel->clearSources();
     m_connectionText.clear();
     m_linkState.clear();

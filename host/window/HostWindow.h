@@ -99,6 +99,7 @@ protected:
 
 private:
     void followBus();
+    void fitModuleList();
     void addFileMenu();
     void followCurrentTab();
     void hideShownPage();

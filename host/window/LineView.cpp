@@ -53,8 +53,7 @@ void LineView::showCurrent()
     if (!shown)
         return;
     KAVIModuleInterface* module = shown->module();
-    const QString name = m_line->isSimulated() ? module->name() : tr("%1 at %2").arg(module->name()).arg(shown->address());
-    m_window->setModule(name, module->nameInFirmware(), module->variant(), m_line->connectionText());
+    m_window->setModule(m_line->name(shown), module->nameInFirmware(), module->variant(), m_line->connectionText());
     m_window->setCurrentModule(m_line->currentIndex());
     showState();
 }
