@@ -10,7 +10,8 @@
 #include <functional>
 
 // Runs a test's steps in the host's own event loop once its window is shown, then ends
-// the host's run. The window comes up before its line is connected: unless told to start
+// the host's run. The host in the test's process journals its writes in the test's
+// temporary XDG_DATA_HOME (TestDataHome). The window comes up before its line is connected: unless told to start
 // at once, the steps wait until a module is in the window and no scan is under way.
 class HostWindowScenario
 {

@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // One run of a program from the build tree, to its end: its exit code, whether it
-// crashed, and what it printed.
+// crashed, and what it printed. The program inherits the test's temporary
+// XDG_DATA_HOME (TestDataHome) unless the environment given names another.
 struct ProgramRun
 {
     int exitCode = -1;

@@ -257,8 +257,14 @@ private slots:
         const ProgramRun run = hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", data("config-cedar2.json")});
         QVERIFY(!run.crashed);
         QStringList listed;
+        int written = 0;
         const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts);
         for (const QString& line : lines) {
+            // A value that took says what it was and what it is now.
+            if (line.startsWith(QStringLiteral("Cedar-2 axis "))) {
+                ++written;
+                continue;
+            }
             const QStringList fields = line.split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 4);
             // A value the module did not let us read is written too, and listed when
@@ -268,6 +274,10 @@ private slots:
             listed.append(fields.at(0));
         }
         QCOMPARE(run.exitCode, listed.isEmpty() ? 0 : 2);
+        // Every value that differed either took or is listed, and so may be every value
+        // that could not be read.
+        QVERIFY(written + listed.size() >= ChangedInFile.size());
+        QVERIFY(written + listed.size() <= wanted.size());
 
         // What the module holds now, for the values the report calls taken.
         const QStringList log = sim.requestLog();

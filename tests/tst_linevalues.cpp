@@ -68,11 +68,16 @@ private slots:
         QTest::addColumn<QStringList>("said"); // one line each on standard error
         QTest::addColumn<int>("writes");
 
-        // Sets come first whatever the order given, and a value read back as written is done.
+        // Sets come first whatever the order given, and a value read back as written is done:
+        // one line each says what it was and what it is now, before the values read.
         QTest::newRow("setThenGet") << "Cedar-2" << QStringList()
                                     << QStringList({"--get", "0.runCurrent", "--set", "0.runCurrent=50", "--get",
                                                     "1.vsense", "--set", "1.standbyCurrent=3"})
-                                    << 0 << QByteArray("0.runCurrent\t50\n1.vsense\t0\n") << QStringList() << 2;
+                                    << 0
+                                    << QByteArray("Cedar-2 axis 0, Run current: 128 -> 50\n"
+                                                  "Cedar-2 axis 1, Standby current: 32 -> 3\n"
+                                                  "0.runCurrent\t50\n1.vsense\t0\n")
+                                    << QStringList() << 2;
         // The host's description lets it write the switch, the module's does not.
         QTest::newRow("refusedByModule")
             << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << QStringList()

@@ -85,12 +85,13 @@ private slots:
         QTest::addColumn<int>("linesAt1"); // on standard output, about the module at 1
         QTest::addColumn<int>("linesAt5");
         QTest::addColumn<int>("writesPerModule"); // -1: some, at 1
-        QTest::newRow("diff") << "--diff-config" << QStringList() << 3 << ChangedInFile << ChangedInFile << 0;
-        QTest::newRow("apply") << "--apply-config" << QStringList() << 0 << 0 << 0 << ChangedInFile;
+        QTest::addColumn<int>("writtenLines");    // per module: values written that took
+        QTest::newRow("diff") << "--diff-config" << QStringList() << 3 << ChangedInFile << ChangedInFile << 0 << 0;
+        QTest::newRow("apply") << "--apply-config" << QStringList() << 0 << 0 << 0 << ChangedInFile << ChangedInFile;
         // The line falls silent at the first write: the module at 1 lists every value it
         // was to take, the one at 5, read by nobody, every value of the file.
         QTest::newRow("applyUnanswered") << "--apply-config" << QStringList({"--silent-from-write"}) << 2
-                                         << ChangedInFile << ValuesInFile << -1;
+                                         << ChangedInFile << ValuesInFile << -1 << 0;
     }
 
     void diffAndApply()
@@ -101,6 +102,7 @@ private slots:
         QFETCH(int, linesAt1);
         QFETCH(int, linesAt5);
         QFETCH(int, writesPerModule);
+        QFETCH(int, writtenLines);
         ModuleSimProcess sim;
         QString error;
         QVERIFY2(sim.startBus(Bus, QStringList({"--frozen", "--log"}) + faults, &error), qPrintable(error));
@@ -110,7 +112,10 @@ private slots:
         const QStringList lines = linesOf(run.out);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^1\t[01]\\."))).size(), linesAt1);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\t[01]\\."))).size(), linesAt5);
-        QCOMPARE(lines.size(), linesAt1 + linesAt5);
+        // A value written that took is one line that says so.
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^1\tCedar-2 axis [01], "))).size(), writtenLines);
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\tCedar-2 axis [01], "))).size(), writtenLines);
+        QCOMPARE(lines.size(), linesAt1 + linesAt5 + 2 * writtenLines);
         // What the host says of a module names its address too.
         for (const QString& line : hostLines(run.err))
             QVERIFY2(line.contains(QRegularExpression(QStringLiteral("address [15]: "))), qPrintable(line));

@@ -73,6 +73,65 @@
     </message>
 </context>
 <context>
+    <name>ChangesPanel</name>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Module</source>
+        <translation>Modul</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>Parameter</source>
+        <translation>Parameter</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>Written</source>
+        <translation>Geschrieben</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>&amp;Changes</source>
+        <translation>Ä&amp;nderungen</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an Adresse %2</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>nicht bekannt</translation>
+    </message>
+    <message>
+        <source>%1 (undo)</source>
+        <translation>%1 (Rückgängig)</translation>
+    </message>
+    <message>
+        <source>%1, undone</source>
+        <translation>%1, rückgängig gemacht</translation>
+    </message>
+    <message>
+        <source>Every write to a module is also kept in %1</source>
+        <translation>Jeder Schreibvorgang auf ein Modul wird auch in %1 festgehalten</translation>
+    </message>
+</context>
+<context>
     <name>Command</name>
     <message>
         <source>ok</source>
@@ -228,6 +287,30 @@
         <source>Cancelled after %1 of %2 values were written</source>
         <translation>Abgebrochen, nachdem %1 von %2 Werten geschrieben wurden</translation>
     </message>
+    <message>
+        <source>Undo: write %1 back to %2 of axis %3 (now %4)</source>
+        <translation>Rückgängig: %1 zurück in %2 von Achse %3 schreiben (jetzt %4)</translation>
+    </message>
+    <message>
+        <source>%1 has no change to undo</source>
+        <translation>%1 hat keine Änderung, die rückgängig gemacht werden kann</translation>
+    </message>
+    <message>
+        <source>Undoing the change of %1 of axis %2…</source>
+        <translation>Die Änderung von %1 der Achse %2 wird rückgängig gemacht…</translation>
+    </message>
+    <message>
+        <source>The change of %1 of axis %2 was not undone: %3</source>
+        <translation>Die Änderung von %1 der Achse %2 wurde nicht rückgängig gemacht: %3</translation>
+    </message>
+    <message>
+        <source>The change of %1 of axis %2 was not undone: nothing was written</source>
+        <translation>Die Änderung von %1 der Achse %2 wurde nicht rückgängig gemacht: es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>Undone: %1 of axis %2 is %3 again</source>
+        <translation>Rückgängig gemacht: %1 der Achse %2 ist wieder %3</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -331,6 +414,10 @@
     <message>
         <source>address %1: %2</source>
         <translation>Adresse %1: %2</translation>
+    </message>
+    <message>
+        <source>--apply-config: the values written could not be written to standard output</source>
+        <translation>--apply-config: die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -832,6 +919,72 @@
     <message>
         <source>Not connected</source>
         <translation>Nicht verbunden</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>No change of the shown module to undo</source>
+        <translation>Keine Änderung des angezeigten Moduls, die rückgängig gemacht werden kann</translation>
+    </message>
+</context>
+<context>
+    <name>Journal</name>
+    <message>
+        <source>the journal of writes cannot be kept: there is no folder for the user&apos;s data</source>
+        <translation>das Protokoll der Schreibvorgänge kann nicht geführt werden: es gibt keinen Ordner für die Daten des Benutzers</translation>
+    </message>
+    <message>
+        <source>the journal of writes cannot be kept: the folder %1 cannot be made</source>
+        <translation>das Protokoll der Schreibvorgänge kann nicht geführt werden: der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the journal of writes cannot be kept: %1 cannot be opened (%2)</source>
+        <translation>das Protokoll der Schreibvorgänge kann nicht geführt werden: %1 kann nicht geöffnet werden (%2)</translation>
+    </message>
+    <message>
+        <source>the journal of writes cannot be kept: %1 cannot be written (%2)</source>
+        <translation>das Protokoll der Schreibvorgänge kann nicht geführt werden: %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>JournalEntry</name>
+    <message>
+        <source>taken</source>
+        <translation>übernommen</translation>
+    </message>
+    <message>
+        <source>taken, not read back: %1</source>
+        <translation>übernommen, nicht zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <source>reads back %1</source>
+        <translation>liest %1 zurück</translation>
+    </message>
+    <message>
+        <source>no answer (%1), reads back %2</source>
+        <translation>keine Antwort (%1), liest %2 zurück</translation>
+    </message>
+    <message>
+        <source>not taken: %1</source>
+        <translation>nicht übernommen: %1</translation>
+    </message>
+    <message>
+        <source>no answer: %1</source>
+        <translation>keine Antwort: %1</translation>
+    </message>
+    <message>
+        <source>not sent: %1</source>
+        <translation>nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>%1 axis %2, %3: %4 -&gt; %5</source>
+        <translation>%1 Achse %2, %3: %4 -&gt; %5</translation>
     </message>
 </context>
 <context>
@@ -1454,6 +1607,13 @@
     </message>
 </context>
 <context>
+    <name>UndoJob</name>
+    <message>
+        <source>the module is no longer connected</source>
+        <translation>das Modul ist nicht mehr verbunden</translation>
+    </message>
+</context>
+<context>
     <name>ValueJob</name>
     <message>
         <source>could not be read: %1</source>
@@ -1513,6 +1673,10 @@
     <message>
         <source>the line to module %1 was lost: %2</source>
         <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
+    </message>
+    <message>
+        <source>the values written could not be written to standard output</source>
+        <translation>die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>

@@ -7,3 +7,5 @@
 Q_DECLARE_LOGGING_CATEGORY(lcHost)
 Q_DECLARE_LOGGING_CATEGORY(lcHostPlugin)
 Q_DECLARE_LOGGING_CATEGORY(lcHostModule)
+// The journal of the writes to modules (host/journal).
+Q_DECLARE_LOGGING_CATEGORY(lcHostJournal)

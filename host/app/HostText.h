@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
@@ -15,5 +16,9 @@ bool printLine(FILE* stream, const QString& line);
 
 // A part of a file name made from text a description gave, which may hold anything.
 QString fileNamePart(const QString& text);
+
+// One field of a CSV line in UTF-8, quoted when it holds a comma, a quote or a line
+// break (a quote inside is doubled), so a spreadsheet reads it as one cell.
+QByteArray csvField(const QString& text);
 
 } // namespace HostText

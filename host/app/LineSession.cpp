@@ -41,6 +41,8 @@ LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options
     // A job writes to the module it was started on; once another is shown, or the window
     // closes, it stops after the value on its way.
     connect(m_line.get(), &ModuleLine::currentChanged, m_configActions.get(), &ConfigActions::cancel);
+    // Undo takes back a change of the module shown.
+    connect(m_line.get(), &ModuleLine::currentChanged, m_configActions.get(), &ConfigActions::updateUndo);
     connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
     connect(m_line.get(), &ModuleLine::moduleAdded, this, &LineSession::prepare);
     connect(m_line.get(), &ModuleLine::connectFailed, this, &LineSession::connectFailed);

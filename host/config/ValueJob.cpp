@@ -30,6 +30,17 @@ void ValueJob::runStep(int index)
         });
         return;
     }
+    // The value is read before it is written, so that the journal holds what it was; a
+    // read that fails leaves it unknown and does not keep the value from being written.
+    r.parameter->requestRead(CommandHandler::Urgency::Normal, [self, r](bool) {
+        if (self)
+            self->write(r);
+    });
+}
+
+void ValueJob::write(const Request& r)
+{
+    QPointer<ValueJob> self(this);
     r.parameter->requestWrite(r.value, [self, r](bool ok) {
         if (!self)
             return;

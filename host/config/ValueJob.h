@@ -9,7 +9,8 @@ namespace Model {
 class KAVIParameter;
 }
 
-// Single values by role, one request at a time in the order given: a write is read back
+// Single values by role, one request at a time in the order given: a value to write is
+// read first (so the journal knows the value before), then written, then read back
 // before anything else is asked, so a read of the same value never overtakes it. What
 // each request came to is kept; a value that did not take or could not be read does not
 // stop the others.
@@ -40,6 +41,7 @@ protected:
     void runStep(int index) override;
 
 private:
+    void write(const Request& r);
     void finishStep(const Outcome& outcome);
 
     QList<Request> m_requests;

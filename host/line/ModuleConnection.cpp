@@ -5,19 +5,25 @@
 #include "CommandTransport.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
+#include "SerialTransport.h"
 #include "SimulatedModule.h"
+#include "WriteWatch.h"
 
 ModuleConnection::ModuleConnection(const ModuleDescription& description, CommandHandler* handler,
                                    unsigned char address, QObject* parent)
     : QObject(parent)
     , m_description(description)
     , m_handler(handler)
+    , m_writeWatch(std::make_unique<WriteWatch>(this, handler, address))
     , m_module(std::make_unique<KAVIModuleInterface>(m_description, handler, address))
 {
 }
 
 ModuleConnection::~ModuleConnection()
 {
+    // Writes still waiting for their read-back are journaled as they stand, and the
+    // channel's last words go unheard.
+    m_writeWatch.reset();
     // The model points into the channel, the channel into the transport.
     m_module.reset();
     m_ownHandler.reset();
@@ -42,6 +48,15 @@ int ModuleConnection::address() const
 QString ModuleConnection::transportText() const
 {
     return m_handler && m_handler->transport() ? m_handler->transport()->description() : tr("not connected");
+}
+
+QString ModuleConnection::lineName() const
+{
+    if (m_simulation)
+        return m_simulation->description();
+    if (const auto* serial = dynamic_cast<const SerialTransport*>(m_handler ? m_handler->transport() : nullptr))
+        return serial->portName();
+    return transportText();
 }
 
 int ModuleConnection::readAll()

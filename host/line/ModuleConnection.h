@@ -11,6 +11,7 @@ class CommandHandler;
 class CommandTransport;
 class KAVIModuleInterface;
 class SimulatedModule;
+class WriteWatch;
 
 namespace Model {
 class KAVIParameter;
@@ -38,6 +39,10 @@ public:
     // The simulation behind the channel, or null when a real module answers.
     SimulatedModule* simulation() const { return m_simulation.get(); }
     QString transportText() const;
+    // The line as the journal names it: the port's path, or the simulated line's name.
+    QString lineName() const;
+    // What journals this module's writes (see WriteWatch).
+    WriteWatch* writeWatch() const { return m_writeWatch.get(); }
 
     // Reads every parameter once and waits for the answers, as on connecting to a module
     // that answers at once. Returns the number of failed reads.
@@ -60,5 +65,7 @@ private:
     std::unique_ptr<SimulatedModule> m_simulation;
     std::unique_ptr<CommandHandler> m_ownHandler;
     CommandHandler* m_handler;
+    // Before the model, so that it hears each answer before the model takes it in.
+    std::unique_ptr<WriteWatch> m_writeWatch;
     std::unique_ptr<KAVIModuleInterface> m_module;
 };

@@ -1,5 +1,7 @@
 #include "ReadingLog.h"
 
+#include "HostText.h"
+
 #include <QDateTime>
 
 #include <algorithm>
@@ -9,15 +11,6 @@ namespace {
 // Enough digits for any raw value times a description's factor, and few enough that
 // 243 × 0.1 comes out as 24.3 rather than with the binary fraction's tail.
 constexpr int ValueDigits = 12;
-
-QByteArray csvField(const QString& text)
-{
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
-        return bytes;
-    bytes.replace("\"", "\"\"");
-    return '"' + bytes + '"';
-}
 
 } // namespace
 
@@ -151,9 +144,9 @@ QByteArray ReadingLog::toCsv(qint64 startedAtMsSinceEpoch) const
     QByteArray csv = csvHeader();
     for (const Row& row : qAsConst(rows)) {
         const Reading& r = m_entries.at(row.index).reading;
-        csv += QByteArray::number(row.timeMs) + ',' + QByteArray::number(r.axis) + ',' + csvField(r.role) + ','
+        csv += QByteArray::number(row.timeMs) + ',' + QByteArray::number(r.axis) + ',' + HostText::csvField(r.role) + ','
             + QByteArray::number(row.raw) + ',' + QByteArray::number(value(row.index, row.raw), 'g', ValueDigits)
-            + ',' + csvField(r.unit) + ','
+            + ',' + HostText::csvField(r.unit) + ','
             + QDateTime::fromMSecsSinceEpoch(startedAtMsSinceEpoch + row.timeMs, Qt::UTC)
                   .toString(Qt::ISODateWithMs)
                   .toLatin1()

@@ -6,9 +6,10 @@
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostText.h"
+#include "Journal.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
-
+#include "WriteWatch.h"
 
 #include <cstdio>
 
@@ -158,6 +159,7 @@ void ConfigRun::startApply(const QString& path)
         // A value that could not be read is written too.
         auto* apply = new ConfigApplyJob(m_connection->module(), compare->differences(), this);
         m_job = apply;
+        m_journalMark = Journal::instance()->lastId();
         connect(apply, &ConfigJob::finished, this, [this, apply]() { applyWritten(apply); });
         apply->start();
     });
@@ -169,6 +171,15 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
     if (job->error() != ConfigJob::NoError) {
         fail(tr("--apply-config: %1").arg(job->errorText()));
         return;
+    }
+    // What took, as the journal has it, then what did not.
+    const QList<JournalEntry> written =
+        Journal::instance()->entriesAfter(m_journalMark, WriteWatch::keyOf(m_connection));
+    for (const JournalEntry& entry : written) {
+        if (entry.outcome() == JournalEntry::Outcome::Taken && !printReport(entry.reportLine())) {
+            fail(tr("--apply-config: the values written could not be written to standard output"));
+            return;
+        }
     }
     const QList<ConfigTransfer::Failure> failures = job->failures();
     for (const ConfigTransfer::Failure& f : failures) {

@@ -15,7 +15,9 @@ class ModuleConnection;
 
 // The configuration files of a run from the command line: --save-config, --diff-config
 // and --apply-config, each with one line per fault and an exit code of its own: Differs
-// for a comparison that found differences, Incomplete for values that did not take.
+// for a comparison that found differences, Incomplete for values that did not take. An
+// apply also prints one line per value it wrote that took, as the journal entry of the
+// write says it (JournalEntry::reportLine).
 // The module is the connection's, at the module's own address.
 //
 // Each goes on in the event loop and ends in finished(). One runs at a time.
@@ -58,6 +60,8 @@ private:
     QPointer<ConfigJob> m_job;
     bool m_running = false;
     ExitCode m_exitCode;
+    // The journal's newest entry when an apply began to write.
+    int m_journalMark = 0;
 };
 
 // finished() carries it, also through queued connections.

@@ -2,11 +2,13 @@
 
 #include "HostLog.h"
 #include "HostText.h"
+#include "Journal.h"
 #include "KAVIParameter.h"
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
 #include "SerialLink.h"
 #include "ValueJob.h"
+#include "WriteWatch.h"
 
 ValueRun::ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
                    const QList<HostOptions::GetRequest>& gets, QObject* parent)
@@ -61,6 +63,7 @@ void ValueRun::start()
     }
     auto* job = new ValueJob(module->module(), requests, this);
     m_job = job;
+    m_journalMark = Journal::instance()->lastId();
     connect(job, &ConfigJob::finished, this, [this, job]() { report(job); });
     job->start();
 }
@@ -74,10 +77,25 @@ void ValueRun::report(ValueJob* job)
         return;
     }
     const QList<ValueJob::Outcome> outcomes = job->outcomes();
+    // Each set is one write, journaled in the order written.
+    QList<JournalEntry> written = Journal::instance()->entriesAfter(m_journalMark, WriteWatch::keyOf(module));
     ExitCode code;
     for (int i = 0; i < outcomes.size(); ++i) {
         const ValueJob::Outcome& o = outcomes.at(i);
         const bool isSet = i < m_sets.size();
+        int entry = -1;
+        for (int e = 0; isSet && e < written.size() && entry < 0; ++e) {
+            if (written.at(e).axis == m_sets.at(i).axis && written.at(e).role == m_sets.at(i).role)
+                entry = e;
+        }
+        const JournalEntry journaled = entry >= 0 ? written.takeAt(entry) : JournalEntry();
+        if (o.ok && journaled.id > 0) {
+            if (!HostText::printLine(m_report, journaled.reportLine())) {
+                qCWarning(lcHost).noquote() << tr("the values written could not be written to standard output");
+                end(ExitCode::Failed);
+                return;
+            }
+        }
         if (!o.ok) {
             const QString text = isSet ? QStringLiteral("--set ") + m_sets.at(i).text
                                        : QStringLiteral("--get ") + m_gets.at(i - m_sets.size()).text;

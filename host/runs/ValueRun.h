@@ -14,9 +14,10 @@ class ValueJob;
 // --set on a line and --get: single values of the line's shown module by controller
 // role. Every request is checked against the module's description before anything is
 // sent, and one that does not fit refuses the whole run (Failed). Then the values are
-// written, each read back, and read; every value read is printed as AXIS.ROLE<TAB>VALUE
-// in the order asked. A value that did not take or could not be read is one line on
-// standard error, and the run ends Incomplete.
+// written, each read back, and read; every value written and read back as written is
+// printed as its journal entry says it (JournalEntry::reportLine), then every value read
+// as AXIS.ROLE<TAB>VALUE in the order asked. A value that did not take or could not be
+// read is one line on standard error, and the run ends Incomplete.
 class ValueRun : public QObject
 {
     Q_OBJECT
@@ -45,4 +46,6 @@ private:
     QList<HostOptions::GetRequest> m_gets;
     FILE* m_report = stdout;
     QPointer<ValueJob> m_job;
+    // The journal's newest entry when the writes began.
+    int m_journalMark = 0;
 };

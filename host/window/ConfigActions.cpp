@@ -7,8 +7,11 @@
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostWindow.h"
+#include "Journal.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
+#include "UndoJob.h"
+#include "WriteWatch.h"
 
 #include <QDir>
 #include <QMessageBox>
@@ -35,6 +38,9 @@ ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObjec
     connect(window, &HostWindow::saveConfigRequested, this, &ConfigActions::save);
     connect(window, &HostWindow::compareConfigRequested, this, &ConfigActions::compare);
     connect(window, &HostWindow::applyConfigRequested, this, &ConfigActions::apply);
+    connect(window, &HostWindow::undoRequested, this, &ConfigActions::undo);
+    connect(Journal::instance(), &Journal::recorded, this, &ConfigActions::updateUndo);
+    updateUndo();
 }
 
 ConfigActions::~ConfigActions()
@@ -106,6 +112,7 @@ void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool 
     const QPointer<ModuleConnection> module(connection);
     connect(job, &ConfigJob::finished, this, [this, job, module, writes, done]() {
         m_job = nullptr;
+        updateUndo();
         // The window may be closing: its status bar, with these, goes first.
         if (m_progress)
             m_progress->hide();
@@ -119,6 +126,7 @@ void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool 
     });
     if (writes)
         emit busyChanged(connection, true);
+    updateUndo();
     job->start();
 }
 
@@ -262,4 +270,54 @@ void ConfigActions::written(ConfigApplyJob* job)
                                     m_window);
     report->showFailures(failures);
     showDialog(report);
+}
+
+void ConfigActions::updateUndo()
+{
+    ModuleConnection* connection = m_shownModule ? m_shownModule() : nullptr;
+    const JournalEntry change = connection && !m_job
+        ? Journal::instance()->lastUndoable(WriteWatch::keyOf(connection))
+        : JournalEntry();
+    m_window->offerUndo(change.id == 0 ? QString()
+                                       : tr("Undo: write %1 back to %2 of axis %3 (now %4)")
+                                             .arg(change.before)
+                                             .arg(change.parameterName())
+                                             .arg(change.axis)
+                                             .arg(change.written));
+}
+
+void ConfigActions::undo()
+{
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
+    const JournalEntry change = Journal::instance()->lastUndoable(WriteWatch::keyOf(connection));
+    if (change.id == 0) {
+        m_window->showStatusLine(tr("%1 has no change to undo").arg(connection->description().name()));
+        return;
+    }
+    auto* job = new UndoJob(connection, change, this);
+    startJob(job, connection, true,
+             tr("Undoing the change of %1 of axis %2…").arg(change.parameterName()).arg(change.axis),
+             [this, job]() { undone(job); });
+}
+
+void ConfigActions::undone(UndoJob* job)
+{
+    const JournalEntry& change = job->change();
+    const QString name = change.parameterName();
+    if (job->error() == ConfigJob::Failed) {
+        refuse(tr("The change of %1 of axis %2 was not undone: %3").arg(name).arg(change.axis).arg(job->errorText()));
+        return;
+    }
+    const JournalEntry& written = job->written();
+    if (written.id == 0) {
+        refuse(tr("The change of %1 of axis %2 was not undone: nothing was written").arg(name).arg(change.axis));
+        return;
+    }
+    if (written.outcome() != JournalEntry::Outcome::Taken) {
+        refuse(tr("The change of %1 of axis %2 was not undone: %3").arg(name).arg(change.axis).arg(written.shownStatus()));
+        return;
+    }
+    m_window->showStatusLine(tr("Undone: %1 of axis %2 is %3 again").arg(name).arg(change.axis).arg(change.before));
 }

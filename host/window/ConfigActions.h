@@ -16,11 +16,13 @@ class HostWindow;
 class ModuleConnection;
 class QProgressBar;
 class QPushButton;
+class UndoJob;
 
 // The window's configuration files: saves the shown module's settings, compares them
-// with a file, and applies a file once the user has seen the differences. Each runs as
-// a job on the module shown when it was started, with a progress bar and Cancel in the
-// status bar, one job at a time; the window goes on meanwhile.
+// with a file, and applies a file once the user has seen the differences; and Edit ▸
+// Undo, which writes the value before of the shown module's last change back. Each runs
+// as a job on the module shown when it was started, with a progress bar and Cancel in
+// the status bar, one job at a time; the window goes on meanwhile.
 class ConfigActions : public QObject
 {
     Q_OBJECT
@@ -34,6 +36,11 @@ public:
     void save(const QString& path);
     void compare(const QString& path);
     void apply(const QString& path);
+    // Takes the shown module's last change in this run's journal back.
+    void undo();
+    // Offers Undo in the window when the shown module has a change to take back and no
+    // job runs; to be called when another module is shown.
+    void updateUndo();
 
     // A job reads or writes a module; the File actions start no other until it ends.
     bool isBusy() const;
@@ -63,6 +70,7 @@ private:
     void confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection, const QString& path);
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
+    void undone(UndoJob* job);
     void showDialog(ConfigDialog* dialog);
     void refuse(const QString& message);
 

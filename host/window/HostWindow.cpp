@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "ChangesPanel.h"
 #include "ElidedLabel.h"
 #include "ReadingsPanel.h"
 #include "StatusPanel.h"
@@ -53,8 +54,27 @@ HostWindow::HostWindow(QWidget* parent)
 
     connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
     addFileMenu();
+    addEditMenu();
     m_readings = ReadingsPanel::addDockTo(this);
     connect(m_readings, &ReadingsPanel::statusMessage, this, &HostWindow::showStatusLine);
+    m_changes = ChangesPanel::addDockTo(this, menuBar()->findChild<QMenu*>(QStringLiteral("menuView")));
+}
+
+void HostWindow::addEditMenu()
+{
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("menuEdit"));
+    m_undo = edit->addAction(tr("&Undo"), this, &HostWindow::undoRequested, QKeySequence::Undo);
+    m_undo->setObjectName(QStringLiteral("actionUndo"));
+    offerUndo(QString());
+}
+
+void HostWindow::offerUndo(const QString& what)
+{
+    m_undo->setEnabled(!what.isEmpty());
+    const QString tip = what.isEmpty() ? tr("No change of the shown module to undo") : what;
+    m_undo->setToolTip(tip);
+    m_undo->setStatusTip(tip);
 }
 
 void HostWindow::addFileMenu()
@@ -464,6 +484,7 @@ void HostWindow::clearModules()
     m_connection->setFullText(tr("Not connected"));
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);
+    offerUndo(QString());
     m_reconnect->setVisible(false);
     showScanProgress(QString());
     setWindowTitle(tr("Stepper settings"));

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVector>
 
+class ChangesPanel;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -77,6 +78,12 @@ public:
 
     // The plot of the shown page's live readings, in a dock.
     ReadingsPanel* readingsPanel() const { return m_readings; }
+    // This run's writes to modules, in a dock (View ▸ Changes).
+    ChangesPanel* changesPanel() const { return m_changes; }
+
+    // Edit ▸ Undo: what it would take back, in a few words, or an empty text when there
+    // is nothing it may take back now (the action is disabled then).
+    void offerUndo(const QString& what);
 
 signals:
     void reconnectRequested();
@@ -93,6 +100,8 @@ signals:
     void saveConfigRequested(const QString& path);
     void compareConfigRequested(const QString& path);
     void applyConfigRequested(const QString& path);
+    // Edit ▸ Undo: the shown module's last change is to be taken back.
+    void undoRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +110,7 @@ private:
     void followBus();
     void fitModuleList();
     void addFileMenu();
+    void addEditMenu();
     void followCurrentTab();
     void hideShownPage();
     int addSlot(const QString& title, const QString& iconPath, int moduleIndex);
@@ -117,6 +127,8 @@ private:
     QList<QAction*> m_moduleActions;
     QPushButton* m_cancelScan = nullptr;
     ReadingsPanel* m_readings = nullptr;
+    ChangesPanel* m_changes = nullptr;
+    QAction* m_undo = nullptr;
     QString m_connectionText;
     QString m_linkState;
     // One tab's content: a banner, the page or, until it comes, a placeholder line.

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "JournalEntry.h"
+
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+// The journal of every write the host makes to a module, in this process and before:
+// each is appended as one line to journal.csv in the user's data folder
+// (QStandardPaths::AppDataLocation, so under $XDG_DATA_HOME/settings-host when that is
+// set), and this run's are kept for the window. Appending never touches the lines
+// already there. A file that cannot be written is said once, in the host.journal log
+// category, and the write it was about goes on as if nothing had happened.
+//
+// One journal serves the whole process; every module connection hands its writes to it
+// (WriteWatch).
+class Journal : public QObject
+{
+    Q_OBJECT
+public:
+    static Journal* instance();
+    // Where the journal is written: asked at each write, so it follows the environment.
+    static QString filePath();
+
+    // Numbers the entry, appends it to the file and keeps it; returns its id.
+    int record(JournalEntry entry);
+
+    // This run's entries, oldest first.
+    const QList<JournalEntry>& entries() const { return m_entries; }
+    // The id of the newest entry, 0 before the first; and the module's entries newer than
+    // an id, oldest first: what a run wrote to it since it took note of lastId().
+    int lastId() const { return m_lastId; }
+    QList<JournalEntry> entriesAfter(int id, const JournalEntry::ModuleKey& module) const;
+    // The newest change of the module that Edit ▸ Undo would take back: one with a known
+    // value before that may have changed the module, not itself an undo, and not undone
+    // yet. Its id is 0 when there is none.
+    JournalEntry lastUndoable(const JournalEntry::ModuleKey& module) const;
+    bool isUndone(int id) const { return m_undone.contains(id); }
+
+    // Why the last write to the file failed; empty after one that worked.
+    QString lastError() const { return m_lastError; }
+
+signals:
+    void recorded(const JournalEntry& entry);
+
+private:
+    Journal() = default;
+    bool append(const JournalEntry& entry, QString* path, QString* error);
+
+    QList<JournalEntry> m_entries;
+    QSet<int> m_undone;
+    QSet<QString> m_warned;
+    QString m_lastError;
+    int m_lastId = 0;
+};

@@ -1,0 +1,134 @@
+#include "JournalEntry.h"
+
+#include "Command.h"
+#include "HostText.h"
+
+namespace {
+
+// A status in a few English words, for the file: they stay the same in every language,
+// so a spreadsheet can sort and filter on them.
+QString statusWords(int status)
+{
+    switch (status) {
+    case Command::StatusNone: return QStringLiteral("nothing received");
+    case Command::StatusChecksumError: return QStringLiteral("checksum error");
+    case Command::StatusInvalidCommand: return QStringLiteral("unknown command");
+    case Command::StatusWrongType: return QStringLiteral("no such parameter");
+    case Command::StatusInvalidValue: return QStringLiteral("value out of range");
+    case Command::StatusReadOnly: return QStringLiteral("read-only");
+    case Command::StatusTimeout: return QStringLiteral("timeout");
+    case Command::StatusBadReply: return QStringLiteral("bad reply");
+    case Command::StatusDisconnected: return QStringLiteral("line lost");
+    case Command::StatusNotAnswering: return QStringLiteral("module not answering");
+    default: return QStringLiteral("status %1").arg(status);
+    }
+}
+
+bool nothingSent(int status)
+{
+    return status == Command::StatusDisconnected || status == Command::StatusNotAnswering;
+}
+
+// The module's own answer that it would not take the request.
+bool refused(int status)
+{
+    return status < Command::StatusOk && status != Command::StatusNone;
+}
+
+} // namespace
+
+JournalEntry::Outcome JournalEntry::outcome() const
+{
+    const bool readBackOk = readBackStatus == Command::StatusOk;
+    if (writeStatus == Command::StatusOk) {
+        if (readBackStatus < 0)
+            return Outcome::Taken;
+        if (!readBackOk)
+            return Outcome::NotReadBack;
+        return readBack == written ? Outcome::Taken : Outcome::ReadsBackOther;
+    }
+    if (refused(writeStatus))
+        return Outcome::NotTaken;
+    if (nothingSent(writeStatus))
+        return Outcome::NotSent;
+    // The answer was lost; what the module holds after it tells whether it took it.
+    if (readBackOk)
+        return readBack == written ? Outcome::Taken : Outcome::ReadsBackOther;
+    return Outcome::NoAnswer;
+}
+
+bool JournalEntry::changedModule() const
+{
+    const Outcome o = outcome();
+    return o != Outcome::NotTaken && o != Outcome::NotSent;
+}
+
+QString JournalEntry::timeText() const
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QByteArray JournalEntry::csvHeader()
+{
+    return "time_utc,line,address,module,axis,role,before,written,status\n";
+}
+
+QByteArray JournalEntry::csvRow() const
+{
+    return timeText().toLatin1() + ',' + HostText::csvField(line) + ',' + QByteArray::number(address) + ','
+        + HostText::csvField(module) + ',' + QByteArray::number(axis) + ',' + HostText::csvField(role) + ','
+        + (beforeKnown ? QByteArray::number(before) : QByteArray()) + ',' + QByteArray::number(written) + ','
+        + HostText::csvField(statusText()) + '\n';
+}
+
+QString JournalEntry::statusText() const
+{
+    switch (outcome()) {
+    case Outcome::Taken:
+        return QStringLiteral("taken");
+    case Outcome::NotReadBack:
+        return QStringLiteral("taken, not read back (%1)").arg(statusWords(readBackStatus));
+    case Outcome::ReadsBackOther:
+        if (writeStatus == Command::StatusOk)
+            return QStringLiteral("reads back %1").arg(readBack);
+        return QStringLiteral("no answer (%1), reads back %2").arg(statusWords(writeStatus)).arg(readBack);
+    case Outcome::NotTaken:
+        return QStringLiteral("not taken (%1)").arg(statusWords(writeStatus));
+    case Outcome::NoAnswer:
+        return QStringLiteral("no answer (%1)").arg(statusWords(writeStatus));
+    case Outcome::NotSent:
+        return QStringLiteral("not sent (%1)").arg(statusWords(writeStatus));
+    }
+    return QString();
+}
+
+QString JournalEntry::shownStatus() const
+{
+    switch (outcome()) {
+    case Outcome::Taken:
+        return tr("taken");
+    case Outcome::NotReadBack:
+        return tr("taken, not read back: %1").arg(Command::statusText(readBackStatus));
+    case Outcome::ReadsBackOther:
+        if (writeStatus == Command::StatusOk)
+            return tr("reads back %1").arg(readBack);
+        return tr("no answer (%1), reads back %2").arg(Command::statusText(writeStatus)).arg(readBack);
+    case Outcome::NotTaken:
+        return tr("not taken: %1").arg(Command::statusText(writeStatus));
+    case Outcome::NoAnswer:
+        return tr("no answer: %1").arg(Command::statusText(writeStatus));
+    case Outcome::NotSent:
+        return tr("not sent: %1").arg(Command::statusText(writeStatus));
+    }
+    return QString();
+}
+
+QString JournalEntry::reportLine() const
+{
+    return tr("%1 axis %2, %3: %4 -> %5")
+        .arg(module)
+        .arg(axis)
+        .arg(parameterName())
+        .arg(beforeKnown ? QString::number(before) : QStringLiteral("?"))
+        .arg(written);
+}

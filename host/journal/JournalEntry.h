@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+#include "Parameter.h"
+
+// One write the host made to a module, as the journal keeps it: when, where, what, the
+// value before and the value written, and what came of it, after the read-back where the
+// host read the value back.
+class JournalEntry
+{
+    Q_DECLARE_TR_FUNCTIONS(JournalEntry)
+public:
+    enum class Outcome {
+        Taken,          // answered as taken and, where it was read back, read back as written;
+                        // or unanswered but read back as written
+        NotReadBack,    // answered as taken; the read-back that was to check it failed
+        ReadsBackOther, // the module holds another value after it (readBack)
+        NotTaken,       // the module answered and refused it (writeStatus)
+        NoAnswer,       // no usable answer came; the module may or may not hold it
+        NotSent,        // the line was gone or the module not answering: nothing went out
+    };
+
+    // Which module the journal means: the same line, address and module type.
+    struct ModuleKey
+    {
+        QString line;
+        int address = 0;
+        QString module;
+        bool operator==(const ModuleKey& other) const
+        {
+            return address == other.address && line == other.line && module == other.module;
+        }
+    };
+
+    // This run's number of the entry, from 1; 0 before the journal took it.
+    int id = 0;
+    // When the module answered the write.
+    QDateTime time;
+    // The port's path, or the simulated line's name ("simulated Cedar-2").
+    QString line;
+    int address = 0;
+    // The module's type name, e.g. Cedar-2.
+    QString module;
+    int axis = 0;
+    // The axis controller's name of the parameter, e.g. runCurrent.
+    QString role;
+    // The parameter's description record (name, unit, choices, factor), for showing its
+    // values; empty when the module's description has no parameter of that number.
+    Parameter parameter;
+    int number = -1;
+    bool beforeKnown = false;
+    qint64 before = 0;
+    qint64 written = 0;
+    // The status of the write's answer (100: taken; see Command::Status).
+    int writeStatus = 100;
+    // The status of the read that checked it, -1 when the host did not read it back,
+    // and the value that read found.
+    int readBackStatus = -1;
+    qint64 readBack = 0;
+    // The id of the entry this write undid (Edit ▸ Undo), 0 for any other write.
+    int undoOf = 0;
+
+    ModuleKey key() const { return {line, address, module}; }
+    // The description's name of the parameter, e.g. "Run current", or else its role.
+    QString parameterName() const { return parameter.name.isEmpty() ? role : parameter.name; }
+    // What came of the write, from its answer and its read-back.
+    Outcome outcome() const;
+    // Whether the module may hold the value written now, so that writing the value before
+    // back undoes something.
+    bool changedModule() const;
+
+    // The journal file's first line and one line of it, each ending in a line break.
+    static QByteArray csvHeader();
+    QByteArray csvRow() const;
+    // The status as the file keeps it: a few English words that stay the same whatever
+    // the language of the program ("taken", "not taken (read-only)", "reads back 12").
+    QString statusText() const;
+    // The same in the program's language, for the window.
+    QString shownStatus() const;
+
+    // The line a command-line run prints for a value it wrote. Every such line is made
+    // here: the module, the axis, the parameter's name from its description, and the
+    // value before and after, raw.
+    QString reportLine() const;
+
+    // The time as the file keeps it: ISO 8601 in UTC with milliseconds, e.g.
+    // 2026-12-13T10:04:05.120Z.
+    QString timeText() const;
+};
+
+Q_DECLARE_METATYPE(JournalEntry)

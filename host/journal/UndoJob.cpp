@@ -1,0 +1,46 @@
+#include "UndoJob.h"
+
+#include "Journal.h"
+#include "KAVIModuleInterface.h"
+#include "KAVIParameter.h"
+#include "ModuleConnection.h"
+#include "WriteWatch.h"
+
+UndoJob::UndoJob(ModuleConnection* connection, const JournalEntry& change, QObject* parent)
+    : ConfigJob(connection->module(), parent)
+    , m_connection(connection)
+    , m_change(change)
+{
+    setTotal(1);
+}
+
+void UndoJob::runStep(int)
+{
+    QString error;
+    Model::KAVIParameter* p = m_connection ? m_connection->parameter(m_change.axis, m_change.role, &error) : nullptr;
+    if (!p) {
+        fail(m_connection ? error : tr("the module is no longer connected"));
+        return;
+    }
+    // The journal hears of the write, with its read-back, before the read's answer
+    // reaches this job.
+    connect(Journal::instance(), &Journal::recorded, this, [this](const JournalEntry& entry) {
+        if (m_written.id == 0 && entry.undoOf == m_change.id)
+            m_written = entry;
+    });
+    m_connection->writeWatch()->expectUndo(m_change.axis, m_change.number, m_change.before, m_change.id);
+    QPointer<UndoJob> self(this);
+    p->requestWrite(m_change.before, [self, p](bool) {
+        if (!self)
+            return;
+        // Read back whatever the write's answer said: the page then shows what the
+        // module holds, and a write whose answer was lost may still have taken.
+        p->requestRead(CommandHandler::Urgency::Normal, [self](bool) {
+            if (!self)
+                return;
+            if (self->m_written.id == 0 && self->m_connection)
+                self->m_connection->writeWatch()->forgetUndo(self->m_change.id);
+            self->stepDone();
+        });
+    });
+}

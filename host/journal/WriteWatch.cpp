@@ -1,0 +1,149 @@
+#include "WriteWatch.h"
+
+#include "AxisController.h"
+#include "Command.h"
+#include "CommandHandler.h"
+#include "Journal.h"
+#include "KAVIModuleInterface.h"
+#include "KAVIParameter.h"
+#include "ModuleConnection.h"
+
+WriteWatch::WriteWatch(ModuleConnection* connection, CommandHandler* handler, unsigned char address)
+    : m_connection(connection)
+    , m_address(address)
+{
+    if (!handler)
+        return;
+    connect(handler, &CommandHandler::requestSent, this, &WriteWatch::noteSent);
+    connect(handler, &CommandHandler::exchanged, this,
+            [this](const Command& request, const Command& reply, bool) { noteExchange(request, reply); });
+}
+
+WriteWatch::~WriteWatch()
+{
+    flush();
+}
+
+JournalEntry::ModuleKey WriteWatch::keyOf(const ModuleConnection* connection)
+{
+    return {connection->lineName(), connection->address(), connection->description().name()};
+}
+
+void WriteWatch::flush()
+{
+    while (!m_open.isEmpty())
+        finish(0);
+}
+
+void WriteWatch::expectUndo(int axis, int number, qint64 value, int undone)
+{
+    m_intents.append({axis, number, value, undone});
+}
+
+void WriteWatch::forgetUndo(int undone)
+{
+    for (int i = m_intents.size() - 1; i >= 0; --i) {
+        if (m_intents.at(i).undone == undone)
+            m_intents.removeAt(i);
+    }
+}
+
+bool WriteWatch::concerns(const Command& request) const
+{
+    return request.address() == m_address
+        && (request.command() == Command::SetAxisParameter || request.command() == Command::GetAxisParameter);
+}
+
+void WriteWatch::noteSent(const Command& request)
+{
+    if (!concerns(request) || request.command() != Command::GetAxisParameter)
+        return;
+    // Asked for again right after a write was answered: the read that checks it.
+    for (Open& open : m_open) {
+        if (!open.readingBack && open.entry.axis == request.motorBank() && open.entry.number == request.type())
+            open.readingBack = true;
+    }
+}
+
+void WriteWatch::noteExchange(const Command& request, const Command& reply)
+{
+    if (!concerns(request))
+        return;
+    if (request.command() == Command::SetAxisParameter) {
+        noteWrite(request, reply);
+        return;
+    }
+    for (int i = 0; i < m_open.size(); ++i) {
+        Open& open = m_open[i];
+        if (!open.readingBack || open.entry.axis != request.motorBank() || open.entry.number != request.type())
+            continue;
+        open.entry.readBackStatus = reply.status();
+        open.entry.readBack = reply.isOk() ? reply.value() : 0;
+        finish(i);
+        return;
+    }
+}
+
+void WriteWatch::noteWrite(const Command& request, const Command& reply)
+{
+    JournalEntry e;
+    e.time = QDateTime::currentDateTimeUtc();
+    const JournalEntry::ModuleKey key = keyOf(m_connection);
+    e.line = key.line;
+    e.address = m_address;
+    e.module = key.module;
+    e.axis = request.motorBank();
+    e.number = request.type();
+    e.written = request.value();
+    e.writeStatus = reply.status();
+    e.role = QStringLiteral("parameter %1").arg(e.number);
+    if (KAVIModuleInterface* model = m_connection->module()) {
+        for (Model::KAVIParameter* p : model->controller(request.motorBank())->parameters()) {
+            if (!p->exists() || p->description().number != e.number)
+                continue;
+            e.role = p->parameterRole();
+            e.parameter = p->description();
+            // The model takes the answer in after this: it still holds the value before.
+            e.beforeKnown = p->isValueKnown();
+            e.before = p->lastKnownValue();
+            break;
+        }
+    }
+    for (int i = 0; i < m_intents.size(); ++i) {
+        const Intent& intent = m_intents.at(i);
+        if (intent.axis == e.axis && intent.number == e.number && intent.value == e.written) {
+            e.undoOf = intent.undone;
+            m_intents.removeAt(i);
+            break;
+        }
+    }
+    // A newer write to the same parameter: whatever is read next checks that one.
+    for (int i = m_open.size() - 1; i >= 0; --i) {
+        if (m_open.at(i).entry.axis == e.axis && m_open.at(i).entry.number == e.number)
+            finish(i);
+    }
+    m_open.append({e, false});
+    // Whoever wrote it asks for its read-back while the answer is dealt with; what is not
+    // asked for by the next turn of the event loop is not read back.
+    if (!m_decisionPosted) {
+        m_decisionPosted = true;
+        QMetaObject::invokeMethod(this, &WriteWatch::decide, Qt::QueuedConnection);
+    }
+}
+
+void WriteWatch::decide()
+{
+    m_decisionPosted = false;
+    for (int i = 0; i < m_open.size();) {
+        if (m_open.at(i).readingBack)
+            ++i;
+        else
+            finish(i);
+    }
+}
+
+void WriteWatch::finish(int index)
+{
+    const JournalEntry entry = m_open.takeAt(index).entry;
+    Journal::instance()->record(entry);
+}

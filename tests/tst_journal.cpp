@@ -1,0 +1,501 @@
+#include "ChangesPanel.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "HostWindowScenario.h"
+#include "Journal.h"
+#include "JournalEntry.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "ProgramRun.h"
+#include "TestDataHome.h"
+#include "XmlParameterWidget.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+constexpr int TimeoutMs = 100;
+constexpr int ScanTimeoutMs = 15;
+constexpr int WaitMs = 20000;
+
+const QByteArray Header = "time_utc,line,address,module,axis,role,before,written,status";
+
+QString data(const QString& name)
+{
+    return PageFixture::dataPath(name);
+}
+
+// The fields of one CSV line, as a spreadsheet reads them: a quoted field may hold
+// commas, doubled quotes and line breaks.
+QList<QStringList> parseCsv(const QByteArray& bytes)
+{
+    const QString text = QString::fromUtf8(bytes);
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row.append(field);
+            field.clear();
+        } else if (c == QLatin1Char('\n')) {
+            row.append(field);
+            field.clear();
+            rows.append(row);
+            row.clear();
+        } else {
+            field += c;
+        }
+    }
+    if (!field.isEmpty() || !row.isEmpty()) {
+        row.append(field);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The rows of a journal file under its header; the header itself is checked.
+QList<QStringList> journalRows(const QString& path)
+{
+    const QByteArray bytes = readFile(path);
+    if (!bytes.startsWith(Header + '\n'))
+        return {{QStringLiteral("no header in %1: %2").arg(path, QString::fromUtf8(bytes.left(100)))}};
+    return parseCsv(bytes.mid(Header.size() + 1));
+}
+
+// A row without its time and line: ADDRESS,MODULE,AXIS,ROLE,BEFORE,WRITTEN,STATUS.
+QString shapeOf(const QStringList& row)
+{
+    return row.size() == 9 ? row.mid(2).join(QLatin1Char(',')) : row.join(QLatin1Char('|'));
+}
+
+bool isUtcTime(const QString& text)
+{
+    static const QRegularExpression format(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z$"));
+    return format.match(text).hasMatch() && QDateTime::fromString(text, Qt::ISODateWithMs).isValid();
+}
+
+QStringList writesIn(const QStringList& log)
+{
+    return log.filter(QRegularExpression(QStringLiteral("\\bcommand=5\\b")));
+}
+
+QStringList linesOf(const QByteArray& out)
+{
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The lines the host logged, without what Qt says of the environment.
+QStringList hostLines(const QString& err)
+{
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.contains(QStringLiteral("QStandardPaths")) && !line.contains(QStringLiteral(": using ")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+// Points this process's XDG_DATA_HOME elsewhere while it lives.
+class DataHomeScope
+{
+public:
+    explicit DataHomeScope(const QString& path)
+        : m_old(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path));
+    }
+    ~DataHomeScope() { qputenv("XDG_DATA_HOME", m_old); }
+
+private:
+    QByteArray m_old;
+};
+
+} // namespace
+
+// The journal of writes: one row per write the host makes to a module, from the window,
+// from Edit ▸ Undo and from the command line, in the user's data folder.
+class tst_Journal : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    static ProgramRun host(const QString& dataHome, const QStringList& arguments, const QString& settings)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments + QStringList({"--settings", settings}),
+                               QString(), env);
+    }
+
+    static bool startSim(ModuleSimProcess& sim, const QString& served, const QStringList& faults, QString* error,
+                         const QString& link = QString())
+    {
+        const QStringList switches = QStringList({"--frozen", "--log"}) + faults;
+        return served.contains(QLatin1Char('@')) ? sim.startBus(served, switches, error, link)
+                                                 : sim.start(served, switches, error, link);
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    // The tests' own data folder is a temporary one, set before anything ran.
+    void testsKeepOutOfTheUsersDataFolder()
+    {
+        QVERIFY(!TestDataHome::path().isEmpty());
+        QVERIFY(QDir(TestDataHome::path()).exists());
+        QVERIFY(Journal::filePath().startsWith(QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME"))));
+    }
+
+    void commandLineWrites_data()
+    {
+        QTest::addColumn<QString>("served"); // module-sim's --module, or a --bus list
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("rows"); // ADDRESS,MODULE,AXIS,ROLE,BEFORE,WRITTEN,STATUS
+        QTest::addColumn<QStringList>("out");  // standard output
+
+        const QStringList applied = {"1,Cedar-2,0,runCurrent,128,100,taken",
+                                     "1,Cedar-2,0,standbyCurrent,32,20,taken",
+                                     "1,Cedar-2,0,microstepResolution,4,6,taken",
+                                     "1,Cedar-2,1,runCurrent,128,200,taken",
+                                     "1,Cedar-2,1,vsense,0,1,taken",
+                                     "1,Cedar-2,1,swapLimitSwitches,0,1,taken"};
+        const QStringList appliedLines = {"Cedar-2 axis 0, Run current: 128 -> 100",
+                                          "Cedar-2 axis 0, Standby current: 32 -> 20",
+                                          "Cedar-2 axis 0, Microstep resolution: 4 -> 6",
+                                          "Cedar-2 axis 1, Run current: 128 -> 200",
+                                          "Cedar-2 axis 1, Vsense: 0 -> 1",
+                                          "Cedar-2 axis 1, Swap limit switches: 0 -> 1"};
+        QTest::newRow("apply") << "Cedar-2" << QStringList()
+                               << QStringList({"--apply-config", data("config-cedar2.json")}) << 0 << applied
+                               << appliedLines;
+        // Every module of the file's type on the line, one after the other; each line
+        // printed names its module's address first.
+        QStringList atBoth = applied;
+        QStringList linesAtBoth;
+        for (const QString& line : appliedLines)
+            linesAtBoth.append(QStringLiteral("1\t") + line);
+        for (const QString& row : applied)
+            atBoth.append(QStringLiteral("5") + row.mid(1));
+        for (const QString& line : appliedLines)
+            linesAtBoth.append(QStringLiteral("5\t") + line);
+        QTest::newRow("scanApply") << "Cedar-2@1,Cedar-2@5" << QStringList()
+                                   << QStringList({"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs),
+                                                   "--apply-config", data("config-cedar2.json")})
+                                   << 0 << atBoth << linesAtBoth;
+        QTest::newRow("set") << "Cedar-2" << QStringList()
+                             << QStringList({"--set", "0.runCurrent=77", "--set", "1.standbyCurrent=3", "--get",
+                                             "0.runCurrent"})
+                             << 0
+                             << QStringList({"1,Cedar-2,0,runCurrent,128,77,taken",
+                                             "1,Cedar-2,1,standbyCurrent,32,3,taken"})
+                             << QStringList({"Cedar-2 axis 0, Run current: 128 -> 77",
+                                             "Cedar-2 axis 1, Standby current: 32 -> 3", "0.runCurrent\t77"});
+        // The host's description lets it write the switch, the module's does not: the row
+        // says so, and nothing is printed as written.
+        QTest::newRow("setRefused") << data("cedar-fixed-left-switch.json") << QStringList()
+                                    << QStringList({"--set", "0.leftSwitchDisable=1"}) << 2
+                                    << QStringList({"1,Cedar-2,0,leftSwitchDisable,0,1,not taken (read-only)"})
+                                    << QStringList();
+        // A write without an answer is journaled as such; it is never repeated.
+        QTest::newRow("setUnanswered") << "Cedar-2" << QStringList({"--silent-from-write"})
+                                       << QStringList({"--set", "0.runCurrent=50"}) << 2
+                                       << QStringList({"1,Cedar-2,0,runCurrent,128,50,no answer (timeout)"})
+                                       << QStringList();
+    }
+
+    // One row per write, with what it was and what came of it; a run that wrote prints
+    // one line per value that took.
+    void commandLineWrites()
+    {
+        QFETCH(QString, served);
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, out);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, served, faults, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+        const ProgramRun run = host(dataHome.path(),
+                                    QStringList({"--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)})
+                                        + arguments,
+                                    m_dir.filePath(QStringLiteral("cli.ini")));
+        const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(1);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        QCOMPARE(linesOf(run.out), out);
+
+        const QList<QStringList> journal = journalRows(dataHome.filePath(QStringLiteral("settings-host/journal.csv")));
+        QStringList shapes;
+        for (const QStringList& row : journal) {
+            QCOMPARE(row.size(), 9);
+            QVERIFY2(isUtcTime(row.at(0)), qPrintable(row.at(0)));
+            const QDateTime time = QDateTime::fromString(row.at(0), Qt::ISODateWithMs);
+            QVERIFY(time >= before && time <= after);
+            QCOMPARE(row.at(1), sim.devicePath());
+            shapes.append(shapeOf(row));
+        }
+        QCOMPARE(shapes, rows);
+        // Exactly one row per write the module heard of.
+        QCOMPARE(writesIn(sim.requestLog()).size(), rows.size());
+    }
+
+    // A value changed in a page's bound editor is one row; Edit ▸ Undo writes the value
+    // before back as a job, reads it back, shows it, and is one row too.
+    void windowEditThenUndo()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const DataHomeScope scope(dataHome.path());
+        const QString journalPath = Journal::filePath();
+        QVERIFY(journalPath.startsWith(dataHome.path()));
+        HostOptions options;
+        // A long wait for answers: the module is held still while Undo runs.
+        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--address", "1", "--timeout-ms", "5000",
+                                "--settings", m_dir.filePath(QStringLiteral("window.ini"))},
+                               &error),
+                 qPrintable(error));
+        const int mark = Journal::instance()->lastId();
+
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            QCOMPARE(window->currentPage()->motorNumber(), (unsigned char)0);
+            auto* undo = window->findChild<QAction*>(QStringLiteral("actionUndo"));
+            QVERIFY(undo);
+            QCOMPARE(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+            auto* showChanges = window->findChild<QAction*>(QStringLiteral("actionShowChanges"));
+            QVERIFY(showChanges);
+            showChanges->trigger();
+            QTableWidget* table = window->changesPanel()->table();
+            QVERIFY(table->isVisible());
+            const int rowsBefore = table->rowCount();
+
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            QVERIFY(widget);
+            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
+            QVERIFY2(editor->isEnabled(), qPrintable(QStringList({window->pageBanner(window->currentPage()),
+                                                                   window->linkStateText(), editor->toolTip()})
+                                                          .join(QStringLiteral(" | "))));
+            QCOMPARE(editor->value(), 128);
+            // Nothing changed in this run on this module: nothing to undo.
+            QVERIFY(!undo->isEnabled());
+
+            editor->setValue(100);
+            QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), mark + 1, WaitMs);
+            const JournalEntry edit = Journal::instance()->entries().last();
+            QCOMPARE(edit.line, sim.devicePath());
+            QCOMPARE(edit.address, 1);
+            QCOMPARE(edit.module, QStringLiteral("Cedar-2"));
+            QCOMPARE(edit.axis, 0);
+            QCOMPARE(edit.role, QStringLiteral("runCurrent"));
+            QVERIFY(edit.beforeKnown);
+            QCOMPARE(edit.before, qint64(128));
+            QCOMPARE(edit.written, qint64(100));
+            QCOMPARE(edit.statusText(), QStringLiteral("taken"));
+            // The newest row on top, as it happened.
+            QCOMPARE(table->rowCount(), rowsBefore + 1);
+            QCOMPARE(table->item(0, ChangesPanel::Before)->text(), QStringLiteral("128"));
+            QCOMPARE(table->item(0, ChangesPanel::Written)->text(), QStringLiteral("100"));
+            QCOMPARE(table->item(0, ChangesPanel::Status)->text(), QStringLiteral("taken"));
+            QVERIFY(undo->isEnabled());
+
+            // Held still, the module shows Undo as a job under way: the progress in the
+            // status bar, the page disabled, Undo greyed.
+            sim.setPaused(true);
+            undo->trigger();
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QVERIFY(progress);
+            QVERIFY(progress->isVisible());
+            QVERIFY(!undo->isEnabled());
+            QTRY_VERIFY(!window->currentPage()->isEnabled());
+            sim.setPaused(false);
+            QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), WaitMs);
+            QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Undone: Run current of axis 0 is 128 again"));
+            QCOMPARE(Journal::instance()->lastId(), mark + 2);
+            const JournalEntry undone = Journal::instance()->entries().last();
+            QCOMPARE(undone.undoOf, edit.id);
+            QCOMPARE(undone.before, qint64(100));
+            QCOMPARE(undone.written, qint64(128));
+            QCOMPARE(undone.readBackStatus, 100);
+            QCOMPARE(undone.statusText(), QStringLiteral("taken"));
+            // The page shows what the module holds again.
+            QTRY_VERIFY(window->currentPage()->isEnabled());
+            QCOMPARE(editor->value(), 128);
+            QCOMPARE(widget->shownValue(), qint64(128));
+            QCOMPARE(table->rowCount(), rowsBefore + 2);
+            QCOMPARE(table->item(0, ChangesPanel::Status)->text(), QStringLiteral("taken (undo)"));
+            QCOMPARE(table->item(1, ChangesPanel::Status)->text(), QStringLiteral("taken, undone"));
+            // The one change is undone, and an undo is not undone in turn.
+            QVERIFY(!undo->isEnabled());
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
+
+        const QList<QStringList> rows = journalRows(journalPath);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(shapeOf(rows.at(0)), QStringLiteral("1,Cedar-2,0,runCurrent,128,100,taken"));
+        QCOMPARE(shapeOf(rows.at(1)), QStringLiteral("1,Cedar-2,0,runCurrent,100,128,taken"));
+        const QStringList writes = writesIn(sim.requestLog());
+        QCOMPARE(writes.size(), 2);
+        QVERIFY2(writes.at(0).contains(QStringLiteral("type=6 motor=0 value=100")), qPrintable(writes.at(0)));
+        QVERIFY2(writes.at(1).contains(QStringLiteral("type=6 motor=0 value=128")), qPrintable(writes.at(1)));
+        // The module holds the value before again.
+        QTemporaryDir other;
+        const ProgramRun check =
+            host(other.path(), {"--port", sim.devicePath(), "--get", "0.runCurrent"}, m_dir.filePath("check.ini"));
+        QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+        QCOMPARE(check.out, QByteArray("0.runCurrent\t128\n"));
+    }
+
+    // Rows are only ever appended: what the file held stays as it was, and a field with a
+    // comma or a quote (here the line's name) is quoted so it stays one field.
+    void appendingKeepsEarlierRows()
+    {
+        QTemporaryDir dataHome;
+        const QString path = dataHome.filePath(QStringLiteral("settings-host/journal.csv"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        const QByteArray earlier =
+            Header + "\n2026-01-02T03:04:05.006Z,\"/dev/tty,\"\"old\"\"\",1,Cedar-2,0,runCurrent,1,2,taken\n";
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        ModuleSimProcess sim;
+        QString error;
+        const QString link = m_dir.filePath(QStringLiteral("line, \"one\""));
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error, link), qPrintable(error));
+        QCOMPARE(sim.devicePath(), link);
+        for (const QString& value : {QStringLiteral("10"), QStringLiteral("11")}) {
+            const ProgramRun run = host(dataHome.path(), {"--port", link, "--set", "0.standbyCurrent=" + value},
+                                        m_dir.filePath(QStringLiteral("append.ini")));
+            QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        }
+        const QByteArray now = readFile(path);
+        QVERIFY(now.startsWith(earlier));
+        QCOMPARE(now.count(Header), 1);
+        const QList<QStringList> rows = journalRows(path);
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).at(1), QStringLiteral("/dev/tty,\"old\""));
+        QCOMPARE(rows.at(1).at(1), link);
+        QCOMPARE(shapeOf(rows.at(1)), QStringLiteral("1,Cedar-2,0,standbyCurrent,32,10,taken"));
+        QCOMPARE(rows.at(2).at(1), link);
+        QCOMPARE(shapeOf(rows.at(2)), QStringLiteral("1,Cedar-2,0,standbyCurrent,10,11,taken"));
+    }
+
+    void unwritableJournal_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("writes");
+        QTest::addColumn<int>("printed");
+        QTest::newRow("set") << QStringList({"--set", "0.runCurrent=60"}) << 1 << 1;
+        QTest::newRow("apply") << QStringList({"--apply-config", data("config-cedar2.json")}) << 6 << 6;
+    }
+
+    // A journal that cannot be written is one warning; the writes happen, are printed,
+    // and the run ends as it would have.
+    void unwritableJournal()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, writes);
+        QFETCH(int, printed);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        // XDG_DATA_HOME is a file: no folder can be made under it.
+        const QString notAFolder = m_dir.filePath(QStringLiteral("data-home-file"));
+        {
+            QFile file(notAFolder);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder\n");
+        }
+        const ProgramRun run = host(notAFolder, QStringList({"--port", sim.devicePath()}) + arguments,
+                                    m_dir.filePath(QStringLiteral("unwritable.ini")));
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(linesOf(run.out).size(), printed);
+        const QStringList said = hostLines(run.err);
+        QVERIFY2(said.size() == 1, qPrintable(run.err));
+        QVERIFY2(said.first().contains(QStringLiteral("journal")), qPrintable(said.first()));
+        QVERIFY2(said.first().contains(notAFolder), qPrintable(said.first()));
+        QCOMPARE(writesIn(sim.requestLog()).size(), writes);
+        QCOMPARE(readFile(notAFolder), QByteArray("not a folder\n"));
+    }
+
+    // The file's line and the line printed, field by field.
+    void entryText()
+    {
+        JournalEntry e;
+        e.time = QDateTime(QDate(2026, 12, 13), QTime(10, 4, 5, 120), Qt::UTC);
+        e.line = QStringLiteral("/dev/serial/by-id/usb-a,b");
+        e.address = 5;
+        e.module = QStringLiteral("Cedar-2");
+        e.axis = 1;
+        e.role = QStringLiteral("runCurrent");
+        e.parameter.name = QStringLiteral("Run current");
+        e.written = 200;
+        QCOMPARE(e.csvRow(), QByteArray("2026-12-13T10:04:05.120Z,\"/dev/serial/by-id/usb-a,b\",5,Cedar-2,1,runCurrent,,200,"
+                                        "taken\n"));
+        QCOMPARE(e.reportLine(), QStringLiteral("Cedar-2 axis 1, Run current: ? -> 200"));
+        e.beforeKnown = true;
+        e.before = 128;
+        QCOMPARE(e.reportLine(), QStringLiteral("Cedar-2 axis 1, Run current: 128 -> 200"));
+        e.readBackStatus = 100;
+        e.readBack = 199;
+        QCOMPARE(e.statusText(), QStringLiteral("reads back 199"));
+        e.readBackStatus = 0x1000;
+        QCOMPARE(e.statusText(), QStringLiteral("taken, not read back (timeout)"));
+        e.writeStatus = 0x1000;
+        e.readBackStatus = 100;
+        e.readBack = 200;
+        QCOMPARE(e.statusText(), QStringLiteral("taken"));
+        e.readBackStatus = -1;
+        QCOMPARE(e.statusText(), QStringLiteral("no answer (timeout)"));
+        e.writeStatus = 0x3000;
+        QCOMPARE(e.statusText(), QStringLiteral("not sent (line lost)"));
+        QVERIFY(!e.changedModule());
+    }
+};
+
+QTEST_MAIN(tst_Journal)
+#include "tst_journal.moc"
