@@ -423,11 +423,14 @@ private slots:
             const QStringList texts = visibleTexts(window);
             seen = texts.size();
             static const QRegularExpression word(QStringLiteral("[A-Za-z\u00C0-\u024F]{3,}"));
-            for (const QString& text : texts) {
+            // A path is the user's own, in whatever language its folders are named.
+            static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
+            for (const QString& shown : texts) {
+                const QString text = QString(shown).remove(path);
                 auto it = word.globalMatch(text);
                 while (it.hasNext()) {
                     if (english.contains(it.next().captured().toLower())) {
-                        left << text;
+                        left << shown;
                         break;
                     }
                 }

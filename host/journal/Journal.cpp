@@ -1,6 +1,7 @@
 #include "Journal.h"
 
 #include "HostLog.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,6 +56,12 @@ bool Journal::append(const JournalEntry& entry, QString* path, QString* error)
     if (!QDir().mkpath(folder)) {
         *error = tr("the journal of writes cannot be kept: the folder %1 cannot be made")
                      .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QString fault;
+    if (!RegularFile::mayWrite(*path, &fault)) {
+        *error = tr("the journal of writes cannot be kept: %1 cannot be written (%2)")
+                     .arg(QDir::toNativeSeparators(*path), fault);
         return false;
     }
     // Appended in one write to the end of the file, whatever another run appended

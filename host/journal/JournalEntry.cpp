@@ -129,6 +129,6 @@ QString JournalEntry::reportLine() const
         .arg(module)
         .arg(axis)
         .arg(parameterName())
-        .arg(beforeKnown ? QString::number(before) : QStringLiteral("?"))
-        .arg(written);
+        .arg(beforeKnown ? ParameterText::valueWithRaw(parameter, before) : QStringLiteral("?"))
+        .arg(ParameterText::valueWithRaw(parameter, written));
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "Parameter.h"
+#include "ParameterText.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
-
-#include "Parameter.h"
 
 // One write the host made to a module, as the journal keeps it: when, where, what, the
 // value before and the value written, and what came of it, after the read-back where the
@@ -67,7 +68,7 @@ public:
 
     ModuleKey key() const { return {line, address, module}; }
     // The description's name of the parameter, e.g. "Run current", or else its role.
-    QString parameterName() const { return parameter.name.isEmpty() ? role : parameter.name; }
+    QString parameterName() const { return parameter.name.isEmpty() ? role : ParameterText::name(parameter); }
     // What came of the write, from its answer and its read-back.
     Outcome outcome() const;
     // Whether the module may hold the value written now, so that writing the value before
