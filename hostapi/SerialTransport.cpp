@@ -148,6 +148,7 @@ bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
     } else if (lineSuspect) {
         m_suspect = true;
         m_lastActivity.restart();
+        doubt();
     }
     reply.setStatus(status);
     return false;
@@ -243,7 +244,6 @@ bool SerialTransport::confirmedRead(const Command& request, Command& reply)
         reply = last;
         return false;
     }
-    doubt();
     return fail(reply, Command::StatusBadReply, true);
 }
 
@@ -263,10 +263,8 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
     // Right after a failure a late reply may land inside this request's wait, with this
     // request's own reply right behind it; looking a little past the frame shows that.
     const bool recovering = m_suspect && m_settleAfterFailure;
-    if (recovering && !settle()) {
-        doubt();
+    if (recovering && !settle())
         return fail(reply, Command::StatusBadReply, true);
-    }
     m_suspect = false;
     m_port->clear(QSerialPort::Input);
     m_port->readAll();
@@ -297,18 +295,13 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
         return fail(reply, Command::StatusDisconnected, false);
     if (answer.size() < FrameCodec::FrameSize) {
         // A part of a frame is as useless as none, and its rest may still come.
-        // Its answer, or the rest of it, may yet come: the one reply that can later pass
-        // for another request's.
-        doubt();
         return fail(reply, answer.isEmpty() ? Command::StatusTimeout : Command::StatusBadReply, true);
     }
     // More than one frame's worth means an older reply or noise got in: the frame read
     // may not be this request's, so none of it is taken.
     m_port->waitForReadyRead(recovering ? qMin(m_timeoutMs, FollowUpMs) : 0);
-    if (m_port->bytesAvailable() > 0) {
-        doubt();
+    if (m_port->bytesAvailable() > 0)
         return fail(reply, Command::StatusBadReply, true);
-    }
 
     Command decoded = reply;
     if (FrameCodec::decodeReply(answer, &decoded) != FrameCodec::Ok)
