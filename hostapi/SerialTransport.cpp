@@ -4,7 +4,6 @@
 #include "FrameCodec.h"
 
 #include <QFileInfo>
-#include <QVector>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,12 +17,6 @@ constexpr int MaxSettleTimeouts = 4;
 // How long to look for a second frame after a failure; a module sends a queued reply
 // within a few frame times of the one before it.
 constexpr int FollowUpMs = 50;
-// Answers are confirmed for at least this many timeouts after a failure: a module that
-// fell behind answers its backlog within a few of them.
-constexpr int DoubtTimeouts = 5;
-// Reads of one value that keep disagreeing or failing mean the line cannot be trusted
-// for now.
-constexpr int MaxConfirmingReads = 5;
 
 // Whether another program holds the device's exclusive lock.
 bool isLockedElsewhere(const QString& path)
@@ -148,7 +141,6 @@ bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
     } else if (lineSuspect) {
         m_suspect = true;
         m_lastActivity.restart();
-        doubt();
     }
     reply.setStatus(status);
     return false;
@@ -172,82 +164,12 @@ bool SerialTransport::settle()
         if (m_port->waitForReadyRead(int(quietLeft))) {
             m_port->readAll();
             m_lastActivity.restart();
-            // Most likely the late answer to the request that failed: it took this long.
-            m_longestAnswerMs = qMax(m_longestAnswerMs, m_sentClock.elapsed());
-            doubt();
         }
     }
     return false;
 }
 
-void SerialTransport::doubt()
-{
-    m_doubtful = true;
-    m_doubtClock.restart();
-}
-
-qint64 SerialTransport::doubtWindowMs() const
-{
-    return qMax(m_longestAnswerMs, qint64(DoubtTimeouts) * m_timeoutMs);
-}
-
 bool SerialTransport::transact(const Command& request, Command& reply)
-{
-    if (m_doubtful && m_doubtClock.elapsed() > doubtWindowMs())
-        m_doubtful = false;
-    if (!m_doubtful || !m_settleAfterFailure)
-        return exchange(request, reply);
-    if (request.command() == Command::GetAxisParameter)
-        return confirmedRead(request, reply);
-    if (!exchange(request, reply) || request.command() != Command::SetAxisParameter)
-        return false;
-    // The write's own answer may have been an older reply: it counts once the module
-    // is seen holding the value.
-    Command read = request;
-    read.setCommand(Command::GetAxisParameter);
-    read.setValue(0);
-    Command held = reply;
-    if (!confirmedRead(read, held)) {
-        reply.setStatus(held.status());
-        return false;
-    }
-    if (held.value() != request.value())
-        return fail(reply, Command::StatusBadReply, false);
-    return true;
-}
-
-bool SerialTransport::confirmedRead(const Command& request, Command& reply)
-{
-    // Two answers that agree make a value; a lost or damaged answer between them does
-    // not, on a line that damages every other frame, stop that from ever happening.
-    QVector<Command> answers;
-    Command last = reply;
-    for (int read = 0; read < MaxConfirmingReads; ++read) {
-        last = reply;
-        if (!exchange(request, last)) {
-            // Silence is no answer to confirm: the caller counts it as such.
-            if (answers.isEmpty() && last.status() != Command::StatusBadReply) {
-                reply = last;
-                return false;
-            }
-            continue;
-        }
-        for (const Command& earlier : qAsConst(answers)) {
-            if (earlier.status() == last.status() && earlier.value() == last.value()) {
-                reply = last;
-                return true;
-            }
-        }
-        answers.append(last);
-    }
-    if (answers.isEmpty()) {
-        reply = last;
-        return false;
-    }
-    return fail(reply, Command::StatusBadReply, true);
-}
-
-bool SerialTransport::exchange(const Command& request, Command& reply)
 {
     if (!isConnected())
         return fail(reply, Command::StatusDisconnected, false);
@@ -271,7 +193,6 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
 
     QElapsedTimer clock;
     clock.start();
-    m_sentClock.start();
     if (m_port->write(frame) != frame.size())
         return fail(reply, Command::StatusDisconnected, true);
     while (m_port->bytesToWrite() > 0 && !m_lost) {
@@ -310,6 +231,5 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
         return fail(reply, Command::StatusBadReply, true);
     reply = decoded;
     m_lastActivity.restart();
-    m_longestAnswerMs = qMax(m_longestAnswerMs, clock.elapsed());
     return true;
 }

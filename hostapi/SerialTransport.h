@@ -53,12 +53,6 @@ signals:
     void connectionLost(const QString& reason);
 
 private:
-    // One request and its reply, as the line gives it.
-    bool exchange(const Command& request, Command& reply);
-    // A read whose value counts only once two answers in a row agree.
-    bool confirmedRead(const Command& request, Command& reply);
-    void doubt();
-    qint64 doubtWindowMs() const;
     bool settle();
     bool fail(Command& reply, int status, bool lineSuspect);
     void onError(QSerialPort::SerialPortError error);
@@ -75,12 +69,4 @@ private:
     bool m_suspect = false;
     bool m_settleAfterFailure = true;
     QElapsedTimer m_lastActivity;
-    // Replies carry no request number: a reply that comes after its request timed out
-    // can pass for the answer to a later request of the same command. From a failure
-    // until the line has gone without trouble for longer than any answer took so far
-    // (late ones included), reads are confirmed and writes read back.
-    bool m_doubtful = false;
-    QElapsedTimer m_doubtClock;
-    QElapsedTimer m_sentClock;
-    qint64 m_longestAnswerMs = 0;
 };

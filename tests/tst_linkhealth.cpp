@@ -200,64 +200,6 @@ private slots:
         }
     }
 
-    // Replies carry no request number. A module that answers one read late and
-    // then drops the retry and the next read would have its late answer taken for the
-    // next value. Wherever that falls among axis 0's reads, a run that succeeds saved
-    // or applied only what the module holds.
-    void lateReplyIsNotTakenForAnotherValue_data()
-    {
-        QTest::addColumn<bool>("apply");
-        QTest::addColumn<int>("ordinal");
-        for (int ordinal = 13; ordinal <= 20; ++ordinal) {
-            QTest::addRow("save-%d", ordinal) << false << ordinal;
-            QTest::addRow("apply-%d", ordinal) << true << ordinal;
-        }
-    }
-
-    void lateReplyIsNotTakenForAnotherValue()
-    {
-        QFETCH(bool, apply);
-        QFETCH(int, ordinal);
-        QTemporaryDir dir;
-        const QString script = dir.filePath(QStringLiteral("faults.json"));
-        QFile faults(script);
-        QVERIFY(faults.open(QIODevice::WriteOnly));
-        // The request waits one timeout, and the line must then be quiet for one more
-        // before the retry; so with the retry: the late answer comes halfway through
-        // the wait for the read after the retry.
-        const int lateMs = 4 * TimeoutMs + TimeoutMs / 2;
-        faults.write(QStringLiteral("{\"%1\": [\"delay\", %4], \"%2\": [\"drop\"], \"%3\": [\"drop\"]}")
-                         .arg(ordinal)
-                         .arg(ordinal + 1)
-                         .arg(ordinal + 2)
-                         .arg(lateMs)
-                         .toUtf8());
-        faults.close();
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.start(Module, {"--faults", script}, &error), qPrintable(error));
-        // The module's own values, which the file wants on every axis but one: there it
-        // wants the standby current to be the run current's value, the late answer's.
-        const QString wanted = PageFixture::dataPath(QStringLiteral("config-cedar2-standby128.json"));
-        const QString saved = dir.filePath(QStringLiteral("saved.json"));
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                                               QStringList({apply ? "--apply-config" : "--save-config",
-                                                            apply ? wanted : saved})
-                                                   + hostArguments(sim.devicePath(), dir));
-        QVERIFY2(!run.crashed, qPrintable(run.err));
-        if (run.exitCode != 0)
-            return; // said it could not: honest
-        // The script is spent by now: what follows reads the module as it is.
-        const QString compared = apply ? wanted : saved;
-        const ProgramRun check = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                                                 QStringList({"--diff-config", compared})
-                                                     + hostArguments(sim.devicePath(), dir));
-        QVERIFY2(check.exitCode == 0, qPrintable(QStringLiteral("exit %1, the module differs from what was %2: %3")
-                                                     .arg(check.exitCode)
-                                                     .arg(apply ? "applied" : "saved")
-                                                     .arg(QString::fromUtf8(check.out))));
-    }
-
     void clickThatDoesNotTakeFails_data()
     {
         QTest::addColumn<QString>("simModule");
