@@ -192,9 +192,9 @@ private slots:
                                      "1,Cedar-2,1,swapLimitSwitches,0,1,taken"};
         const QStringList appliedLines = {"Cedar-2 axis 0, Run current: 128 -> 100",
                                           "Cedar-2 axis 0, Standby current: 32 -> 20",
-                                          "Cedar-2 axis 0, Microstep resolution: 4 -> 6",
+                                          "Cedar-2 axis 0, Microstep resolution: 16 microsteps (4) -> 64 microsteps (6)",
                                           "Cedar-2 axis 1, Run current: 128 -> 200",
-                                          "Cedar-2 axis 1, Vsense: 0 -> 1",
+                                          "Cedar-2 axis 1, Vsense: high range (0.31 V) (0) -> low range (0.165 V) (1)",
                                           "Cedar-2 axis 1, Swap limit switches: 0 -> 1"};
         QTest::newRow("apply") << "Cedar-2" << QStringList()
                                << QStringList({"--apply-config", data("config-cedar2.json")}) << 0 << applied
