@@ -41,6 +41,8 @@ void StatusPanel::addSource(const QString& key, const QString& axisTitle)
     m_titles.insert(key, axisTitle);
     auto* title = new QLabel(axisTitle, ui->grpPublished);
     title->setObjectName(QStringLiteral("lblSource_%1").arg(row - 1));
+    // "Cedar-2 at 5, Axis 0" on a line of several modules: whole, over two lines if need be.
+    title->setWordWrap(true);
     m_titleLabels.insert(key, title);
     ui->gridPublished->addWidget(title, row, 0);
     for (auto it = m_columns.cbegin(); it != m_columns.cend(); ++it)
