@@ -244,6 +244,45 @@ private slots:
         QTest::newRow("closedHalfway") << QStringList({"--close-after", "12"});
     }
 
+    // A write the module answers as done but does not carry out is caught by reading
+    // the value back: it is listed with what the module holds, and the run is not done.
+    void applyReadsEveryWriteBack()
+    {
+        QTemporaryDir dir;
+        // Where the first write falls in the run: the same run on the same module makes
+        // the same requests.
+        int firstWrite = 0;
+        {
+            ModuleSimProcess sim;
+            QString error;
+            QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--log"}, &error), qPrintable(error));
+            const ProgramRun run = hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", data("config-cedar2.json")});
+            QCOMPARE(run.exitCode, 0);
+            const QStringList log = sim.requestLog();
+            for (int i = 0; i < log.size() && !firstWrite; ++i) {
+                if (log.at(i).contains(QStringLiteral(" command=5 ")))
+                    firstWrite = i + 1;
+            }
+            QVERIFY(firstWrite > 0);
+        }
+        const QString script = dir.filePath(QStringLiteral("faults.json"));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("{\"%1\": [\"status\", 100]}").arg(firstWrite).toUtf8());
+        file.close();
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--faults", script}, &error), qPrintable(error));
+        const ProgramRun run = hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", data("config-cedar2.json")});
+        QCOMPARE(run.exitCode, 2);
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList notTaken = lines.filter(QRegularExpression(QStringLiteral("^\\d\\.\\w+\\twanted=")));
+        QCOMPARE(notTaken.size(), 1);
+        QVERIFY2(notTaken.first().startsWith(ChangedInFile.first() + QStringLiteral("\twanted=100\tmodule=128")),
+                 qPrintable(notTaken.first()));
+        QCOMPARE(lines.size() - notTaken.size(), ChangedInFile.size() - 1);
+    }
+
     // Every value is either verified on the module or listed, with what the module
     // holds when that is known.
     void applyOverBadLine()

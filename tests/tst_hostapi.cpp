@@ -396,7 +396,7 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("note"); // empty: the value is inside the range
         // Cedar-2: currents 0..255, flags 0..1, microsteps 0..8 by choice.
         QTest::newRow("runCurrentAboveMaximum") << "runCurrent" << int(DisplayDefault) << 100000 << "100000"
                                                 << "The module holds 100000, outside 0..255";
@@ -409,6 +409,14 @@ private slots:
                                                 << "The module holds 12, outside 0..8";
         QTest::newRow("flagAboveOne") << "leftSwitchDisable" << int(DisplayFlags) << 5 << "checked"
                                       << "The module holds 5, outside 0..1";
+        // Both edges of a range are inside it; one past each is not.
+        QTest::newRow("atMaximum") << "runCurrent" << int(DisplayDefault) << 255 << "255" << "";
+        QTest::newRow("atMinimum") << "runCurrent" << int(DisplayDefault) << 0 << "0" << "";
+        QTest::newRow("onePastMaximum") << "runCurrent" << int(DisplayDefault) << 256 << "256"
+                                        << "The module holds 256, outside 0..255";
+        QTest::newRow("oneBelowMinimum") << "runCurrent" << int(DisplayDefault) << -1 << "-1"
+                                         << "The module holds -1, outside 0..255";
+        QTest::newRow("lastChoice") << "microstepResolution" << int(DisplayList) << 8 << "256 microsteps" << "";
     }
 
     void moduleValueOutsideTheDescription()
@@ -441,6 +449,13 @@ private slots:
         f.simulation()->setStoredValue(0, parameter->description().number, value);
         tool.readUsedParameters();
         QCOMPARE(editorText(), shown);
+        if (note.isEmpty()) {
+            QVERIFY(!widget->showsValueOutOfRange());
+            QVERIFY(!widget->editor()->toolTip().contains(QStringLiteral("The module holds")));
+            QCOMPARE(status.count(), 0);
+            QCOMPARE(widget->shownValue(), qint64(value));
+            return;
+        }
         QVERIFY(widget->showsValueOutOfRange());
         QVERIFY2(widget->editor()->toolTip().contains(note), qPrintable(widget->editor()->toolTip()));
         QCOMPARE(status.count(), 1);
