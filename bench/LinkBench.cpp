@@ -14,12 +14,14 @@
 #include "PageFixture.h"
 #include "PairBench.h"
 #include "ProgramRun.h"
+#include "LineScan.h"
 #include "SerialLink.h"
 #include "SerialTransport.h"
 #include "ToolsInterface.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -745,7 +747,14 @@ QList<RatioRow> LinkBench::scan(int baud, int rounds)
             }
             QElapsedTimer clock;
             clock.start();
-            found = link.scan(timeoutMs).size();
+            // The bench is the program here: its own loop waits for the scan.
+            LineScan scan(&link, timeoutMs);
+            QEventLoop loop;
+            QObject::connect(&scan, &LineScan::finished, &loop, &QEventLoop::quit);
+            scan.start();
+            if (scan.isRunning())
+                loop.exec();
+            found = scan.found().size();
             scans.append(double(clock.nsecsElapsed()));
         }
         for (const bool settle : {true, false}) {

@@ -11,7 +11,9 @@ namespace {
 
 // The tool-plugin contract gives a page no channel for its own failures, so the few a
 // page meets go to Qt's log, where a host or a user can switch them on and off.
-Q_LOGGING_CATEGORY(lcPages, "stepper.pages")
+// The host reports a write the module refused; these notes are for whoever follows the
+// page's own steps, and are off unless the host or QT_LOGGING_RULES lets them through.
+Q_LOGGING_CATEGORY(lcPages, "stepper.pages", QtWarningMsg)
 
 // Tool message that carries a raw current to the tools listening for it.
 const int currentMessage = 15;
@@ -104,7 +106,7 @@ void StepperSettingsBirch::writeLimitSwitchBit(QCheckBox* box, int mask, bool se
     bool ok = false;
     const int current = static_cast<int>(config.value(&ok));
     if (!ok) {
-        qCWarning(lcPages, "%s: limit switch setting not written: reading it failed", qUtf8Printable(key()));
+        qCInfo(lcPages, "%s: limit switch setting not written: reading it failed", qUtf8Printable(key()));
         undo();
         return;
     }
@@ -113,7 +115,7 @@ void StepperSettingsBirch::writeLimitSwitchBit(QCheckBox* box, int mask, bool se
     // The contract leaves setValue's outcome unsaid; a written value becomes the last
     // known one, a refused one does not.
     if (config.lastKnownValue() != updated) {
-        qCWarning(lcPages, "%s: writing the limit switch setting failed", qUtf8Printable(key()));
+        qCInfo(lcPages, "%s: writing the limit switch setting failed", qUtf8Printable(key()));
         undo();
     }
 }

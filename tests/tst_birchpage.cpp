@@ -20,22 +20,29 @@ public:
     {
         s_current = this;
         s_previous = qInstallMessageHandler(&PageLog::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("stepper.pages.info=true"));
     }
     ~PageLog()
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(s_previous);
         s_current = nullptr;
     }
     PageLog(const PageLog&) = delete;
     PageLog& operator=(const PageLog&) = delete;
 
+    // The page's notes, which the host leaves off unless asked for them, and its
+    // warnings, of which there should be none: the host reports a refused write.
+    QStringList notes;
     QStringList warnings;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (qstrcmp(context.category, "stepper.pages") == 0) {
-            if (type == QtWarningMsg)
+            if (type == QtInfoMsg)
+                s_current->notes << message;
+            else if (type == QtWarningMsg)
                 s_current->warnings << message;
             return;
         }
@@ -394,12 +401,13 @@ private slots:
         check->click();
         QVERIFY(writes.isEmpty());
         QCOMPARE(f.moduleValue(0, QStringLiteral("limitSwitchConfig")), stored);
-        // The box goes back, as the module holds no change; the page's log says, once,
+        // The box goes back, as the module holds no change; the page's notes say, once,
         // why nothing happened.
         QVERIFY(!check->isChecked());
-        QCOMPARE(log.warnings.count(), 1);
-        QVERIFY(log.warnings.at(0).startsWith(page->key() + QLatin1Char(':')));
-        QVERIFY(log.warnings.at(0).contains(QLatin1String("not written")));
+        QCOMPARE(log.notes.count(), 1);
+        QVERIFY(log.warnings.isEmpty());
+        QVERIFY(log.notes.at(0).startsWith(page->key() + QLatin1Char(':')));
+        QVERIFY(log.notes.at(0).contains(QLatin1String("not written")));
     }
 
     void refusedWriteIsReported()
@@ -414,9 +422,10 @@ private slots:
         check->click();
         QCOMPARE(f.moduleValue(0, QStringLiteral("limitSwitchConfig")), 256);
         QVERIFY(!check->isChecked());
-        QCOMPARE(log.warnings.count(), 1);
-        QVERIFY(log.warnings.at(0).startsWith(page->key() + QLatin1Char(':')));
-        QVERIFY(log.warnings.at(0).contains(QLatin1String("failed")));
+        QCOMPARE(log.notes.count(), 1);
+        QVERIFY(log.warnings.isEmpty());
+        QVERIFY(log.notes.at(0).startsWith(page->key() + QLatin1Char(':')));
+        QVERIFY(log.notes.at(0).contains(QLatin1String("failed")));
     }
 };
 

@@ -213,6 +213,9 @@ private slots:
         QTest::newRow("otherFamily") << data("config-maple2.json") << "the file is for a module of the Maple family";
         QTest::newRow("otherModuleType") << data("config-other-type.json") << "the file is for module type 13";
         QTest::newRow("unknownRole") << data("config-unknown-role.json") << "0.bogusRole: module Cedar-2 has no such parameter";
+        // The whole line gets out, the NUL shown rather than ending it.
+        QTest::newRow("roleWithNul") << data("config-nul-role.json")
+                                     << "0.bogus\\x00Role: module Cedar-2 has no such parameter";
         QTest::newRow("readOnlyRole") << data("config-readonly-role.json") << "0.currentScaleStep: the parameter cannot be written";
         QTest::newRow("outOfRange") << data("config-out-of-range.json") << "1.standbyCurrent: 300 is outside 0 to 255";
         QTest::newRow("malformed") << data("config-malformed.json") << "not a configuration file";
@@ -236,12 +239,42 @@ private slots:
         QCOMPARE(writesIn(sim.requestLog()), 0);
     }
 
+    // A module may hold a value its description does not allow: it is saved as held, with
+    // one warning; compared with that file it agrees; applied to it, nothing is written.
+    void valueOutsideTheDescriptionIsKept()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(data("cedar-standby300.json"), {"--frozen", "--log"}, &error), qPrintable(error));
+        const QString saved = m_dir.filePath(QStringLiteral("standby300.json"));
+        const ProgramRun save = hostOnLine(sim, {"--module", "Cedar-2", "--save-config", saved});
+        QCOMPARE(save.exitCode, 2);
+        const QStringList warnings = save.err.split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        QCOMPARE(warnings.size(), 1);
+        QVERIFY2(warnings.first().contains(QStringLiteral("0.standbyCurrent: 300 is outside 0 to 255; "
+                                                          "1.standbyCurrent: 300 is outside 0 to 255")),
+                 qPrintable(save.err));
+        const QHash<QString, qint64> values = valuesOf(saved);
+        QCOMPARE(values.value(QStringLiteral("0.standbyCurrent")), qint64(300));
+        QCOMPARE(values.value(QStringLiteral("1.standbyCurrent")), qint64(300));
+
+        const ProgramRun diff = hostOnLine(sim, {"--module", "Cedar-2", "--diff-config", saved});
+        QCOMPARE(diff.exitCode, 0);
+        QVERIFY2(diff.out.isEmpty() && diff.err.isEmpty(), qPrintable(diff.err));
+
+        const ProgramRun apply = hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", saved});
+        QCOMPARE(apply.exitCode, 0);
+        QVERIFY2(apply.err.isEmpty(), qPrintable(apply.err));
+        QCOMPARE(writesIn(sim.requestLog()), 0);
+    }
+
     void applyOverBadLine_data()
     {
         QTest::addColumn<QStringList>("faults");
-        QTest::newRow("drops") << QStringList({"--drop-every", "4"});
-        QTest::newRow("corrupt") << QStringList({"--corrupt-every", "3"});
-        QTest::newRow("closedHalfway") << QStringList({"--close-after", "12"});
+        QTest::addColumn<bool>("lineLost");
+        QTest::newRow("drops") << QStringList({"--drop-every", "4"}) << false;
+        QTest::newRow("corrupt") << QStringList({"--corrupt-every", "3"}) << false;
+        QTest::newRow("closedHalfway") << QStringList({"--close-after", "12"}) << true;
     }
 
     // A write the module answers as done but does not carry out is caught by reading
@@ -280,6 +313,10 @@ private slots:
         QCOMPARE(notTaken.size(), 1);
         QVERIFY2(notTaken.first().startsWith(ChangedInFile.first() + QStringLiteral("\twanted=100\tmodule=128")),
                  qPrintable(notTaken.first()));
+        // The status number with its meaning.
+        QVERIFY2(notTaken.first().endsWith(QStringLiteral("\tstatus=100\tthe module answered the write as done but "
+                                                          "holds another value")),
+                 qPrintable(notTaken.first()));
         QCOMPARE(lines.size() - notTaken.size(), ChangedInFile.size() - 1);
     }
 
@@ -288,6 +325,7 @@ private slots:
     void applyOverBadLine()
     {
         QFETCH(QStringList, faults);
+        QFETCH(bool, lineLost);
         const QHash<QString, qint64> wanted = valuesOf(data("config-cedar2.json"));
         ModuleSimProcess sim;
         QString error;
@@ -305,23 +343,32 @@ private slots:
                 continue;
             }
             const QStringList fields = line.split(QLatin1Char('\t'));
-            QCOMPARE(fields.size(), 4);
+            QCOMPARE(fields.size(), 5);
+            QVERIFY2(fields.at(3).startsWith(QStringLiteral("status=")) && !fields.at(4).isEmpty(), qPrintable(line));
             // A value the module did not let us read is written too, and listed when
             // it cannot be verified either.
             QVERIFY2(wanted.contains(fields.at(0)), qPrintable(line));
             QCOMPARE(fields.at(1), QStringLiteral("wanted=%1").arg(wanted.value(fields.at(0))));
             listed.append(fields.at(0));
         }
-        QCOMPARE(run.exitCode, listed.isEmpty() ? 0 : 2);
-        // Every value that differed either took or is listed, and so may be every value
-        // that could not be read.
-        QVERIFY(written + listed.size() >= ChangedInFile.size());
+        if (lineLost) {
+            // The run stops where the line went; what it reported up to then still holds.
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("was lost")), qPrintable(run.err));
+        } else {
+            QCOMPARE(run.exitCode, listed.isEmpty() ? 0 : 2);
+            // Every value that differed either took or is listed, and so may be every
+            // value that could not be read.
+            QVERIFY(written + listed.size() >= ChangedInFile.size());
+        }
         QVERIFY(written + listed.size() <= wanted.size());
 
         // What the module holds now, for the values the report calls taken.
         const QStringList log = sim.requestLog();
+        // Cut short: no more values are called taken than were written.
+        QVERIFY(written <= writesIn(log));
         for (const QString& name : ChangedInFile) {
-            if (listed.contains(name))
+            if (listed.contains(name) || lineLost)
                 continue;
             // Taken: the write reached the module, and so did the read that checked it.
             const QStringList parts = name.split(QLatin1Char('.'));

@@ -36,6 +36,8 @@ private slots:
         QTest::newRow("incompleteThenDiffers") << ExitCode::Incomplete << ExitCode::Differs << ExitCode::Differs;
         QTest::newRow("failedThenDiffers") << ExitCode::Failed << ExitCode::Differs << ExitCode::Failed;
         QTest::newRow("differsThenFailed") << ExitCode::Differs << ExitCode::Failed << ExitCode::Failed;
+        QTest::newRow("failedThenInterrupted") << ExitCode::Failed << ExitCode::Interrupted << ExitCode::Interrupted;
+        QTest::newRow("terminatedThenFailed") << ExitCode::Terminated << ExitCode::Failed << ExitCode::Terminated;
     }
 
     void stepsAddUpToTheWorst()

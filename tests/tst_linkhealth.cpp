@@ -200,23 +200,86 @@ private slots:
         }
     }
 
+    void lostLineFailsTheRun_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<QStringList>("arguments");
+
+        const QString one = QStringLiteral("Cedar-2@1");
+        const QString five = QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7,Birch-2@200,Alder-2@255");
+        const QString config = PageFixture::dataPath(QStringLiteral("config-cedar2.json"));
+        QTest::newRow("dump") << one << QStringList{"--close-after", "6"} << QStringList{"--dump"};
+        QTest::newRow("apply") << one << QStringList{"--close-after", "15"} << QStringList{"--apply-config", config};
+        // Maple's first axis traces its supply and temperature.
+        QTest::newRow("record") << QStringLiteral("Maple-2@1") << QStringList{"--close-after", "60"}
+                                << QStringList{"--record", "@/r.csv", "--seconds", "30"};
+        QTest::newRow("scan") << five << QStringList{"--close-after", "300"} << QStringList{"--scan"};
+        QTest::newRow("scanApply") << five << QStringList{"--close-after", "300"}
+                                   << QStringList{"--scan", "--apply-config", config};
+        QTest::newRow("scanDump") << five << QStringList{"--close-after", "300"} << QStringList{"--scan", "--dump"};
+    }
+
+    // A run whose line goes part-way fails with one line naming the line; a recording
+    // keeps the rows it has, whole.
+    void lostLineFailsTheRun()
+    {
+        QFETCH(QString, bus);
+        QFETCH(QStringList, faults);
+        QFETCH(QStringList, arguments);
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(bus, faults, &error), qPrintable(error));
+        QTemporaryDir dir;
+        for (QString& argument : arguments)
+            argument.replace(QLatin1Char('@'), dir.path());
+        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+                                               hostArguments(sim.devicePath(), dir) + arguments);
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lost = run.err.split(QLatin1Char('\n')).filter(QStringLiteral("lost"));
+        QCOMPARE(lost.size(), 1);
+        QVERIFY2(lost.first().contains(sim.devicePath()), qPrintable(run.err));
+        const QString recording = dir.filePath(QStringLiteral("r.csv"));
+        if (QFileInfo::exists(recording)) {
+            QFile file(recording);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<QByteArray> lines = file.readAll().split('\n');
+            QVERIFY(lines.last().isEmpty());
+            for (int i = 1; i + 1 < lines.size(); ++i)
+                QCOMPARE(lines.at(i).count(','), lines.first().count(','));
+            QVERIFY2(lost.first().contains(QStringLiteral("holds the %1 row").arg(lines.size() - 2)), qPrintable(run.err));
+        }
+    }
+
     void clickThatDoesNotTakeFails_data()
     {
         QTest::addColumn<QString>("simModule");
+        QTest::addColumn<QString>("hostModule");
+        QTest::addColumn<QString>("clicked");
         QTest::addColumn<bool>("silentAtWrite");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("refused") << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << false
+        QTest::newRow("refused") << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << Module
+                                 << "0.editLeftSwitchDisable" << false
                                  << "the module did not take the change: the parameter is read-only";
-        QTest::newRow("noAnswer") << Module << true << "the module did not take the change";
+        QTest::newRow("noAnswer") << Module << Module << "0.editLeftSwitchDisable" << true
+                                  << "the module did not take the change";
+        // The page writes this one itself, not through a bound widget.
+        QTest::newRow("pageWriteRefused") << PageFixture::dataPath(QStringLiteral("birch-fixed-limit-switches.json"))
+                                          << "Birch-2" << "0.checkLeftLimitSwitchPolarity" << false
+                                          << "the module did not take the change: the parameter is read-only";
     }
 
     void clickThatDoesNotTakeFails()
     {
         QFETCH(QString, simModule);
+        QFETCH(QString, hostModule);
+        QFETCH(QString, clicked);
         QFETCH(bool, silentAtWrite);
         QFETCH(QString, message);
-        const QStringList click = {"--click", "0.editLeftSwitchDisable", "--module", Module};
+        const QStringList click = {"--click", clicked, "--module", hostModule};
         QString error;
         QTemporaryDir dir;
 
@@ -228,7 +291,9 @@ private slots:
         const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + click);
         QCOMPARE(run.exitCode, 1);
-        QVERIFY2(run.err.contains(QStringLiteral("--click 0.editLeftSwitchDisable: ") + message), qPrintable(run.err));
+        // Said once, by the program, whoever made the write.
+        QVERIFY2(run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts).size() == 1, qPrintable(run.err));
+        QVERIFY2(run.err.contains(QStringLiteral("--click %1: ").arg(clicked) + message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(requestsWithCommand(sim.requestLog(), Command::SetAxisParameter), 1);
     }

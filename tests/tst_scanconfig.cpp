@@ -163,42 +163,43 @@ private slots:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("scanned"); // the line was asked for its modules first
+        QTest::addColumn<bool>("read");    // and then for the values of the modules concerned
 
         // Of what the line holds.
         QTest::newRow("noModuleOfFilesType") << QStringList({"--apply-config", data("config-larch2.json")})
-                                             << "no module of type 17 (Larch-2) answered" << true;
+                                             << "no module of type 17 (Larch-2) answered" << true << false;
         QTest::newRow("fileDoesNotFit") << QStringList({"--apply-config", data("config-out-of-range.json")})
                                         << "address 1: --apply-config: 1.standbyCurrent: 300 is outside 0 to 255; nothing was written"
-                                        << true;
+                                        << true << true;
         // Of the file or folder, before the line is asked anything.
         QTest::newRow("malformedFile") << QStringList({"--diff-config", data("config-malformed.json")})
-                                       << "--diff-config: " << false;
+                                       << "--diff-config: " << false << false;
         QTest::newRow("newerFile") << QStringList({"--apply-config", data("config-newer.json")})
-                                   << "format version 2 is newer" << false;
+                                   << "format version 2 is newer" << false << false;
         QTest::newRow("noFolder") << QStringList({"--save-config", data("no-such-folder")})
-                                  << "--save-config with --scan: the folder" << false;
+                                  << "--save-config with --scan: the folder" << false << false;
         QTest::newRow("fileForFolder") << QStringList({"--save-config", data("config-cedar2.json")})
-                                       << "--save-config with --scan: the folder" << false;
+                                       << "--save-config with --scan: the folder" << false << false;
         // Of options that cannot run together.
-        QTest::newRow("get") << QStringList({"--get", "0.runCurrent"}) << "--get goes without --scan" << false;
-        QTest::newRow("set") << QStringList({"--set", "0.runCurrent=1"}) << "--set goes without --scan" << false;
+        QTest::newRow("get") << QStringList({"--get", "0.runCurrent"}) << "--get goes without --scan" << false << false;
+        QTest::newRow("set") << QStringList({"--set", "0.runCurrent=1"}) << "--set goes without --scan" << false << false;
         QTest::newRow("module") << QStringList({"--module", "Cedar-2", "--dump"}) << "--module goes without --scan"
-                                << false;
+                                << false << false;
         QTest::newRow("moduleFile") << QStringList({"--module", data("cedar-sixteenth.json")})
-                                    << "--module goes without --scan" << false;
+                                    << "--module goes without --scan" << false << false;
         QTest::newRow("click") << QStringList({"--click", "0.cbJumperSettings", "--dump"})
-                               << "--click goes without --scan" << false;
+                               << "--click goes without --scan" << false << false;
         QTest::newRow("record") << QStringList({"--record", m_dir.filePath("r.csv"), "--seconds", "1"})
-                                << "--record goes without --scan" << false;
+                                << "--record goes without --scan" << false << false;
         QTest::newRow("twoFiles") << QStringList({"--diff-config", data("config-cedar2.json"), "--apply-config",
                                                   data("config-cedar2.json")})
-                                  << "--scan takes one of" << false;
+                                  << "--scan takes one of" << false << false;
         QTest::newRow("fileAndDump") << QStringList({"--apply-config", data("config-cedar2.json"), "--dump"})
-                                     << "--scan with --apply-config goes without --dump and --screenshot" << false;
+                                     << "--scan with --apply-config goes without --dump and --screenshot" << false << false;
         QTest::newRow("fileAndScreenshot") << QStringList({"--save-config", m_dir.path(), "--screenshot", m_dir.path()})
-                                           << "--scan with --save-config goes without --dump" << false;
-        QTest::newRow("address") << QStringList({"--address", "5"}) << "it goes without --address" << false;
-        QTest::newRow("listModules") << QStringList({"--list-modules"}) << "--list-modules only lists" << false;
+                                           << "--scan with --save-config goes without --dump" << false << false;
+        QTest::newRow("address") << QStringList({"--address", "5"}) << "it goes without --address" << false << false;
+        QTest::newRow("listModules") << QStringList({"--list-modules"}) << "--list-modules only lists" << false << false;
     }
 
     // One line, exit code 1, nothing written; and when the refusal needs no look at the
@@ -208,6 +209,7 @@ private slots:
         QFETCH(QStringList, arguments);
         QFETCH(QString, message);
         QFETCH(bool, scanned);
+        QFETCH(bool, read);
         ModuleSimProcess sim;
         QString error;
         QVERIFY2(sim.startBus(Bus, {"--log"}, &error), qPrintable(error));
@@ -217,13 +219,18 @@ private slots:
         const QStringList lines = hostLines(run.err);
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(message), qPrintable(run.err));
-        // At most the scan's version requests reached the line.
+        // At most the scan's version requests reached the line, and the reads of what
+        // the modules hold where that decides what would be written.
         const QStringList log = sim.requestLog();
         int versionRequests = 0;
         for (int n : perAddress(log, 136))
             versionRequests += n;
-        QCOMPARE(log.size(), versionRequests);
+        int reads = 0;
+        for (int n : perAddress(log, 6))
+            reads += n;
+        QCOMPARE(log.size(), versionRequests + reads);
         QCOMPARE(versionRequests > 0, scanned);
+        QCOMPARE(reads > 0, read);
     }
 };
 

@@ -458,7 +458,12 @@ private slots:
         QVERIFY2(sim.start(module, {"--frozen"}, &error), qPrintable(error));
         const HostRun line = runHost({"--dump", "--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)});
         QVERIFY2(!line.crashed && line.exitCode == 0, qPrintable(line.err));
-        QVERIFY2(line.err.contains(QStringLiteral("using %1").arg(module)), qPrintable(line.err));
+        // A run that went well says nothing on standard error; --verbose says what it
+        // found out on the way.
+        QVERIFY2(line.err.isEmpty(), qPrintable(line.err));
+        const HostRun verbose = runHost({"--verbose", "--get", "0.runCurrent", "--port", sim.devicePath(), "--timeout-ms",
+                                         QString::number(TimeoutMs)});
+        QVERIFY2(verbose.err.contains(QStringLiteral("using %1").arg(module)), qPrintable(verbose.err));
         QJsonObject lineDump = QJsonDocument::fromJson(line.out).object();
         QJsonObject localDump = QJsonDocument::fromJson(local.out).object();
         QCOMPARE(lineDump.value(QStringLiteral("link")).toObject().value(QStringLiteral("state")).toString(),

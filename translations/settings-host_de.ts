@@ -32,10 +32,6 @@
         <translation>--click %1: die Änderung hat das Modul nicht erreicht</translation>
     </message>
     <message>
-        <source>the line to module %1 was lost: %2</source>
-        <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
-    </message>
-    <message>
         <source>No display: the pages were rendered offscreen to %1</source>
         <translation>Keine Anzeige: die Seiten wurden unsichtbar gezeichnet und nach %1 geschrieben</translation>
     </message>
@@ -311,6 +307,10 @@
         <source>Undone: %1 of axis %2 is %3 again</source>
         <translation>Rückgängig gemacht: %1 der Achse %2 ist wieder %3</translation>
     </message>
+    <message>
+        <source>Saved as the module holds them, outside the description&apos;s range: %1</source>
+        <translation>Gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -419,6 +419,14 @@
         <source>--apply-config: the values written could not be written to standard output</source>
         <translation>--apply-config: die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
+    <message>
+        <source>--save-config: saved as the module holds them, outside the description&apos;s range: %1</source>
+        <translation>--save-config: gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
+    </message>
+    <message>
+        <source>the module answered the write as done but holds another value</source>
+        <translation>das Modul hat das Schreiben als erledigt beantwortet, hält aber einen anderen Wert</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTransfer</name>
@@ -443,8 +451,8 @@
         <translation>%1: der Parameter kann nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>%1: %2 is outside %3 to %4</source>
-        <translation>%1: %2 liegt außerhalb von %3 bis %4</translation>
+        <source>%1.%2: %3 is outside %4 to %5</source>
+        <translation>%1.%2: %3 liegt außerhalb von %4 bis %5</translation>
     </message>
 </context>
 <context>
@@ -815,6 +823,10 @@
         <source>Shows the Settings tool&apos;s pages for every axis of a stepper module. Without a display it writes screenshots instead.</source>
         <translation>Zeigt die Seiten des Einstellungswerkzeugs für jede Achse eines Schrittmotormoduls. Ohne Bildschirm schreibt es stattdessen Bildschirmfotos.</translation>
     </message>
+    <message>
+        <source>Also says on standard error what the program found out on the way, such as which description it uses for the module on --port.</source>
+        <translation>Sagt auf der Standardfehlerausgabe auch, was das Programm unterwegs herausgefunden hat, etwa welche Beschreibung es für das Modul an --port verwendet.</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -829,6 +841,14 @@
     <message>
         <source>Disconnected</source>
         <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>%1: the run was cut short</source>
+        <translation>%1: der Lauf wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: %2 was cut short</source>
+        <translation>%1: %2 wurde abgebrochen</translation>
     </message>
 </context>
 <context>
@@ -1048,18 +1068,6 @@
         <source>the list could not be written to standard output</source>
         <translation>die Liste konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
-    <message>
-        <source>unknown type %1</source>
-        <translation>unbekannter Typ %1</translation>
-    </message>
-    <message>
-        <source>the modules found could not be written to standard output</source>
-        <translation>die gefundenen Module konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>no module answered on %1 at any address from %2 to %3</source>
-        <translation>kein Modul hat an %1 auf einer der Adressen %2 bis %3 geantwortet</translation>
-    </message>
 </context>
 <context>
     <name>Model::BaseXMLParameter</name>
@@ -1210,6 +1218,10 @@
     <message>
         <source>the scan of %1 was cancelled before a module this program knows answered</source>
         <translation>die Suche auf %1 wurde abgebrochen, bevor ein diesem Programm bekanntes Modul antwortete</translation>
+    </message>
+    <message>
+        <source>the line to module %1 was lost: %2</source>
+        <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
     </message>
 </context>
 <context>
@@ -1377,6 +1389,17 @@
         <source>--record: %1 of %2 reads of the readings failed; they have no row</source>
         <translation>--record: %1 von %2 Lesevorgängen der Messwerte sind fehlgeschlagen; sie haben keine Zeile</translation>
     </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation>%1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 holds the %n rows read until then</source>
+        <translation>
+            <numerusform>%1 enthält die %n bis dahin gelesene Zeile</numerusform>
+            <numerusform>%1 enthält die %n bis dahin gelesenen Zeilen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>RegularFile</name>
@@ -1469,6 +1492,37 @@
     <message>
         <source>--save-config: the path of the file saved could not be written to standard output</source>
         <translation>--save-config: der Pfad der gespeicherten Datei konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: the line %2 was lost during the scan: %3</source>
+        <translation>%1: die Leitung %2 ging während der Suche verloren: %3</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing was written</source>
+        <translation>%1: %2; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>--save-config: saved as the module holds them, outside the description&apos;s range: %1</source>
+        <translation>--save-config: gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScanListRun</name>
+    <message>
+        <source>the line %1 was lost during the scan: %2</source>
+        <translation>die Leitung %1 ging während der Suche verloren: %2</translation>
+    </message>
+    <message>
+        <source>unknown type %1</source>
+        <translation>unbekannter Typ %1</translation>
+    </message>
+    <message>
+        <source>the modules found could not be written to standard output</source>
+        <translation>die gefundenen Module konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>no module answered on %1 at any address from %2 to %3</source>
+        <translation>kein Modul hat an %1 auf einer der Adressen %2 bis %3 geantwortet</translation>
     </message>
 </context>
 <context>

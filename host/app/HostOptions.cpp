@@ -105,6 +105,9 @@ public:
     QCommandLineOption noPages{QStringLiteral("no-pages"),
                                tr("Connects the module and opens the window but builds no page, "
                                               "to measure what the pages cost.")};
+    QCommandLineOption verbose{QStringLiteral("verbose"),
+                               tr("Also says on standard error what the program found out on the way, "
+                                              "such as which description it uses for the module on --port.")};
     QCommandLineOption quitOnFirstPaint{QStringLiteral("quit-on-first-paint"),
                                         tr("Prints \"painted\" once the window is first drawn and "
                                                        "quits, to time the program's start.")};
@@ -115,8 +118,8 @@ public:
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, noPages,
-                           quitOnFirstPaint});
+                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, verbose,
+                           noPages, quitOnFirstPaint});
     }
 };
 
@@ -184,6 +187,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     versionRequested = parser.isSet(d.version);
     listModules = parser.isSet(d.listModules);
     dump = parser.isSet(d.dump);
+    verbose = parser.isSet(d.verbose);
     noPages = parser.isSet(d.noPages);
     quitOnFirstPaint = parser.isSet(d.quitOnFirstPaint);
     moduleName = parser.value(d.module);

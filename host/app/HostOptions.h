@@ -47,6 +47,7 @@ public:
     bool versionRequested = false;
     bool listModules = false;
     bool dump = false;
+    bool verbose = false;    // the host's notes on standard error too, not only its warnings
     bool noPages = false;    // the window without pages: the bench's baseline
     bool quitOnFirstPaint = false; // the bench times the start to the window's first paint
     QString moduleName;      // empty: the default module

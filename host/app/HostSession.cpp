@@ -12,7 +12,9 @@
 #include "PortList.h"
 #include "RememberedConnection.h"
 #include "ScanConfigRun.h"
+#include "ScanListRun.h"
 #include "SettingsFile.h"
+#include "SignalWatch.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
 #include "ValueRun.h"
@@ -20,19 +22,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
-
-#include <csignal>
-
-namespace {
-
-volatile std::sig_atomic_t g_quitRequested = 0;
-
-void requestQuit(int)
-{
-    g_quitRequested = 1;
-}
-
-} // namespace
 
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
     : QObject(parent)
@@ -43,6 +32,8 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 
 HostSession::~HostSession()
 {
+    m_scanList.reset();
+    m_scanConfig.reset();
     m_commandLine.reset();
     m_values.reset();
     m_lineSession.reset();
@@ -58,33 +49,141 @@ bool HostSession::fail(const QString& message)
 
 int HostSession::run()
 {
+    // Ctrl+C or a polite kill ends any run within its current exchange with the module;
+    // in a window it is the window closed.
+    SignalWatch signalWatch;
+    connect(&signalWatch, &SignalWatch::caught, this, &HostSession::cutShort);
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
-    if (m_options.scan && !m_options.configOptions().isEmpty())
-        return runScanConfig();
-    if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty())
-        return ListRun::printScan(m_options).toInt();
-    if (!start()) {
+    if (m_options.scan && !m_options.configOptions().isEmpty()) {
+        if (!startScanConfig())
+            return m_exitCode.toInt();
+    } else if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty()) {
+        if (!startScanList())
+            return m_exitCode.toInt();
+    } else if (!start()) {
         finish();
         return m_exitCode.toInt();
-    }
-    if (m_mode.hasValueStep())
-        QTimer::singleShot(0, this, &HostSession::runValues);
-    else
+    } else if (!m_mode.isBatch() && m_options.sets.isEmpty()) {
         showWindow();
-    // Ctrl+C or a polite kill ends the run like closing the window, so the pages
-    // still write their settings.
-    std::signal(SIGINT, requestQuit);
-    std::signal(SIGTERM, requestQuit);
-    QTimer signalPoll;
-    connect(&signalPoll, &QTimer::timeout, this, [] {
-        if (g_quitRequested)
-            QApplication::quit();
-    });
-    signalPoll.start(200);
+    } else {
+        // A run that works on the module connects before it starts; the event loop
+        // runs meanwhile, so a signal is heard.
+        QTimer::singleShot(0, this, &HostSession::openLine);
+    }
     QApplication::exec();
     finish();
     return m_exitCode.toInt();
+}
+
+void HostSession::quit()
+{
+    m_quitting = true;
+    QApplication::exit(m_exitCode.toInt());
+}
+
+QString HostSession::taskText() const
+{
+    QStringList asked;
+    const auto add = [&asked](const QString& option, const QString& value = QString()) {
+        asked.append(value.isEmpty() ? option : QStringLiteral("%1 %2").arg(option, QDir::toNativeSeparators(value)));
+    };
+    if (m_options.scan)
+        add(QStringLiteral("--scan"));
+    if (!m_options.sets.isEmpty())
+        add(QStringLiteral("--set"));
+    if (!m_options.gets.isEmpty())
+        add(QStringLiteral("--get"));
+    if (!m_options.applyConfig.isEmpty())
+        add(QStringLiteral("--apply-config"), m_options.applyConfig);
+    if (!m_options.clicks.isEmpty())
+        add(QStringLiteral("--click"));
+    if (!m_options.recordFile.isEmpty())
+        add(QStringLiteral("--record"), m_options.recordFile);
+    if (!m_options.saveConfig.isEmpty())
+        add(QStringLiteral("--save-config"), m_options.saveConfig);
+    if (!m_options.diffConfig.isEmpty())
+        add(QStringLiteral("--diff-config"), m_options.diffConfig);
+    if (!m_options.screenshotDir.isEmpty())
+        add(QStringLiteral("--screenshot"), m_options.screenshotDir);
+    if (m_options.dump)
+        add(QStringLiteral("--dump"));
+    return asked.join(QLatin1Char(' '));
+}
+
+QString HostSession::stopRuns()
+{
+    // Each run goes with its callbacks: nothing more is asked of the module or written.
+    const QString kept = m_commandLine ? m_commandLine->cutShort() : QString();
+    m_values.reset();
+    m_scanConfig.reset();
+    m_scanList.reset();
+    return kept;
+}
+
+void HostSession::cutShort(int signalNumber)
+{
+    if (m_quitting)
+        return;
+    m_exitCode += ExitCode::forSignal(signalNumber);
+    if (!m_mode.isBatch() && m_window && m_window->isVisible()) {
+        // As if the user closed the window: the pages write their settings, the window
+        // its place.
+        stopRuns();
+        m_window->close();
+        quit();
+        return;
+    }
+    const QString task = taskText();
+    QString line = task.isEmpty() ? tr("%1: the run was cut short").arg(SignalWatch::name(signalNumber))
+                                  : tr("%1: %2 was cut short").arg(SignalWatch::name(signalNumber), task);
+    const QString kept = stopRuns();
+    if (!kept.isEmpty())
+        line += QStringLiteral("; ") + kept;
+    qCWarning(lcHost).noquote() << line;
+    quit();
+}
+
+void HostSession::lineLost()
+{
+    // A window shows a lost line and offers to reconnect.
+    if (m_quitting || !m_lineSession || !m_mode.isBatch())
+        return;
+    ModuleLine* line = m_lineSession->line();
+    QString text = line->lostText(line->current());
+    const QString kept = stopRuns();
+    if (!kept.isEmpty())
+        text += QStringLiteral("; ") + kept;
+    fail(text);
+    quit();
+}
+
+bool HostSession::startScanConfig()
+{
+    m_scanConfig = std::make_unique<ScanConfigRun>(m_options);
+    QString error;
+    if (!m_scanConfig->open(&error))
+        return fail(error);
+    connect(m_scanConfig.get(), &ScanConfigRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        quit();
+    });
+    m_scanConfig->start();
+    return true;
+}
+
+bool HostSession::startScanList()
+{
+    m_scanList = std::make_unique<ScanListRun>(m_options);
+    QString error;
+    if (!m_scanList->open(&error))
+        return fail(error);
+    connect(m_scanList.get(), &ScanListRun::finished, this, [this](ExitCode code) {
+        m_exitCode += code;
+        quit();
+    });
+    m_scanList->start();
+    return true;
 }
 
 void HostSession::showWindow()
@@ -117,36 +216,19 @@ void HostSession::runValues()
     connect(m_values.get(), &ValueRun::finished, this, [this](ExitCode code) {
         m_exitCode += code;
         if (code.isFailed() || !m_mode.needsWindow()) {
-            QApplication::exit(m_exitCode.toInt());
+            quit();
             return;
         }
         // The pages are made from what the module holds after the values were written.
         QString error;
         if (!m_options.noPages && !m_lineSession->showPages(&error)) {
             fail(error);
-            QApplication::exit(m_exitCode.toInt());
+            quit();
             return;
         }
         showWindow();
     });
     m_values->start();
-}
-
-int HostSession::runScanConfig()
-{
-    ScanConfigRun scan(m_options);
-    QString error;
-    if (!scan.open(&error)) {
-        fail(error);
-        return m_exitCode.toInt();
-    }
-    connect(&scan, &ScanConfigRun::finished, this, [this](ExitCode code) {
-        m_exitCode += code;
-        QApplication::exit(m_exitCode.toInt());
-    });
-    scan.start();
-    QApplication::exec();
-    return m_exitCode.toInt();
 }
 
 bool HostSession::start()
@@ -169,11 +251,7 @@ bool HostSession::start()
         m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
         m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
     }
-    // A window the user watches connects in the event loop; a run that works on the
-    // module connects before it starts.
-    if (!m_mode.isBatch() && m_options.sets.isEmpty())
-        return true;
-    return openLine() && applySets();
+    return true;
 }
 
 bool HostSession::loadCatalog()
@@ -218,23 +296,41 @@ std::unique_ptr<LineSession> HostSession::makeLineSession()
         // The page the window opens at is recorded from its first reading on.
         if (m_commandLine && !m_commandLine->startRecord(page)) {
             m_exitCode = ExitCode::Failed;
-            QApplication::exit(m_exitCode.toInt());
+            stopRuns();
+            quit();
         }
     });
     return session;
 }
 
-bool HostSession::openLine()
+void HostSession::openLine()
 {
     m_lineSession = makeLineSession();
     m_commandLine = std::make_unique<CommandLineRun>(m_options, m_mode, m_window.get(), m_lineSession->line(),
                                                      m_plugin->root());
-    QString error;
-    if (!m_lineSession->open(setupFromOptions(), m_catalog, &error))
-        return fail(error);
-    connect(m_lineSession.get(), &LineSession::failed, this, [this](const QString& error) { fail(error); });
-    // The recording may have failed to start on the page the window opened at.
-    return !m_exitCode.isFailed();
+    ModuleLine* line = m_lineSession->line();
+    // A run cannot vouch for anything read or written once its line is gone.
+    connect(line, &ModuleLine::stateChanged, this, [this, line](ModuleConnection* module) {
+        if (!module && line->serialLink() && line->serialLink()->state().isLost())
+            lineLost();
+    });
+    connect(m_lineSession.get(), &LineSession::opened, this, [this](const QString& error) {
+        if (m_quitting)
+            return;
+        if (!error.isEmpty()) {
+            fail(error);
+            return quit();
+        }
+        connect(m_lineSession.get(), &LineSession::failed, this, [this](const QString& error) { fail(error); });
+        // The recording may have failed to start on the page the window opened at.
+        if (m_exitCode.isFailed() || !applySets())
+            return quit();
+        if (m_mode.hasValueStep())
+            runValues();
+        else
+            showWindow();
+    });
+    m_lineSession->open(setupFromOptions(), m_catalog);
 }
 
 bool HostSession::applySets()
@@ -331,10 +427,12 @@ void HostSession::askForConnection(const QString& reason, const ModuleLine::Setu
 
 void HostSession::runCommandLine()
 {
+    if (m_quitting)
+        return;
     connect(m_commandLine.get(), &CommandLineRun::finished, this, [this](ExitCode code) {
         m_exitCode += code;
         if (m_mode.isBatch() || !code.isDone())
-            QApplication::exit(m_exitCode.toInt());
+            quit();
     });
     m_commandLine->start();
 }

@@ -13,6 +13,8 @@
 class CommandLineRun;
 class HostWindow;
 class LineSession;
+class ScanConfigRun;
+class ScanListRun;
 class ToolPlugin;
 class ValueRun;
 
@@ -38,13 +40,26 @@ private:
     bool loadCatalog();
     ModuleLine::Setup setupFromOptions() const;
     std::unique_ptr<LineSession> makeLineSession();
-    bool openLine();
+    // Connects for a run that works on the module, then goes on with it.
+    void openLine();
     bool applySets();
     // Shows the window and starts what the command line asked of it, or connects it.
     void showWindow();
     // --get, and --set on a line: before any page, which then shows their outcome.
     void runValues();
-    int runScanConfig();
+    bool startScanConfig();
+    bool startScanList();
+    // A signal ends the run: what runs stops where it is, one line says what was cut
+    // short, and the exit code is the signal's.
+    void cutShort(int signalNumber);
+    // The line of a run was lost: the run stops with one line naming it.
+    void lineLost();
+    // Stops every run; returns what a recording kept, in words, if any.
+    QString stopRuns();
+    // What the command line asked for, as options, for the line a signal prints.
+    QString taskText() const;
+    // Leaves the event loop once control returns to it; nothing more is reported.
+    void quit();
     void connectAtStart();
     // Who named the line: a line named on the command line that fails only says so (in
     // the status line), any other opens the Connect dialog again; and a simulated module
@@ -68,4 +83,7 @@ private:
     std::unique_ptr<LineSession> m_lineSession;
     std::unique_ptr<CommandLineRun> m_commandLine;
     std::unique_ptr<ValueRun> m_values;
+    std::unique_ptr<ScanConfigRun> m_scanConfig;
+    std::unique_ptr<ScanListRun> m_scanList;
+    bool m_quitting = false;
 };

@@ -10,9 +10,23 @@ QString axisTitle(int axis)
     return QCoreApplication::translate("HostText", "Axis %1").arg(axis);
 }
 
+QString oneLine(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if ((code < 0x20 && code != '\t') || code == 0x7f)
+            shown += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool printLine(FILE* stream, const QString& line)
 {
-    const QByteArray bytes = line.toLocal8Bit();
+    const QByteArray bytes = oneLine(line).toLocal8Bit();
     const bool written = std::fputs(bytes.constData(), stream) >= 0 && std::fputc('\n', stream) != EOF;
     return std::fflush(stream) == 0 && written;
 }

@@ -11,8 +11,14 @@ namespace HostText {
 // How the window names an axis of a module, in its tabs and wherever its values show.
 QString axisTitle(int axis);
 
-// One line and a newline, flushed; false when it could not be written.
+// One line and a newline, flushed (as oneLine shows it); false when it could not be
+// written.
 bool printLine(FILE* stream, const QString& line);
+
+// Text from outside (a file, a module) as one whole line: a NUL would cut the line
+// short and a line break would forge another, so control characters other than the tab
+// are shown as \xNN.
+QString oneLine(const QString& text);
 
 // A part of a file name made from text a description gave, which may hold anything.
 QString fileNamePart(const QString& text);

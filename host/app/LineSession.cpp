@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace {
 
 // Where the axis last shown of a module is remembered.
@@ -70,21 +72,27 @@ LineSession::~LineSession()
     m_line.reset();
 }
 
-bool LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, QString* error)
+void LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog)
 {
     m_setup = setup;
-    QString failure;
-    QMetaObject::Connection noted = connect(this, &LineSession::failed, this, [&failure](const QString& why) {
-        if (failure.isEmpty())
-            failure = why;
+    // Showing the first module makes its pages; a page that could not be made fails the
+    // opening, once.
+    auto failure = std::make_shared<QString>();
+    auto noted = std::make_shared<QMetaObject::Connection>();
+    *noted = connect(this, &LineSession::failed, this, [failure](const QString& why) {
+        if (failure->isEmpty())
+            *failure = why;
     });
-    const bool opened = m_line->open(setup, catalog, error);
-    disconnect(noted);
-    if (opened && !failure.isEmpty()) {
-        *error = failure;
-        return false;
-    }
-    return opened;
+    auto over = std::make_shared<QList<QMetaObject::Connection>>();
+    const auto end = [this, failure, noted, over](const QString& error) {
+        disconnect(*noted);
+        for (const QMetaObject::Connection& c : qAsConst(*over))
+            disconnect(c);
+        emit opened(error.isEmpty() ? *failure : error);
+    };
+    over->append(connect(m_line.get(), &ModuleLine::opened, this, [end]() { end(QString()); }));
+    over->append(connect(m_line.get(), &ModuleLine::connectFailed, this, end));
+    m_line->open(setup, catalog);
 }
 
 void LineSession::connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog)

@@ -34,8 +34,8 @@ public:
     LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent = nullptr);
     ~LineSession() override;
 
-    // Connects and shows the first module before it returns; false with a reason.
-    bool open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, QString* error);
+    // Connects and shows the first module, for a run; opened() says how it went.
+    void open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog);
     // Connects without waiting: modules show as they answer; connectFailed() says why
     // none did.
     void connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog);
@@ -51,6 +51,8 @@ signals:
     // The tool could not show a module or make a page.
     void failed(const QString& error);
     void connectFailed(const QString& error);
+    // open() ended: the first module is shown, or error says why not.
+    void opened(const QString& error);
     // A module is shown for the first time.
     void moduleShown(ModuleConnection* module);
     // As PageBuilder::pageMade.

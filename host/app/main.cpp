@@ -2,6 +2,7 @@
 #include "HostLog.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "HostText.h"
 #include "HostTranslation.h"
 
 #include <QApplication>
@@ -25,7 +26,7 @@ void filterMessages(QtMsgType type, const QMessageLogContext& context, const QSt
 {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
-    g_defaultHandler(type, context, message);
+    g_defaultHandler(type, context, HostText::oneLine(message));
 }
 
 // Help and version are all such a run is for: a text that did not get out is a failure.
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "settings-host: %s\n", qPrintable(error));
         return ExitCode(ExitCode::Failed).toInt();
     }
+    HostLog::setVerbose(options.verbose);
     if (options.helpRequested)
         return printResult(HostOptions::helpText());
     if (options.versionRequested)

@@ -69,14 +69,41 @@ bool ConfigTransfer::check(const ModuleConfig& config, QString* error) const
             *error = tr("%1: the parameter cannot be written").arg(name);
             return false;
         }
-        if (v.value < p->description().minimum || v.value > p->description().maximum) {
-            *error = tr("%1: %2 is outside %3 to %4")
-                         .arg(name)
-                         .arg(v.value)
-                         .arg(p->description().minimum)
-                         .arg(p->description().maximum);
-            return false;
-        }
     }
     return true;
+}
+
+QString ConfigTransfer::rangeFault(int axis, const QString& role, qint64 value) const
+{
+    const Model::KAVIParameter* p = parameter(axis, role);
+    if (!p || (value >= p->description().minimum && value <= p->description().maximum))
+        return QString();
+    return tr("%1.%2: %3 is outside %4 to %5")
+        .arg(axis)
+        .arg(role)
+        .arg(value)
+        .arg(p->description().minimum)
+        .arg(p->description().maximum);
+}
+
+QStringList ConfigTransfer::outsideRange(const ModuleConfig& config) const
+{
+    QStringList faults;
+    for (const ModuleConfig::Value& v : config.values) {
+        const QString fault = rangeFault(v.axis, v.role, v.value);
+        if (!fault.isEmpty())
+            faults.append(fault);
+    }
+    return faults;
+}
+
+QStringList ConfigTransfer::outsideRange(const QList<Difference>& writes) const
+{
+    QStringList faults;
+    for (const Difference& d : writes) {
+        const QString fault = rangeFault(d.axis, d.role, d.fileValue);
+        if (!fault.isEmpty())
+            faults.append(fault);
+    }
+    return faults;
 }

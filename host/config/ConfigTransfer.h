@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class KAVIModuleInterface;
 
@@ -53,10 +54,16 @@ public:
     // The module is the one the file is checked against; its address is the module's own.
     explicit ConfigTransfer(KAVIModuleInterface* module);
 
-    // The whole file against this module, before anything is written: the format was
-    // checked on loading; here the family, the module type, and every role (it exists
-    // on this module and may be written) and value (within the description's range).
+    // The whole file against this module, before anything is read or written: the
+    // format was checked on loading; here the family, the module type, and every role
+    // (it exists on this module and may be written). A value outside the description's
+    // range is no fault of the file: the module itself may hold it (see outsideRange).
     bool check(const ModuleConfig& config, QString* error) const;
+    // The values outside the description's range, one text each, e.g.
+    // "1.standbyCurrent: 300 is outside 0 to 255": of a configuration read from the module,
+    // or of the values an apply would write, which must all fit before any is written.
+    QStringList outsideRange(const ModuleConfig& config) const;
+    QStringList outsideRange(const QList<Difference>& writes) const;
     // Loads a file and checks it against this module; false with the first fault.
     bool load(const QString& path, ModuleConfig* config, QString* error) const;
 
@@ -69,5 +76,7 @@ public:
     static bool isConfigurable(const Model::KAVIParameter* p);
 
 private:
+    QString rangeFault(int axis, const QString& role, qint64 value) const;
+
     KAVIModuleInterface* m_module;
 };

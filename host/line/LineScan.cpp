@@ -35,7 +35,8 @@ void LineScan::cancel()
 
 void LineScan::askNext()
 {
-    if (m_cancelled || m_next > SerialLink::LastScanAddress) {
+    // A lost line answers nowhere: the rest of the addresses say nothing.
+    if (m_cancelled || m_next > SerialLink::LastScanAddress || m_link->state().isLost()) {
         end();
         return;
     }

@@ -19,18 +19,19 @@ ModuleLine::~ModuleLine()
     m_link.reset();
 }
 
-bool ModuleLine::open(const Setup& setup, const ModuleCatalog& catalog, QString* error)
+void ModuleLine::open(const Setup& setup, const ModuleCatalog& catalog)
 {
-    m_catalog = catalog;
-    m_port = setup.port;
-    const bool opened = setup.port.isEmpty() ? openSimulated(setup, catalog, error)
-        : setup.scan                         ? openScanned(setup, error)
-                                             : openOne(setup, error);
-    if (!opened)
-        return false;
-    followLink();
+    m_opening = true;
+    connectTo(setup, catalog);
+}
+
+void ModuleLine::showFirst()
+{
     makeCurrent(0);
-    return true;
+    if (m_opening) {
+        m_opening = false;
+        emit opened();
+    }
 }
 
 bool ModuleLine::openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error)
@@ -76,41 +77,6 @@ void ModuleLine::addModule(const ModuleDescription& description, int address)
     emit moduleAdded(count() - 1);
 }
 
-bool ModuleLine::openOne(const Setup& setup, QString* error)
-{
-    if (!openLink(setup, static_cast<unsigned char>(setup.address), error))
-        return false;
-    SerialLink::Identity identity;
-    if (!m_link->identify(&identity, error))
-        return false;
-    const ModuleDescription description = describe(setup, setup.address, identity, error);
-    if (!description.isValid())
-        return false;
-    addModule(description, setup.address);
-    return true;
-}
-
-bool ModuleLine::openScanned(const Setup& setup, QString* error)
-{
-    if (!openLink(setup, 1, error))
-        return false;
-    const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
-    for (const SerialLink::Found& f : m_link->scan(timeout)) {
-        QString why;
-        const ModuleDescription d = describe(setup, f.address, f.identity, &why);
-        if (!d.isValid()) {
-            qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
-            continue;
-        }
-        addModule(d, f.address);
-    }
-    if (m_modules.empty()) {
-        *error = tr("no module this program knows answered on %1").arg(setup.port);
-        return false;
-    }
-    return true;
-}
-
 void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
 {
     m_catalog = catalog;
@@ -121,7 +87,7 @@ void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
             emit connectFailed(error);
             return;
         }
-        makeCurrent(0);
+        showFirst();
         return;
     }
     if (!openLink(setup, static_cast<unsigned char>(setup.scan ? 1 : setup.address), &error)) {
@@ -143,7 +109,7 @@ void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
             return;
         }
         addModule(description, setup.address);
-        makeCurrent(0);
+        showFirst();
     });
 }
 
@@ -159,16 +125,19 @@ void ModuleLine::watchScan(const Setup& setup)
             return;
         }
         addModule(d, f.address);
-        // The first module found is shown while the scan goes on.
-        if (m_current < 0)
+        // The first module found is shown while the scan goes on, in a window.
+        if (m_current < 0 && !m_opening)
             makeCurrent(count() - 1);
     });
     connect(m_scan.get(), &LineScan::progress, this,
             [this](int asked) { emit scanProgress(asked, LineScan::addressCount()); });
     connect(m_scan.get(), &LineScan::finished, this, [this, port = setup.port]() {
         emit scanFinished();
-        if (!m_modules.empty())
+        if (!m_modules.empty()) {
+            if (m_current < 0)
+                showFirst();
             return;
+        }
         emit connectFailed(m_scan->wasCancelled()
                                ? tr("the scan of %1 was cancelled before a module this program knows answered").arg(port)
                                : tr("no module this program knows answered on %1").arg(port));
@@ -280,6 +249,12 @@ QString ModuleLine::name(const ModuleConnection* module) const
     if (isSimulated())
         return module->description().name();
     return tr("%1 at %2").arg(module->description().name()).arg(module->address());
+}
+
+QString ModuleLine::lostText(const ModuleConnection* module) const
+{
+    return tr("the line to module %1 was lost: %2")
+        .arg(module ? module->description().name() : m_port, m_link ? m_link->lostReason() : QString());
 }
 
 QString ModuleLine::label(const ModuleConnection* module) const

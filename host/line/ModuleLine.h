@@ -35,10 +35,11 @@ public:
     explicit ModuleLine(QObject* parent = nullptr);
     ~ModuleLine() override;
 
-    // Connects as the setup says and makes the first module current; false with a
-    // one-line reason. Nothing but version requests reach a module before it is known
+    // Connects as the setup says, for a run that works on what it finds: a scan is
+    // finished before the first module is made current, and opened() follows; else
+    // connectFailed(). Nothing but version requests reach a module before it is known
     // to be the one meant.
-    bool open(const Setup& setup, const ModuleCatalog& catalog, QString* error);
+    void open(const Setup& setup, const ModuleCatalog& catalog);
     // The same without waiting, for the window: modules are added as they answer
     // (moduleAdded), the first one becomes current at once, and a scan says how far it
     // got (scanProgress) until scanFinished. connectFailed says why nothing came of it.
@@ -63,6 +64,8 @@ public:
     void setCurrentIndex(int index);
 
     LinkState state(const ModuleConnection* module) const;
+    // The one line that says the line to a module was lost, and why.
+    QString lostText(const ModuleConnection* module) const;
     // How the window names a module wherever it names one (title, side panel, list,
     // readings plot): "Cedar-2 at 5" on a line, "Cedar-2" simulated.
     QString name(const ModuleConnection* module) const;
@@ -79,6 +82,8 @@ signals:
     void scanProgress(int asked, int total);
     void scanFinished();
     void connectFailed(const QString& error);
+    // open() made the first module current.
+    void opened();
     void currentChanged(ModuleConnection* module);
     // How the line stands for this module changed; null: for every module.
     void stateChanged(ModuleConnection* module);
@@ -91,8 +96,7 @@ signals:
 
 private:
     bool openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error);
-    bool openOne(const Setup& setup, QString* error);
-    bool openScanned(const Setup& setup, QString* error);
+    void showFirst();
     bool openLink(const Setup& setup, unsigned char address, QString* error);
     // The description for the module that answered at an address, or an invalid one
     // with the reason in *error.
@@ -115,4 +119,6 @@ private:
     // Modules asked what they are since the line was last opened.
     std::vector<bool> m_identified;
     int m_current = -1;
+    // Opened for a run: nothing is shown before the scan is over.
+    bool m_opening = false;
 };

@@ -4,9 +4,6 @@
 #include "CommandHandler.h"
 #include "SerialTransport.h"
 
-#include <QEventLoop>
-
-#include <algorithm>
 
 namespace {
 
@@ -120,28 +117,6 @@ SerialLink::Identity identityOf(const Command& reply)
 
 } // namespace
 
-bool SerialLink::identify(Identity* identity, QString* error, int address)
-{
-    if (address < 0)
-        address = m_address;
-    Command reply;
-    QEventLoop loop;
-    bool answered = false;
-    m_handler->submit(versionRequest(address), &loop, [&](const Command& r) {
-        reply = r;
-        answered = true;
-        loop.quit();
-    });
-    if (!answered)
-        loop.exec();
-    if (!reply.isOk()) {
-        *error = identityError(address, reply.status());
-        return false;
-    }
-    *identity = identityOf(reply);
-    return true;
-}
-
 void SerialLink::askIdentity(int address, QObject* context, const IdentityFunction& done)
 {
     m_handler->submit(versionRequest(address), context, [this, address, done](const Command& reply) {
@@ -210,29 +185,6 @@ void SerialLink::askScan(int address, QObject* context, const ScanFunction& done
             done(nullptr);
         }
     });
-}
-
-QList<SerialLink::Found> SerialLink::scan(int timeoutMs)
-{
-    setScanTimeout(timeoutMs);
-    QList<Found> found;
-    int pending = 0;
-    QEventLoop loop;
-    for (int address = FirstScanAddress; address <= LastScanAddress; ++address) {
-        const Command request = versionRequest(address);
-        ++pending;
-        m_handler->submitScan(request, &loop, [&found, &pending, &loop, address](const Command& reply) {
-            if (reply.isOk())
-                found.append({address, identityOf(reply)});
-            if (--pending == 0)
-                loop.quit();
-        });
-    }
-    if (pending > 0)
-        loop.exec();
-    setScanTimeout(0);
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.address < b.address; });
-    return found;
 }
 
 void SerialLink::setLost(const QString& reason)

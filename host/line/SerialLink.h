@@ -50,17 +50,11 @@ public:
     bool reopen(QString* error);
     // Closes the device; the line counts as lost for the reason given.
     void close(const QString& reason);
-    // Asks the module at an address (-1: the line's own) for its version and waits for
-    // the answer, the window going on meanwhile.
-    bool identify(Identity* identity, QString* error, int address = -1);
-    // The same without waiting: done runs with the identity, or with a reason in error.
+    // Asks the module at an address for its version: done runs with the identity, or
+    // with a reason in error.
     using IdentityFunction = std::function<void(const Identity& identity, const QString& error)>;
     void askIdentity(int address, QObject* context, const IdentityFunction& done);
-    // Asks every address for its version, each with a short wait, and lists the modules
-    // that answered. A request that got no answer is asked once more before its address
-    // counts as empty; an answer is taken only from the address asked.
-    QList<Found> scan(int timeoutMs);
-    // The pieces of a scan that does not wait (LineScan): the short wait per address
+    // The pieces of a scan (LineScan): the short wait per address
     // (0: the line's usual timeout again), and one address asked, done running with its
     // identity or with null when nothing answered there. An empty address says nothing of
     // the line's health.

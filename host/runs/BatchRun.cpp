@@ -19,13 +19,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QPointer>
 #include <QSaveFile>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 BatchRun::BatchRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
                    QObject* parent)
@@ -53,44 +54,60 @@ bool BatchRun::lineLost()
     return m_line->state(connection()).isLost();
 }
 
-void BatchRun::settle()
+void BatchRun::afterAnswers(const Next& next)
 {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    afterAnswers(next, 0);
 }
 
-void BatchRun::waitForAnswers()
+void BatchRun::afterAnswers(const Next& next, int quietTurns)
 {
-    CommandHandler* handler = connection()->handler();
-    // Answers come through the event loop; a handler served at once has none pending.
-    while (handler->pendingCount() > 0) {
-        QEventLoop loop;
-        connect(handler, &CommandHandler::idle, &loop, &QEventLoop::quit);
-        QTimer::singleShot(50, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    settle();
+    // A few turns of the event loop with nothing asked: the pages' deferred work, and what
+    // it asked in turn, is done.
+    constexpr int QuietTurns = 3;
+    QTimer::singleShot(0, this, [this, next, quietTurns]() {
+        CommandHandler* handler = connection()->handler();
+        if (handler->pendingCount() == 0) {
+            if (quietTurns + 1 >= QuietTurns)
+                next();
+            else
+                afterAnswers(next, quietTurns + 1);
+            return;
+        }
+        // Answers come through the event loop; whichever comes first of idle and a short
+        // look again goes on.
+        auto resumed = std::make_shared<bool>(false);
+        auto idle = std::make_shared<QMetaObject::Connection>();
+        const auto resume = [this, next, resumed, idle]() {
+            disconnect(*idle);
+            if (*resumed)
+                return;
+            *resumed = true;
+            afterAnswers(next, 0);
+        };
+        *idle = connect(handler, &CommandHandler::idle, this, resume);
+        QTimer::singleShot(50, this, resume);
+    });
 }
 
-bool BatchRun::applyClicks()
+void BatchRun::applyClicks(const std::function<void(bool ok)>& done)
 {
-    for (const HostOptions::ClickRequest& click : qAsConst(m_options.clicks)) {
-        if (!clickOne(click))
-            return false;
-    }
-    return true;
+    clickAt(0, done);
 }
 
-bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
+void BatchRun::clickAt(int index, const std::function<void(bool ok)>& done)
+{
+    if (index >= m_options.clicks.size())
+        return done(true);
+    clickOne(m_options.clicks.at(index), [this, index, done](bool ok) {
+        if (!ok)
+            return done(false);
+        clickAt(index + 1, done);
+    });
+}
+
+bool BatchRun::clickFound(const HostOptions::ClickRequest& click, QAbstractButton** found)
 {
     const QString module = connection()->description().name();
-    if (click.axis >= connection()->description().axisCount())
-        return fail(tr("--click %1: module %2 has no axis %3").arg(click.text, module).arg(click.axis));
-    // A page is made when its axis is first shown.
-    m_window->setCurrentIndex(click.axis);
-    waitForAnswers();
     ToolsInterface* page = m_window->currentPage();
     if (!page)
         return fail(tr("--click %1: module %2 has no page for axis %3").arg(click.text, module).arg(click.axis));
@@ -104,36 +121,62 @@ bool BatchRun::clickOne(const HostOptions::ClickRequest& click)
     if (!button)
         return fail(tr("--click %1: \"%2\" is a %3, not a button or check box")
                         .arg(click.text, click.objectName, QString::fromLatin1(widget->metaObject()->className())));
+    *found = button;
+    return true;
+}
+
+void BatchRun::clickOne(const HostOptions::ClickRequest& click, const std::function<void(bool ok)>& done)
+{
+    const QString module = connection()->description().name();
+    if (click.axis >= connection()->description().axisCount()) {
+        fail(tr("--click %1: module %2 has no axis %3").arg(click.text, module).arg(click.axis));
+        return done(false);
+    }
+    // A page is made when its axis is first shown.
     m_window->setCurrentIndex(click.axis);
     m_rememberedIndex = click.axis;
-    waitForAnswers();
-    if (!button->isVisibleTo(page))
-        return fail(tr("--click %1: \"%2\" is hidden, so it cannot be clicked").arg(click.text, click.objectName));
-    if (!button->isEnabled())
-        return fail(tr("--click %1: \"%2\" is disabled, so it cannot be clicked").arg(click.text, click.objectName));
-
-    // Every write the click makes must reach the module and be taken.
-    int failedWrites = 0;
-    int lastStatus = Command::StatusOk;
-    const QMetaObject::Connection watch = connect(
-        connection()->handler(), &CommandHandler::exchanged, this,
-        [&failedWrites, &lastStatus](const Command& request, const Command& reply, bool) {
-            if (request.command() == Command::SetAxisParameter && !reply.isOk()) {
-                ++failedWrites;
-                lastStatus = reply.status();
+    afterAnswers([this, click, done]() {
+        QAbstractButton* button = nullptr;
+        if (!clickFound(click, &button))
+            return done(false);
+        if (!button->isVisibleTo(m_window->currentPage())) {
+            fail(tr("--click %1: \"%2\" is hidden, so it cannot be clicked").arg(click.text, click.objectName));
+            return done(false);
+        }
+        if (!button->isEnabled()) {
+            fail(tr("--click %1: \"%2\" is disabled, so it cannot be clicked").arg(click.text, click.objectName));
+            return done(false);
+        }
+        // Every write the click makes must reach the module and be taken.
+        m_failedWrites = 0;
+        m_lastStatus = Command::StatusOk;
+        const auto watch = std::make_shared<QMetaObject::Connection>(connect(
+            connection()->handler(), &CommandHandler::exchanged, this,
+            [this](const Command& request, const Command& reply, bool) {
+                if (request.command() == Command::SetAxisParameter && !reply.isOk()) {
+                    ++m_failedWrites;
+                    m_lastStatus = reply.status();
+                }
+            }));
+        const bool checkable = button->isCheckable();
+        const bool checkedBefore = button->isChecked();
+        QPointer<QAbstractButton> clicked(button);
+        button->click();
+        afterAnswers([this, click, done, watch, checkable, checkedBefore, clicked]() {
+            disconnect(*watch);
+            if (m_failedWrites > 0) {
+                fail(tr("--click %1: the module did not take the change: %2")
+                         .arg(click.text, Command::statusText(m_lastStatus)));
+                return done(false);
             }
+            // A check box that went back to where it was did not change the module either.
+            if (checkable && (!clicked || clicked->isChecked() == checkedBefore)) {
+                fail(tr("--click %1: the change did not reach the module").arg(click.text));
+                return done(false);
+            }
+            done(true);
         });
-    const bool checkable = button->isCheckable();
-    const bool checkedBefore = button->isChecked();
-    button->click();
-    waitForAnswers();
-    disconnect(watch);
-    if (failedWrites > 0)
-        return fail(tr("--click %1: the module did not take the change: %2").arg(click.text, Command::statusText(lastStatus)));
-    // A check box that went back to where it was did not change the module either.
-    if (checkable && button->isChecked() == checkedBefore)
-        return fail(tr("--click %1: the change did not reach the module").arg(click.text));
-    return true;
+    });
 }
 
 QString BatchRun::screenshotFolder(bool* fallback) const
@@ -148,30 +191,39 @@ bool BatchRun::hasOutputs() const
     return m_options.dump || !screenshotFolder(&fallback).isEmpty();
 }
 
-ExitCode BatchRun::writeOutputs()
+void BatchRun::writeOutputs(const std::function<void(ExitCode)>& done)
 {
-    bool fallback = false;
-    const QString folder = screenshotFolder(&fallback);
-
-    waitForAnswers();
     // Pages are made as their axes are first shown: every axis is shown once.
-    visitEveryPage();
+    afterAnswers([this, done]() {
+        visitPages(0, [this, done]() {
+            if (lineLost()) {
+                // Stale values must not pass for read ones: nothing is printed or written.
+                fail(m_line->lostText(connection()));
+                return done(ExitCode::Failed);
+            }
+            bool fallback = false;
+            const QString folder = screenshotFolder(&fallback);
+            if (folder.isEmpty())
+                return done(writeDump());
+            if (fallback
+                && !HostText::printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
+                                                    .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())))) {
+                fail(tr("standard output could not be written"));
+                return done(ExitCode::Failed);
+            }
+            m_shots.clear();
+            takeShots(0, [this, folder, done]() {
+                if (!writeScreenshots(folder, m_options.dump))
+                    return done(ExitCode::Failed);
+                done(writeDump());
+            });
+        });
+    });
+}
+
+ExitCode BatchRun::writeDump()
+{
     const QList<ToolsInterface*> pages = m_window->pages();
-    if (lineLost()) {
-        // Stale values must not pass for read ones: nothing is printed or written.
-        fail(tr("the line to module %1 was lost: %2").arg(connection()->description().name(), m_line->serialLink()->lostReason()));
-        return ExitCode::Failed;
-    }
-    if (!folder.isEmpty()) {
-        if (fallback
-            && !HostText::printLine(stdout, tr("No display: the pages were rendered offscreen to %1")
-                                                .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())))) {
-            fail(tr("standard output could not be written"));
-            return ExitCode::Failed;
-        }
-        if (!writeScreenshots(folder, m_options.dump))
-            return ExitCode::Failed;
-    }
     if (m_options.dump) {
         DumpWriter writer(connection()->module(), m_toolName);
         writer.setBanner([this](const ToolsInterface* page) { return m_window->pageBanner(page); });
@@ -201,57 +253,64 @@ ExitCode BatchRun::writeOutputs()
     return ExitCode::Done;
 }
 
-void BatchRun::visitEveryPage()
+void BatchRun::visitPages(int index, const Next& next)
 {
-    for (int index = 0; index < connection()->description().axisCount(); ++index) {
-        m_window->setCurrentIndex(index);
-        waitForAnswers();
+    if (index >= connection()->description().axisCount()) {
+        m_window->setCurrentIndex(m_rememberedIndex);
+        return afterAnswers(next);
     }
-    m_window->setCurrentIndex(m_rememberedIndex);
-    waitForAnswers();
+    m_window->setCurrentIndex(index);
+    afterAnswers([this, index, next]() { visitPages(index + 1, next); });
 }
 
-void BatchRun::waitForTraces(ToolsInterface* page)
+void BatchRun::takeShots(int index, const Next& next)
 {
-    // A page that traces live readings shows them only after the first round of reads.
-    if (!page->isTracing())
-        return;
-    QEventLoop loop;
-    QTimer::singleShot(ToolsInterface::traceInterval() + 100, &loop, &QEventLoop::quit);
-    loop.exec();
-    waitForAnswers();
+    const QList<ToolsInterface*> pages = m_window->pages();
+    if (index >= pages.size()) {
+        m_window->setCurrentIndex(m_rememberedIndex);
+        return afterAnswers(next);
+    }
+    m_window->setCurrentIndex(index);
+    afterAnswers([this, index, next]() {
+        ToolsInterface* page = m_window->pages().value(index);
+        const auto take = [this, index, next]() {
+            const QList<ToolsInterface*> pages = m_window->pages();
+            QString module = HostText::fileNamePart(connection()->description().name());
+            if (m_several)
+                module += QStringLiteral("-a%1").arg(connection()->module()->address());
+            const QString path = QDir(screenshotFolderPath()).absoluteFilePath(
+                QStringLiteral("%1-axis%2.png").arg(module).arg(pages.at(index)->motorNumber()));
+            m_shots.append(qMakePair(path, m_window->grab()));
+            takeShots(index + 1, next);
+        };
+        // A page that traces live readings shows them only after the first round of reads.
+        if (!page || !page->isTracing())
+            return take();
+        QTimer::singleShot(ToolsInterface::traceInterval() + 100, this, [this, take]() { afterAnswers(take); });
+    });
+}
+
+QString BatchRun::screenshotFolderPath() const
+{
+    bool fallback = false;
+    return screenshotFolder(&fallback);
 }
 
 bool BatchRun::writeScreenshots(const QString& folder, bool pathsToStdErr)
 {
     const QDir dir(folder);
-    QString module = HostText::fileNamePart(connection()->description().name());
-    if (m_several)
-        module += QStringLiteral("-a%1").arg(connection()->module()->address());
-    const QList<ToolsInterface*> pages = m_window->pages();
     // Every page is taken before any file is written: a line lost halfway leaves no
     // pictures of values that were never read.
-    QList<QPair<QString, QPixmap>> shots;
-    for (int index = 0; index < pages.size(); ++index) {
-        m_window->setCurrentIndex(index);
-        waitForAnswers();
-        waitForTraces(pages.at(index));
-        const QString path =
-            dir.absoluteFilePath(QStringLiteral("%1-axis%2.png").arg(module).arg(pages.at(index)->motorNumber()));
-        shots.append(qMakePair(path, m_window->grab()));
-    }
-    m_window->setCurrentIndex(m_rememberedIndex);
-    waitForAnswers();
     if (lineLost())
-        return fail(tr("the line to module %1 was lost: %2").arg(connection()->description().name(), m_line->serialLink()->lostReason()));
+        return fail(m_line->lostText(connection()));
     if (!QDir().mkpath(dir.absolutePath()))
         return fail(tr("screenshot folder %1 cannot be created").arg(QDir::toNativeSeparators(dir.absolutePath())));
     QString fault;
-    for (const auto& shot : qAsConst(shots)) {
+    for (const auto& shot : qAsConst(m_shots)) {
         if (!RegularFile::mayWrite(shot.first, &fault))
             return fail(tr("screenshot %1 cannot be written: %2").arg(QDir::toNativeSeparators(shot.first), fault));
     }
-    for (const auto& shot : qAsConst(shots)) {
+    for (const auto& shot : qAsConst(m_shots)) {
         // Whole or not at all: a picture cut short by a full disk is not left behind.
         QSaveFile file(shot.first);
         if (!file.open(QIODevice::WriteOnly) || !shot.second.save(&file, "PNG") || !file.commit())

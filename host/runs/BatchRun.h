@@ -4,9 +4,15 @@
 #include "HostOptions.h"
 #include "RunMode.h"
 
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <QPixmap>
 #include <QString>
 
+#include <functional>
+
+class QAbstractButton;
 class HostWindow;
 class ModuleConnection;
 class ModuleLine;
@@ -38,25 +44,32 @@ public:
     void setRememberedIndex(int index) { m_rememberedIndex = index; }
     int rememberedIndex() const { return m_rememberedIndex; }
 
-    // Clicks what --click names, in order; false with the reason said once.
-    bool applyClicks();
+    using Next = std::function<void()>;
+
+    // Clicks what --click names, in order; done runs with false once one failed, its
+    // reason said once.
+    void applyClicks(const std::function<void(bool ok)>& done);
     // Whether the run writes screenshots or a dump: asked for, or the pictures of a run
     // without a display that was asked for nothing else.
     bool hasOutputs() const;
-    // Writes the screenshots and the dump that were asked for.
-    ExitCode writeOutputs();
+    // Writes the screenshots and the dump that were asked for; done runs with the code.
+    void writeOutputs(const std::function<void(ExitCode)>& done);
 
-    // Lets queued requests be answered and the pages' deferred work be done.
-    void settle();
-    // Waits until nothing is queued or in flight on the module's channel.
-    void waitForAnswers();
+    // Runs next once nothing is queued or in flight on the module's channel and the
+    // pages' deferred work has had its turns (it may ask the module again).
+    void afterAnswers(const Next& next);
 
 private:
-    bool clickOne(const HostOptions::ClickRequest& click);
+    void clickAt(int index, const std::function<void(bool ok)>& done);
+    void clickOne(const HostOptions::ClickRequest& click, const std::function<void(bool ok)>& done);
+    bool clickFound(const HostOptions::ClickRequest& click, QAbstractButton** button);
+    void afterAnswers(const Next& next, int quietTurns);
     QString screenshotFolder(bool* fallback) const;
+    QString screenshotFolderPath() const;
+    void takeShots(int index, const Next& next);
     bool writeScreenshots(const QString& folder, bool pathsToStdErr);
-    void visitEveryPage();
-    void waitForTraces(ToolsInterface* page);
+    ExitCode writeDump();
+    void visitPages(int index, const Next& next);
     bool lineLost();
     ModuleConnection* connection() const;
     bool fail(const QString& message);
@@ -69,4 +82,9 @@ private:
     QByteArray* m_dumpSink = nullptr;
     bool m_several = false;
     int m_rememberedIndex = 0;
+    // The pictures taken, written once every page is taken.
+    QList<QPair<QString, QPixmap>> m_shots;
+    // The writes a click made that the module refused, and the last refusal.
+    int m_failedWrites = 0;
+    int m_lastStatus = 0;
 };

@@ -9,6 +9,8 @@
 #include "RecordRun.h"
 #include "ToolsInterface.h"
 
+#include <QTimer>
+
 #include <cstdio>
 
 CommandLineRun::CommandLineRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
@@ -64,33 +66,38 @@ void CommandLineRun::start()
             if (!m_line->isSimulated() && !m_mode.isBatch())
                 module->requestAll();
             // The pages of a batch run are made once their values are read.
-            if (m_mode.isBatch())
-                batch->waitForAnswers();
-            batch->settle();
-            next();
+            batch->afterAnswers([this]() { next(); });
         },
         [this, batch]() {
             if (m_options.applyConfig.isEmpty())
                 return next();
-            batch->waitForAnswers();
-            configStep(m_options.applyConfig, &ConfigRun::startApply);
+            batch->afterAnswers([this]() { configStep(m_options.applyConfig, &ConfigRun::startApply); });
         },
         [this, batch]() {
-            if (!batch->applyClicks())
-                m_code += ExitCode::Failed;
-            next();
+            batch->applyClicks([this](bool ok) {
+                if (!ok)
+                    m_code += ExitCode::Failed;
+                next();
+            });
         },
         [this, batch]() {
             // The page to record was never made: nothing could be recorded.
             if (!m_options.recordFile.isEmpty() && !m_record && !startRecord(nullptr))
                 m_code += ExitCode::Failed;
-            if (m_record)
-                m_code += m_record->finish(*batch, batch->hasOutputs() && m_window->currentPage() == m_record->page());
-            m_rememberedIndex = batch->rememberedIndex();
-            // A window that stays open is left to the user from here on.
-            if (!m_mode.isBatch() && m_code.isDone())
-                m_step = m_steps.size();
-            next();
+            const auto recorded = [this, batch]() {
+                m_rememberedIndex = batch->rememberedIndex();
+                // A window that stays open is left to the user from here on.
+                if (!m_mode.isBatch() && m_code.isDone())
+                    m_step = m_steps.size();
+                next();
+            };
+            if (!m_record)
+                return recorded();
+            m_record->finish(batch, batch->hasOutputs() && m_window->currentPage() == m_record->page(),
+                             [this, recorded](ExitCode code) {
+                                 m_code += code;
+                                 recorded();
+                             });
         },
         [this]() {
             if (m_options.saveConfig.isEmpty())
@@ -103,9 +110,16 @@ void CommandLineRun::start()
             configStep(m_options.diffConfig, &ConfigRun::startDiff);
         },
         [this, batch]() {
-            if (batch->hasOutputs())
-                m_code += m_line->count() > 1 || m_options.scan ? writeEveryModule() : batch->writeOutputs();
-            next();
+            if (!batch->hasOutputs())
+                return next();
+            const auto written = [this](ExitCode code) {
+                m_code += code;
+                next();
+            };
+            if (m_line->count() > 1 || m_options.scan)
+                writeModule(0, written);
+            else
+                batch->writeOutputs(written);
         },
     };
     m_step = 0;
@@ -132,34 +146,51 @@ void CommandLineRun::configStep(const QString& path, void (ConfigRun::*begin)(co
     (m_configs.get()->*begin)(path);
 }
 
-ExitCode CommandLineRun::writeEveryModule()
+QString CommandLineRun::cutShort()
+{
+    // Nothing more is asked of the module: every step and its callbacks go with the run.
+    m_step = m_steps.size();
+    const QString kept = m_record ? m_record->cutShort() : QString();
+    m_moduleRun.reset();
+    m_batch.reset();
+    m_configs.reset();
+    return kept;
+}
+
+void CommandLineRun::writeModule(int index, const std::function<void(ExitCode)>& done)
 {
     // One document of every module found, each shaped like a dump of that module alone.
-    QByteArray dumps;
-    ExitCode code;
-    for (int index = 0; index < m_line->count(); ++index) {
-        m_line->setCurrentIndex(index);
-        BatchRun run(m_options, m_mode, m_window, m_line);
-        run.setToolName(m_tool->toolsName());
-        QByteArray dump;
-        run.setOneOfSeveral(&dump);
-        const ExitCode result = run.writeOutputs();
+    if (index >= m_line->count()) {
+        m_moduleRun.reset();
+        if (m_options.dump) {
+            const QByteArray json = "{\n\"modules\": [\n" + m_dumps + "\n]\n}\n";
+            if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
+                || std::fflush(stdout) != 0) {
+                qCWarning(lcHost).noquote() << tr("the dump could not be written to standard output");
+                return done(ExitCode::Failed);
+            }
+        }
+        return done(m_modulesCode);
+    }
+    if (index == 0) {
+        m_dumps.clear();
+        m_modulesCode = ExitCode::Done;
+    }
+    m_line->setCurrentIndex(index);
+    m_moduleRun = std::make_unique<BatchRun>(m_options, m_mode, m_window, m_line);
+    m_moduleRun->setToolName(m_tool->toolsName());
+    m_moduleDump.clear();
+    m_moduleRun->setOneOfSeveral(&m_moduleDump);
+    m_moduleRun->writeOutputs([this, index, done](ExitCode result) {
         if (result.isFailed())
-            return result;
-        code += result;
-        if (!dump.isEmpty()) {
-            if (!dumps.isEmpty())
-                dumps += ",\n";
-            dumps += dump.trimmed();
+            return done(result);
+        m_modulesCode += result;
+        if (!m_moduleDump.isEmpty()) {
+            if (!m_dumps.isEmpty())
+                m_dumps += ",\n";
+            m_dumps += m_moduleDump.trimmed();
         }
-    }
-    if (m_options.dump) {
-        const QByteArray json = "{\n\"modules\": [\n" + dumps + "\n]\n}\n";
-        if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
-            || std::fflush(stdout) != 0) {
-            qCWarning(lcHost).noquote() << tr("the dump could not be written to standard output");
-            return ExitCode::Failed;
-        }
-    }
-    return code;
+        // The run that called back goes once its call is over.
+        QTimer::singleShot(0, this, [this, index, done]() { writeModule(index + 1, done); });
+    });
 }

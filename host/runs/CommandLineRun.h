@@ -38,6 +38,10 @@ public:
     // what failed.
     void start();
 
+    // Ends the run before it is done (a signal, a lost line): no step follows and
+    // finished() is not emitted. Returns what a recording kept, in words, if any.
+    QString cutShort();
+
     // The axis to show again when the run ends, where the run chose one.
     int rememberedIndex(int shown) const;
 
@@ -49,7 +53,8 @@ private:
     // Runs the next step, unless the run failed; a step calls next() when it is done.
     void next();
     void configStep(const QString& path, void (ConfigRun::*begin)(const QString&));
-    ExitCode writeEveryModule();
+    // The screenshots and dumps of every module on the line, from the index-th on.
+    void writeModule(int index, const std::function<void(ExitCode)>& done);
 
     HostOptions m_options;
     RunMode m_mode;
@@ -59,6 +64,10 @@ private:
     std::unique_ptr<RecordRun> m_record;
     std::unique_ptr<BatchRun> m_batch;
     std::unique_ptr<ConfigRun> m_configs;
+    std::unique_ptr<BatchRun> m_moduleRun;
+    QByteArray m_moduleDump;
+    QByteArray m_dumps;
+    ExitCode m_modulesCode;
     std::vector<Step> m_steps;
     size_t m_step = 0;
     ExitCode m_code;

@@ -1,5 +1,7 @@
 #include "ConfigRun.h"
 
+#include "Command.h"
+
 #include "ConfigApplyJob.h"
 #include "ConfigCompareJob.h"
 #include "ConfigReadJob.h"
@@ -74,8 +76,6 @@ void ConfigRun::end(ExitCode code)
         Qt::QueuedConnection);
 }
 
-// The command-line runs still wait for each step's end in a loop of their own, as
-// BatchRun::waitForAnswers waits for the pages' answers; the window never waits.
 void ConfigRun::startSave(const QString& path)
 {
     begin();
@@ -89,9 +89,20 @@ void ConfigRun::startSave(const QString& path)
         else if (!config.save(path, &error))
             fail(tr("--save-config: %1").arg(error));
         else
-            end(ExitCode::Done);
+            end(warnOutsideRange(config));
     });
     job->start();
+}
+
+ExitCode ConfigRun::warnOutsideRange(const ModuleConfig& config)
+{
+    const QStringList outside = ConfigTransfer(m_connection->module()).outsideRange(config);
+    if (outside.isEmpty())
+        return ExitCode::Done;
+    // Saved as the module holds them: the file is a true copy, but not one the description vouches for.
+    warn(tr("--save-config: saved as the module holds them, outside the description's range: %1")
+             .arg(outside.join(QStringLiteral("; "))));
+    return ExitCode::Incomplete;
 }
 
 void ConfigRun::startDiff(const QString& path)
@@ -156,6 +167,12 @@ void ConfigRun::startApply(const QString& path)
             fail(tr("--apply-config: %1").arg(compare->errorText()));
             return;
         }
+        // A value the module holds outside the range may stay; one to be written may not.
+        const QStringList outside = ConfigTransfer(m_connection->module()).outsideRange(compare->differences());
+        if (!outside.isEmpty()) {
+            fail(tr("--apply-config: %1; nothing was written").arg(outside.join(QStringLiteral("; "))));
+            return;
+        }
         // A value that could not be read is written too.
         auto* apply = new ConfigApplyJob(m_connection->module(), compare->differences(), this);
         m_job = apply;
@@ -183,12 +200,17 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
     }
     const QList<ConfigTransfer::Failure> failures = job->failures();
     for (const ConfigTransfer::Failure& f : failures) {
-        const QString line = QStringLiteral("%1.%2\twanted=%3\tmodule=%4\tstatus=%5")
+        // The number for scripts, its meaning for whoever reads it.
+        const QString meaning = f.status == Command::StatusOk
+            ? tr("the module answered the write as done but holds another value")
+            : Command::statusText(f.status);
+        const QString line = QStringLiteral("%1.%2\twanted=%3\tmodule=%4\tstatus=%5\t%6")
                                  .arg(f.axis)
                                  .arg(f.role)
                                  .arg(f.wanted)
                                  .arg(valueText(f.heldKnown, f.held))
-                                 .arg(f.status);
+                                 .arg(f.status)
+                                 .arg(meaning);
         if (!printReport(line)) {
             fail(tr("--apply-config: the values that did not take could not be written to standard output"));
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExitCode.h"
+#include "ModuleConfig.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -52,6 +53,8 @@ private:
     void end(ExitCode code);
     void applyWritten(ConfigApplyJob* job);
     void warn(const QString& message) const;
+    // One warning line for values saved that lie outside the description: Incomplete.
+    ExitCode warnOutsideRange(const ModuleConfig& config);
     bool printReport(const QString& line) const;
 
     ModuleConnection* m_connection;

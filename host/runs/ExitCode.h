@@ -2,7 +2,8 @@
 
 // How a run from the command line ends. Every run and every step of one (a dump, a
 // configuration file, a recording) answers with one of these, and the codes of a run's
-// steps add up to the run's: a failure wins over everything, otherwise the gravest.
+// steps add up to the run's: a signal that cut it short wins over everything, then a
+// failure, otherwise the gravest.
 class ExitCode
 {
 public:
@@ -15,6 +16,9 @@ public:
         Incomplete = 2,
         // The module differs from the configuration file it was compared with.
         Differs = 3,
+        // Cut short by SIGINT or SIGTERM: 128 and the signal's number, as a shell says.
+        Interrupted = 130,
+        Terminated = 143,
     };
 
     constexpr ExitCode(Value value = Done)
@@ -26,6 +30,9 @@ public:
     constexpr int toInt() const { return int(m_value); }
     constexpr bool isFailed() const { return m_value == Failed; }
     constexpr bool isDone() const { return m_value == Done; }
+    constexpr bool isCutShort() const { return m_value == Interrupted || m_value == Terminated; }
+    // The code of a run ended by a signal.
+    static ExitCode forSignal(int signalNumber);
 
     // The code of a run whose steps ended with a and b, in either order.
     static ExitCode worst(ExitCode a, ExitCode b);

@@ -3,11 +3,14 @@
 #include "ExitCode.h"
 #include "HostOptions.h"
 
-// The runs that only list: the modules the program knows (--list-modules), and the
-// modules that answer on a line (--scan without pages to show).
+class ModuleCatalog;
+
+// The modules the program knows (--list-modules); the modules that answer on a line are
+// listed by ScanListRun.
 namespace ListRun {
 
 ExitCode listModules(const HostOptions& options);
-ExitCode printScan(const HostOptions& options);
+// The descriptions the options point at; false with one line in *error.
+bool loadCatalog(const HostOptions& options, ModuleCatalog* catalog, QString* error);
 
 } // namespace ListRun

@@ -7,7 +7,6 @@
 #include "RegularFile.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <cmath>
@@ -51,27 +50,38 @@ ExitCode RecordRun::fail(const QString& message)
     return ExitCode::Failed;
 }
 
-ExitCode RecordRun::finish(BatchRun& batch, bool goOn)
+void RecordRun::finish(BatchRun* batch, bool goOn, const std::function<void(ExitCode)>& done)
 {
-    const qint64 left = qint64(std::ceil(m_seconds * 1000.0)) - m_recorder->elapsedMs();
-    if (left > 0) {
-        QEventLoop loop;
-        QTimer::singleShot(int(left), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // Whatever was asked while recording is answered before the file is written, and
-    // nothing more is asked meanwhile: the file holds exactly what was read.
-    if (m_page)
-        m_page->removeAllTraces();
-    batch.waitForAnswers();
-    m_recorder->stop();
-    if (m_page && goOn)
-        m_page->showPlugin();
+    const qint64 left = qMax<qint64>(0, qint64(std::ceil(m_seconds * 1000.0)) - m_recorder->elapsedMs());
+    QTimer::singleShot(int(left), this, [this, batch, goOn, done]() {
+        // Whatever was asked while recording is answered before the file is written, and
+        // nothing more is asked meanwhile: the file holds exactly what was read.
+        if (m_page)
+            m_page->removeAllTraces();
+        batch->afterAnswers([this, goOn, done]() {
+            m_recorder->stop();
+            if (m_page && goOn)
+                m_page->showPlugin();
+            done(write());
+        });
+    });
+}
+
+bool RecordRun::commitRows(int* rows)
+{
+    const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
+    *rows = qMax(0, int(csv.count('\n')) - 1);
+    m_written = true;
+    return m_file.write(csv) == csv.size() && m_file.commit();
+}
+
+ExitCode RecordRun::write()
+{
     if (!m_sawTraces)
         return fail(tr("--record: the page of axis %1 traces no readings, so there is nothing to record")
                         .arg(m_page ? m_page->motorNumber() : 0));
-    const QByteArray csv = m_log.toCsv(m_recorder->startedAtMsSinceEpoch());
-    if (m_file.write(csv) != csv.size() || !m_file.commit())
+    int rows = 0;
+    if (!commitRows(&rows))
         return fail(tr("--record: %1 could not be written: %2").arg(QDir::toNativeSeparators(m_path), m_file.errorString()));
     if (const int failed = m_recorder->failedReads()) {
         qCWarning(lcHost).noquote() << tr("--record: %1 of %2 reads of the readings failed; they have no row")
@@ -80,4 +90,17 @@ ExitCode RecordRun::finish(BatchRun& batch, bool goOn)
         return ExitCode::Incomplete;
     }
     return ExitCode::Done;
+}
+
+QString RecordRun::cutShort()
+{
+    if (!m_recorder || m_written)
+        return QString();
+    m_recorder->stop();
+    int rows = 0;
+    if (!commitRows(&rows)) {
+        m_file.cancelWriting();
+        return tr("%1 could not be written").arg(QDir::toNativeSeparators(m_path));
+    }
+    return tr("%1 holds the %n rows read until then", nullptr, rows).arg(QDir::toNativeSeparators(m_path));
 }

@@ -1,12 +1,16 @@
 #include "ScanConfigRun.h"
 
+#include "ConfigCompareJob.h"
 #include "ConfigReadJob.h"
 #include "ConfigRun.h"
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostText.h"
 #include "ModuleConnection.h"
+#include "LineScan.h"
 #include "SerialLink.h"
+
+#include <QTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +29,7 @@ ScanConfigRun::~ScanConfigRun()
 {
     m_run.reset();
     delete m_read;
+    m_scan.reset();
     m_modules.clear();
     m_link.reset();
 }
@@ -51,11 +56,38 @@ bool ScanConfigRun::open(QString* error)
     }
 
     m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
-    if (!m_link->open(error))
-        return false;
+    return m_link->open(error);
+}
+
+void ScanConfigRun::start()
+{
     const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
                                                     : SerialLink::defaultScanTimeout(m_options.baudRate);
-    const QList<SerialLink::Found> found = m_link->scan(timeout);
+    m_scan = std::make_unique<LineScan>(m_link.get(), timeout);
+    connect(m_scan.get(), &LineScan::finished, this, [this]() {
+        QString error;
+        if (!pick(&error)) {
+            qCWarning(lcHost).noquote() << error;
+            m_code += ExitCode::Failed;
+            emit finished(m_code);
+            return;
+        }
+        if (m_option == QLatin1String("--apply-config"))
+            checkWrites(0);
+        else
+            next();
+    });
+    QTimer::singleShot(0, m_scan.get(), &LineScan::start);
+}
+
+bool ScanConfigRun::pick(QString* error)
+{
+    if (m_link->state().isLost()) {
+        *error = tr("%1: the line %2 was lost during the scan: %3").arg(m_option, m_options.port, m_link->lostReason());
+        return false;
+    }
+    const bool saving = m_option == QLatin1String("--save-config");
+    const QList<SerialLink::Found> found = m_scan->found();
     for (const SerialLink::Found& f : found) {
         if (!saving && f.identity.moduleType != m_config.moduleType)
             continue;
@@ -94,9 +126,33 @@ bool ScanConfigRun::open(QString* error)
     return true;
 }
 
-void ScanConfigRun::start()
+void ScanConfigRun::checkWrites(size_t index)
 {
-    QMetaObject::invokeMethod(this, &ScanConfigRun::next, Qt::QueuedConnection);
+    // What a module holds decides what is written to it; not one write anywhere before
+    // every value to be written is known to fit its module's description.
+    if (index >= m_modules.size()) {
+        next();
+        return;
+    }
+    ModuleConnection* module = m_modules.at(index).get();
+    auto* job = new ConfigCompareJob(module->module(), m_config, this);
+    m_read = job;
+    connect(job, &ConfigJob::finished, this, [this, job, module, index]() {
+        job->deleteLater();
+        // A module that could not be read is left to its own apply, which says so.
+        const QStringList outside = job->error() == ConfigJob::NoError
+            ? ConfigTransfer(module->module()).outsideRange(job->differences())
+            : QStringList();
+        if (!outside.isEmpty()) {
+            warn(module->address(),
+                 tr("%1: %2; nothing was written").arg(m_option, outside.join(QStringLiteral("; "))));
+            m_code += ExitCode::Failed;
+            emit finished(m_code);
+            return;
+        }
+        checkWrites(index + 1);
+    });
+    job->start();
 }
 
 void ScanConfigRun::next()
@@ -108,6 +164,7 @@ void ScanConfigRun::next()
     if (m_link->state().isLost()) {
         qCWarning(lcHost).noquote() << tr("%1: the line %2 was lost: %3")
                                            .arg(m_option, m_options.port, m_link->lostReason());
+        m_run.reset();
         m_code += ExitCode::Failed;
         emit finished(m_code);
         return;
@@ -152,6 +209,11 @@ void ScanConfigRun::save(ModuleConnection* module)
         } else if (!HostText::printLine(stdout, QStringLiteral("%1\t%2").arg(address).arg(QDir::toNativeSeparators(path)))) {
             warn(address, tr("--save-config: the path of the file saved could not be written to standard output"));
             moduleDone(ExitCode::Failed);
+        } else if (const QStringList outside = ConfigTransfer(module->module()).outsideRange(job->config());
+                   !outside.isEmpty()) {
+            warn(address, tr("--save-config: saved as the module holds them, outside the description's range: %1")
+                              .arg(outside.join(QStringLiteral("; "))));
+            moduleDone(ExitCode::Incomplete);
         } else {
             moduleDone(ExitCode::Done);
         }

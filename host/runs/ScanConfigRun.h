@@ -12,6 +12,7 @@
 #include <vector>
 
 class ConfigJob;
+class LineScan;
 class ConfigRun;
 class ModuleConnection;
 class SerialLink;
@@ -30,17 +31,19 @@ public:
     explicit ScanConfigRun(const HostOptions& options, QObject* parent = nullptr);
     ~ScanConfigRun() override;
 
-    // Checks the file or folder, opens the line, scans it and picks the modules; false
-    // with one line in *error, before anything but version requests was sent.
+    // Checks the file or folder and opens the line; false with one line in *error.
     bool open(QString* error);
-    // Does the work module by module in the event loop, and ends in finished(), never
-    // before start() returns.
+    // Scans the line and picks the modules (a failure there is one line before anything
+    // but version requests was sent), then does the work module by module in the event
+    // loop, and ends in finished(), never before start() returns.
     void start();
 
 signals:
     void finished(ExitCode code);
 
 private:
+    bool pick(QString* error);
+    void checkWrites(size_t index);
     void next();
     void save(ModuleConnection* module);
     void moduleDone(ExitCode code);
@@ -52,6 +55,7 @@ private:
     ModuleCatalog m_catalog;
     ModuleConfig m_config;
     std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<LineScan> m_scan;
     // The modules point into the line's channel: they go first.
     std::vector<std::unique_ptr<ModuleConnection>> m_modules;
     std::unique_ptr<ConfigRun> m_run;

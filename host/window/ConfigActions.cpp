@@ -151,9 +151,14 @@ void ConfigActions::saved(ConfigReadJob* job, const QString& path)
         refuse(tr("The configuration was not saved: %1").arg(error));
         return;
     }
-    m_window->showStatusLine(tr("Saved %1 values of %2 to %3")
-                                 .arg(config.values.size())
-                                 .arg(config.moduleName, QDir::toNativeSeparators(path)));
+    QString saved = tr("Saved %1 values of %2 to %3")
+                        .arg(config.values.size())
+                        .arg(config.moduleName, QDir::toNativeSeparators(path));
+    const QStringList outside = ConfigTransfer(job->module()).outsideRange(config);
+    if (!outside.isEmpty())
+        saved += QStringLiteral(". ") + tr("Saved as the module holds them, outside the description's range: %1")
+                                            .arg(outside.join(QStringLiteral("; ")));
+    m_window->showStatusLine(saved);
 }
 
 void ConfigActions::compare(const QString& path)
@@ -224,6 +229,15 @@ void ConfigActions::confirmApply(ConfigCompareJob* job, const QPointer<ModuleCon
     if (differences.isEmpty()) {
         m_window->showStatusLine(tr("The module already holds every value of %1").arg(QDir::toNativeSeparators(path)));
         return;
+    }
+    // A value the module holds outside the range may stay; one to be written may not.
+    if (connection) {
+        const QStringList outside = ConfigTransfer(connection->module()).outsideRange(differences);
+        if (!outside.isEmpty()) {
+            refuse(tr("The configuration cannot be applied: %1. Nothing was written.")
+                       .arg(outside.join(QStringLiteral("; "))));
+            return;
+        }
     }
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply,
                                     tr("%1 values of %2 differ from the module and will be written:")
