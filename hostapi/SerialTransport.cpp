@@ -17,6 +17,14 @@ constexpr int MaxSettleTimeouts = 4;
 // How long to look for a second frame after a failure; a module sends a queued reply
 // within a few frame times of the one before it.
 constexpr int FollowUpMs = 50;
+// After a failure an answer may still be on its way for this many timeouts (or for the
+// longest answer time seen, if that is longer): a module that was busy, or an adapter
+// that held its buffer, answers that late. Replies carry no parameter number, so until
+// then a read of the same command could take it for its own.
+constexpr int DoubtTimeouts = 5;
+// A read in doubt counts once two answers in a row agree; a value that keeps changing
+// this many times is not confirmed.
+constexpr int MaxConfirmingReads = 5;
 
 // Whether another program holds the device's exclusive lock.
 bool isLockedElsewhere(const QString& path)
@@ -89,6 +97,7 @@ bool SerialTransport::open()
     // Whatever was waiting on the line belongs to no request of ours.
     m_port->clear(QSerialPort::AllDirections);
     m_suspect = false;
+    m_doubtClock.invalidate();
     m_lastActivity.restart();
     return true;
 }
@@ -141,6 +150,7 @@ bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
     } else if (lineSuspect) {
         m_suspect = true;
         m_lastActivity.restart();
+        m_doubtClock.restart();
     }
     reply.setStatus(status);
     return false;
@@ -162,14 +172,79 @@ bool SerialTransport::settle()
         if (total.elapsed() > qint64(MaxSettleTimeouts) * m_timeoutMs)
             return false;
         if (m_port->waitForReadyRead(int(quietLeft))) {
+            // Something answered late: the doubt lasts from now.
             m_port->readAll();
             m_lastActivity.restart();
+            m_doubtClock.restart();
         }
     }
     return false;
 }
 
+bool SerialTransport::inDoubt() const
+{
+    if (!m_settleAfterFailure || !m_doubtClock.isValid())
+        return false;
+    const qint64 window = qMax(m_longestAnswerMs, qint64(DoubtTimeouts) * m_timeoutMs);
+    return m_doubtClock.elapsed() < window;
+}
+
 bool SerialTransport::transact(const Command& request, Command& reply)
+{
+    if (!inDoubt())
+        return exchange(request, reply);
+    if (request.command() == Command::GetAxisParameter)
+        return confirmedRead(request, reply);
+    if (request.command() != Command::SetAxisParameter)
+        return exchange(request, reply);
+    // The answer to a write may be a late answer to an earlier write: only what the
+    // module holds afterwards tells whether it took this one.
+    if (!exchange(request, reply))
+        return false;
+    Command check = request;
+    check.setCommand(Command::GetAxisParameter);
+    check.setValue(0);
+    Command held = reply;
+    if (!confirmedRead(check, held)) {
+        reply.setStatus(held.status());
+        return false;
+    }
+    if (held.value() != request.value()) {
+        reply.setStatus(Command::StatusBadReply);
+        return false;
+    }
+    return true;
+}
+
+bool SerialTransport::confirmedRead(const Command& request, Command& reply)
+{
+    bool answered = false;
+    qint64 previous = 0;
+    int silences = 0;
+    for (int read = 0; read < MaxConfirmingReads; ++read) {
+        Command answer = reply;
+        if (!exchange(request, answer)) {
+            reply.setStatus(answer.status());
+            // A line gone is said at once, and so is silence before any answer (the caller
+            // may ask again) or twice after one; a lost or garbled answer is asked again.
+            if (!isConnected() || (answer.status() == Command::StatusTimeout && (!answered || ++silences >= 2)))
+                return false;
+            continue;
+        }
+        silences = 0;
+        if (answered && answer.value() == previous) {
+            reply = answer;
+            return true;
+        }
+        answered = true;
+        previous = answer.value();
+    }
+    if (reply.isOk())
+        reply.setStatus(Command::StatusBadReply);
+    return false;
+}
+
+bool SerialTransport::exchange(const Command& request, Command& reply)
 {
     if (!isConnected())
         return fail(reply, Command::StatusDisconnected, false);
@@ -230,6 +305,7 @@ bool SerialTransport::transact(const Command& request, Command& reply)
     if (decoded.address() != request.address() || decoded.command() != request.command())
         return fail(reply, Command::StatusBadReply, true);
     reply = decoded;
+    m_longestAnswerMs = qMax(m_longestAnswerMs, clock.elapsed());
     m_lastActivity.restart();
     return true;
 }

@@ -53,6 +53,13 @@ signals:
     void connectionLost(const QString& reason);
 
 private:
+    // One request and its reply on the wire.
+    bool exchange(const Command& request, Command& reply);
+    // After a failure, until the line has been quiet long enough that no late answer can
+    // still come, a read counts only when a second one agrees, and a write only when a
+    // read confirms the module holds it.
+    bool inDoubt() const;
+    bool confirmedRead(const Command& request, Command& reply);
     bool settle();
     bool fail(Command& reply, int status, bool lineSuspect);
     void onError(QSerialPort::SerialPortError error);
@@ -69,4 +76,7 @@ private:
     bool m_suspect = false;
     bool m_settleAfterFailure = true;
     QElapsedTimer m_lastActivity;
+    // Since the last failure or stray bytes; invalid when there was none.
+    QElapsedTimer m_doubtClock;
+    qint64 m_longestAnswerMs = 0;
 };

@@ -268,6 +268,73 @@ private slots:
         QCOMPARE(writesIn(sim.requestLog()), 0);
     }
 
+    void lateReplyIsNotTakenForAnotherValue_data()
+    {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<int>("ordinal");
+        // The ordinals fall on the reads of the values, one after the other, on the first
+        // axis and the second.
+        for (int ordinal = 13; ordinal <= 20; ++ordinal) {
+            QTest::addRow("save-%d", ordinal) << false << ordinal;
+            QTest::addRow("apply-%d", ordinal) << true << ordinal;
+        }
+    }
+
+    // A reply that comes after its request timed out, followed by requests that get no
+    // answer, lands in the wait of a later request to the same module with the same
+    // command: it must not be taken for that request's answer. Nothing saved or called
+    // applied is other than what the module holds.
+    void lateReplyIsNotTakenForAnotherValue()
+    {
+        QFETCH(bool, apply);
+        QFETCH(int, ordinal);
+        const QString script = m_dir.filePath(QStringLiteral("late-%1.json").arg(ordinal));
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // Late by more than the retry and the quiet wait after it take together.
+        file.write(QStringLiteral("{\"%1\": [\"delay\", %2], \"%3\": [\"drop\"], \"%4\": [\"drop\"]}")
+                       .arg(ordinal)
+                       .arg(TimeoutMs * 9 / 2)
+                       .arg(ordinal + 1)
+                       .arg(ordinal + 2)
+                       .toUtf8());
+        file.close();
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--faults", script}, &error), qPrintable(error));
+
+        const QString saved = m_dir.filePath(QStringLiteral("late-saved-%1.json").arg(ordinal));
+        QFile::remove(saved);
+        const ProgramRun run = apply
+            ? hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", data("config-cedar2-standby128.json")})
+            : hostOnLine(sim, {"--module", "Cedar-2", "--save-config", saved});
+        QVERIFY(!run.crashed);
+        // The script is spent: this reads what the module really holds.
+        const QString truth = m_dir.filePath(QStringLiteral("late-truth-%1.json").arg(ordinal));
+        QCOMPARE(hostOnLine(sim, {"--module", "Cedar-2", "--save-config", truth}).exitCode, 0);
+        const QHash<QString, qint64> held = valuesOf(truth);
+        if (!apply) {
+            if (run.exitCode == 0)
+                QCOMPARE(valuesOf(saved), held);
+            else
+                QVERIFY2(!QFileInfo::exists(saved), qPrintable(run.err));
+            return;
+        }
+        // Done means done: every value of the file is held. Otherwise every value the run
+        // called taken is held.
+        const QHash<QString, qint64> wanted = valuesOf(data("config-cedar2-standby128.json"));
+        if (run.exitCode == 0) {
+            QCOMPARE(held, wanted);
+            return;
+        }
+        const QStringList notTaken = QString::fromUtf8(run.out).split(QLatin1Char('\n')).filter(QStringLiteral("\twanted="));
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            const bool listed = !notTaken.filter(QRegularExpression(QStringLiteral("^%1\\t").arg(QRegularExpression::escape(it.key())))).isEmpty();
+            if (!listed)
+                QVERIFY2(held.value(it.key()) == it.value(), qPrintable(it.key() + QLatin1Char('\n') + run.err));
+        }
+    }
+
     void applyOverBadLine_data()
     {
         QTest::addColumn<QStringList>("faults");

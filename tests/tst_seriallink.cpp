@@ -259,21 +259,24 @@ private slots:
         const int ok = Command::StatusOk;
         const int timeout = Command::StatusTimeout;
         const int bad = Command::StatusBadReply;
+        // After a failure a read counts once a second read agrees. Silence before any
+        // answer fails the read at once; a spoiled answer among them is asked again.
         QTest::newRow("droppedReplyTimesOut")
             << QStringList({"--drop-every", "2"}) << QList<int>({ok, timeout, ok, timeout, ok, timeout});
         QTest::newRow("corruptChecksumIsBadReply")
-            << QStringList({"--corrupt-every", "2"}) << QList<int>({ok, bad, ok, bad, ok, bad});
+            << QStringList({"--corrupt-every", "2"}) << QList<int>({ok, bad, ok, ok, ok, ok});
         QTest::newRow("garbageBeforeReplyIsBadReply")
-            << QStringList({"--garbage-every", "3"}) << QList<int>({ok, ok, bad, ok, ok, bad});
+            << QStringList({"--garbage-every", "3"}) << QList<int>({ok, ok, bad, ok, ok, ok});
         // The late reply comes while the next request waits for quiet: it is dropped.
         QTest::newRow("lateReplyNotTakenForNext")
             << QStringList({"--delay-ms", "450", "--delay-every", "2"})
             << QList<int>({ok, timeout, ok, timeout, ok, timeout});
         // Later, it lands inside the next request's wait with that request's reply right
-        // behind it, as a module answers one request after the other: neither is taken.
+        // behind it, as a module answers one request after the other: nothing is taken,
+        // and two silent reads in a row fail the read.
         QTest::newRow("lateReplyInsideNextWait")
             << QStringList({"--delay-ms", "750", "--delay-every", "2"})
-            << QList<int>({ok, timeout, bad, timeout, bad, timeout});
+            << QList<int>({ok, timeout, timeout, timeout, timeout, timeout});
         // Later still, the next reply waits behind it past the next timeout as well.
         QTest::newRow("veryLateReplyNotTakenForNext")
             << QStringList({"--delay-ms", "1050", "--delay-every", "2"})
@@ -345,7 +348,10 @@ private slots:
         }
 
         // The module's side answers from its own thread, once it has each request.
-        std::thread module([&peer, replyAddress, replyCommand] {
+        // After a refused reply the next read is in doubt: it counts once a second read
+        // agrees, so the module answers it twice.
+        const int secondAnswers = status == Command::StatusOk ? 1 : 2;
+        std::thread module([&peer, replyAddress, replyCommand, secondAnswers] {
             Command answer;
             answer.setAddress(static_cast<unsigned char>(replyAddress));
             answer.setCommand(static_cast<unsigned char>(replyCommand));
@@ -356,8 +362,10 @@ private slots:
             answer.setAddress(1);
             answer.setCommand(Command::GetAxisParameter);
             answer.setValue(55);
-            if (peer.readFrame().size() == FrameCodec::FrameSize)
-                peer.write(FrameCodec::encodeReply(answer));
+            for (int i = 0; i < secondAnswers; ++i) {
+                if (peer.readFrame().size() == FrameCodec::FrameSize)
+                    peer.write(FrameCodec::encodeReply(answer));
+            }
         });
         Command first;
         const bool firstOk = handler.request(readRequest(6), first);
