@@ -418,6 +418,10 @@ private slots:
             QCOMPARE(fields.at(1), QStringLiteral("wanted=%1").arg(wanted.value(fields.at(0))));
             listed.append(fields.at(0));
         }
+        // A value neither answered nor read back is not called one that did not take.
+        const QStringList unknown = lines.filter(QStringLiteral("\tmodule=?\t"));
+        if (!listed.isEmpty() && unknown.size() == listed.size())
+            QVERIFY2(run.err.contains(QStringLiteral("could not be confirmed")), qPrintable(run.err));
         if (lineLost) {
             // The run stops where the line went; what it reported up to then still holds.
             QCOMPARE(run.exitCode, 1);

@@ -427,6 +427,14 @@
         <source>the module answered the write as done but holds another value</source>
         <translation>das Modul hat das Schreiben als erledigt beantwortet, hält aber einen anderen Wert</translation>
     </message>
+    <message>
+        <source>--apply-config: %1 of %2 changed values could not be confirmed on %3: it did not answer, so it may or may not hold them</source>
+        <translation>--apply-config: %1 von %2 geänderten Werten konnten auf %3 nicht bestätigt werden: es hat nicht geantwortet, hält sie also vielleicht, vielleicht auch nicht</translation>
+    </message>
+    <message>
+        <source>--apply-config: of %1 changed values on %2, %3 did not take and %4 could not be confirmed (no answer)</source>
+        <translation>--apply-config: von %1 geänderten Werten auf %2 wurden %3 nicht übernommen und %4 konnten nicht bestätigt werden (keine Antwort)</translation>
+    </message>
 </context>
 <context>
     <name>ConfigTransfer</name>

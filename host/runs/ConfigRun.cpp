@@ -217,10 +217,30 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
         }
     }
     if (!failures.isEmpty()) {
-        warn(tr("--apply-config: %1 of %2 changed values did not take on %3")
-                 .arg(failures.size())
-                 .arg(job->total())
-                 .arg(m_connection->description().name()));
+        // A write without an answer whose value could not be read back either may well
+        // have taken: it is not called one that did not.
+        int unconfirmed = 0;
+        for (const ConfigTransfer::Failure& f : failures) {
+            if (!f.heldKnown && Command::isNoAnswer(f.status))
+                ++unconfirmed;
+        }
+        const int refused = failures.size() - unconfirmed;
+        const QString module = m_connection->description().name();
+        if (unconfirmed == 0)
+            warn(tr("--apply-config: %1 of %2 changed values did not take on %3").arg(refused).arg(job->total()).arg(module));
+        else if (refused == 0)
+            warn(tr("--apply-config: %1 of %2 changed values could not be confirmed on %3: it did not answer, so it "
+                    "may or may not hold them")
+                     .arg(unconfirmed)
+                     .arg(job->total())
+                     .arg(module));
+        else
+            warn(tr("--apply-config: of %1 changed values on %2, %3 did not take and %4 could not be confirmed "
+                    "(no answer)")
+                     .arg(job->total())
+                     .arg(module)
+                     .arg(refused)
+                     .arg(unconfirmed));
         end(ExitCode::Incomplete);
         return;
     }
