@@ -169,7 +169,7 @@ bool SerialTransport::settle()
             m_suspect = false;
             return true;
         }
-        if (total.elapsed() > qint64(MaxSettleTimeouts) * m_timeoutMs)
+        if (total.elapsed() > qint64(MaxSettleTimeouts) * m_timeoutMs || m_stopping)
             return false;
         if (m_port->waitForReadyRead(int(quietLeft))) {
             // Something answered late: the doubt lasts from now.
@@ -201,6 +201,10 @@ bool SerialTransport::transact(const Command& request, Command& reply)
     // module holds afterwards tells whether it took this one.
     if (!exchange(request, reply))
         return false;
+    if (m_stopping) {
+        reply.setStatus(Command::StatusDisconnected);
+        return false;
+    }
     Command check = request;
     check.setCommand(Command::GetAxisParameter);
     check.setValue(0);
@@ -222,6 +226,10 @@ bool SerialTransport::confirmedRead(const Command& request, Command& reply)
     qint64 previous = 0;
     int silences = 0;
     for (int read = 0; read < MaxConfirmingReads; ++read) {
+        if (read > 0 && m_stopping) {
+            reply.setStatus(Command::StatusDisconnected);
+            return false;
+        }
         Command answer = reply;
         if (!exchange(request, answer)) {
             reply.setStatus(answer.status());
@@ -246,7 +254,7 @@ bool SerialTransport::confirmedRead(const Command& request, Command& reply)
 
 bool SerialTransport::exchange(const Command& request, Command& reply)
 {
-    if (!isConnected())
+    if (!isConnected() || m_stopping)
         return fail(reply, Command::StatusDisconnected, false);
 
     FrameCodec::Result encoded = FrameCodec::Ok;

@@ -8,6 +8,8 @@
 #include <QSerialPort>
 #include <QString>
 
+#include <atomic>
+
 // Talks to a module on a serial line, one request and one reply at a time. A reply is
 // taken only when it is whole, intact, for the request's address and command, and
 // within the timeout; whatever else arrives is thrown away and never becomes the
@@ -38,6 +40,10 @@ public:
     // taken for the next one's, and the wait would cost more than the scan itself.
     void setSettleAfterFailure(bool settle) { m_settleAfterFailure = settle; }
     int timeout() const { return m_timeoutMs; }
+
+    // From any thread: the exchange on the wire is the last; confirming reads and quiet
+    // waits stop, so whoever closes the line waits at most one timeout.
+    void stopAfterExchange() { m_stopping = true; }
 
     // Opens (or opens again) the port; false with the reason in errorString().
     bool open();
@@ -79,4 +85,5 @@ private:
     // Since the last failure or stray bytes; invalid when there was none.
     QElapsedTimer m_doubtClock;
     qint64 m_longestAnswerMs = 0;
+    std::atomic<bool> m_stopping{false};
 };

@@ -52,7 +52,9 @@ SerialLink::SerialLink(const QString& port, int baudRate, int timeoutMs, unsigne
 
 SerialLink::~SerialLink()
 {
-    // The handler brings the transport back from the line's thread before it goes.
+    // Nothing more goes on the wire than the exchange under way; the handler then brings
+    // the transport back from the line's thread before it goes.
+    m_transport->stopAfterExchange();
     m_handler.reset();
     m_transport.reset();
 }
