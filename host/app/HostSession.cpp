@@ -56,10 +56,10 @@ int HostSession::run()
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
     if (m_options.scan && !m_options.configOptions().isEmpty()) {
-        if (!startScanConfig())
+        if (!startLineRun(m_scanConfig))
             return m_exitCode.toInt();
     } else if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty()) {
-        if (!startScanList())
+        if (!startLineRun(m_scanList))
             return m_exitCode.toInt();
     } else if (!start()) {
         finish();
@@ -158,31 +158,18 @@ void HostSession::lineLost()
     quit();
 }
 
-bool HostSession::startScanConfig()
+template <class Run>
+bool HostSession::startLineRun(std::unique_ptr<Run>& run)
 {
-    m_scanConfig = std::make_unique<ScanConfigRun>(m_options);
+    run = std::make_unique<Run>(m_options);
     QString error;
-    if (!m_scanConfig->open(&error))
+    if (!run->open(&error))
         return fail(error);
-    connect(m_scanConfig.get(), &ScanConfigRun::finished, this, [this](ExitCode code) {
+    connect(run.get(), &Run::finished, this, [this](ExitCode code) {
         m_exitCode += code;
         quit();
     });
-    m_scanConfig->start();
-    return true;
-}
-
-bool HostSession::startScanList()
-{
-    m_scanList = std::make_unique<ScanListRun>(m_options);
-    QString error;
-    if (!m_scanList->open(&error))
-        return fail(error);
-    connect(m_scanList.get(), &ScanListRun::finished, this, [this](ExitCode code) {
-        m_exitCode += code;
-        quit();
-    });
-    m_scanList->start();
+    run->start();
     return true;
 }
 

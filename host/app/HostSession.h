@@ -47,8 +47,10 @@ private:
     void showWindow();
     // --get, and --set on a line: before any page, which then shows their outcome.
     void runValues();
-    bool startScanConfig();
-    bool startScanList();
+    // A run of its own on the line (--scan with a file, or the list of a scan): opened,
+    // started, and the program's end once it finishes.
+    template <class Run>
+    bool startLineRun(std::unique_ptr<Run>& run);
     // A signal ends the run: what runs stops where it is, one line says what was cut
     // short, and the exit code is the signal's.
     void cutShort(int signalNumber);
