@@ -769,7 +769,7 @@ QList<RatioRow> LinkBench::scan(int baud, int rounds)
             }
             QElapsedTimer clock;
             clock.start();
-            for (int address = SerialLink::FirstScanAddress; address <= SerialLink::LastScanAddress; ++address) {
+            for (int address = AddressRange::Lowest; address <= AddressRange::Highest; ++address) {
                 Command request = versionRequest();
                 request.setAddress(static_cast<unsigned char>(address));
                 Command reply;

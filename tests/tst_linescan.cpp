@@ -2,6 +2,7 @@
 #include "CommandHandler.h"
 #include "CommandTransport.h"
 #include "HostOptions.h"
+#include "HostProgram.h"
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
@@ -19,10 +20,10 @@
 
 namespace {
 
-// Short, so that a scan of 255 addresses stays quick; module-sim answers well within it.
-constexpr int ScanTimeoutMs = 15;
 const QString Bus = QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7");
 const QStringList Found = {"1\tCedar-2\tCedar\t132", "5\tMaple-2\tMaple\t140", "7\tLarch-2\tLarch\t140"};
+// Every module of Bus and an empty address after the last.
+const QString BusAddresses = QStringLiteral("1-8");
 
 // Answers the module at one address at once, and never the others.
 class OneModuleLine : public CommandTransport
@@ -65,11 +66,11 @@ class tst_LineScan : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
 
     ProgramRun host(const ModuleSimProcess& sim, const QStringList& arguments)
     {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                               QStringList({"--port", sim.devicePath(), "--settings", m_dir.filePath("s.ini")}) + arguments);
+        return m_host.onLine(sim, arguments);
     }
 
 private slots:
@@ -93,9 +94,94 @@ private slots:
         ModuleSimProcess sim;
         QString error;
         QVERIFY2(sim.start(QString(), QStringList({"--bus", Bus}) + faults, &error), qPrintable(error));
-        const ProgramRun run = host(sim, {"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs)});
+        const ProgramRun run = host(sim, HostProgram::scan(BusAddresses));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts), Found);
+    }
+
+    // --addresses keeps the scan to its range: every address in it is asked, none outside,
+    // and only the modules in it are listed.
+    void scanKeepsToItsRange_data()
+    {
+        QTest::addColumn<QString>("range"); // empty: no --addresses
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<int>("first");     // the first and last address asked
+        QTest::addColumn<int>("last");
+        QTest::newRow("holdsEveryModule") << "1-7" << Found << 1 << 7;
+        QTest::newRow("missesOne") << "2-7" << QStringList(Found.mid(1)) << 2 << 7;
+        QTest::newRow("singleAddress") << "5" << QStringList(Found.mid(1, 1)) << 5 << 5;
+        QTest::newRow("spacesAroundNumbers") << " 5 - 6 " << QStringList(Found.mid(1, 1)) << 5 << 6;
+        QTest::newRow("fullDefault") << QString() << Found << 1 << 255;
+    }
+
+    void scanKeepsToItsRange()
+    {
+        QFETCH(QString, range);
+        QFETCH(QStringList, found);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QString(), {"--bus", Bus, "--log"}, &error), qPrintable(error));
+        const ProgramRun run = host(sim, HostProgram::scan(range));
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts), found);
+        static const QRegularExpression version(QStringLiteral("^request address=(\\d+) command=136 "));
+        QSet<int> asked;
+        for (const QString& line : sim.requestLog()) {
+            const QRegularExpressionMatch m = version.match(line);
+            if (m.hasMatch())
+                asked.insert(m.captured(1).toInt());
+        }
+        QSet<int> expected;
+        for (int address = first; address <= last; ++address)
+            expected.insert(address);
+        QCOMPARE(asked, expected);
+    }
+
+    // A range the program cannot keep to is refused with one line before the line is
+    // opened: module-sim hears nothing.
+    void badRangeRefusedBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const auto scanOver = [](const QString& range) { return QStringList({"--scan", "--addresses", range}); };
+        QTest::newRow("empty") << scanOver(QString()) << "is no address range";
+        QTest::newRow("notANumber") << scanOver("one-seven") << "is no address range";
+        QTest::newRow("openEnded") << scanOver("1-") << "is no address range";
+        QTest::newRow("threeParts") << scanOver("1-2-3") << "is no address range";
+        QTest::newRow("list") << scanOver("1,5") << "is no address range";
+        QTest::newRow("negative") << scanOver("-5") << "is no address range";
+        QTest::newRow("broadcastAddress") << scanOver("0-7") << "outside 1-255";
+        QTest::newRow("pastTheLast") << scanOver("250-256") << "outside 1-255";
+        QTest::newRow("reversed") << scanOver("7-1") << "reversed";
+        QTest::newRow("withAddress") << QStringList({"--addresses", "1-7", "--address", "5", "--dump"})
+                                     << "--addresses keeps a scan to a range; it goes without --address";
+        QTest::newRow("withoutScan") << QStringList({"--addresses", "1-7", "--dump"})
+                                     << "--addresses keeps a scan to a range, and this run asks the module at "
+                                        "address 1 only";
+    }
+
+    void badRangeRefusedBeforeAnythingIsSent()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QString(), {"--bus", Bus, "--log"}, &error), qPrintable(error));
+        const ProgramRun run = host(sim, arguments);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.err.trimmed().count(QLatin1Char('\n')), 0);
+        QCOMPARE(sim.requestCount(), 0);
+    }
+
+    void addressesNeedAPort()
+    {
+        const ProgramRun run = m_host.run({"--addresses", "1-7", "--dump"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("--addresses needs --port")), qPrintable(run.err));
     }
 
     void emptyLineFindsNothing()
@@ -104,7 +190,7 @@ private slots:
         QString error;
         // Address 0 is not asked: a line with nobody at 1 to 255.
         QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--address", "0"}, &error), qPrintable(error));
-        const ProgramRun run = host(sim, {"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs)});
+        const ProgramRun run = host(sim, HostProgram::scan());
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.contains(QStringLiteral("no module answered")), qPrintable(run.err));
@@ -116,7 +202,7 @@ private slots:
         ModuleSimProcess sim;
         QString error;
         QVERIFY2(sim.start(QString(), {"--bus", Bus, "--frozen"}, &error), qPrintable(error));
-        const ProgramRun all = host(sim, {"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs), "--dump"});
+        const ProgramRun all = host(sim, HostProgram::scan(BusAddresses) + QStringList{"--dump"});
         QVERIFY2(all.exitCode == 0, qPrintable(all.err));
         const QJsonArray modules = QJsonDocument::fromJson(all.out).object().value(QStringLiteral("modules")).toArray();
         QCOMPARE(modules.size(), 3);
@@ -145,8 +231,9 @@ private slots:
         QString error;
         QVERIFY2(sim.start(QString(), {"--bus", Bus, "--frozen"}, &error), qPrintable(error));
         HostOptions options;
-        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--scan-timeout-ms",
-                                QString::number(ScanTimeoutMs), "--settings", m_dir.filePath("w.ini")},
+        QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
+                                            m_dir.filePath("w.ini")})
+                                   + HostProgram::scanRange(BusAddresses),
                                &error),
                  qPrintable(error));
         int listed = -1;

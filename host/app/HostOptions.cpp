@@ -46,6 +46,14 @@ public:
                                    tr("How long a scan waits at each address. Default: from the baud "
                                                   "rate, 9 ms at 115200."),
                                    QStringLiteral("N")};
+    QCommandLineOption addresses{QStringLiteral("addresses"),
+                                 tr("Keeps a scan of --port to these addresses: one address, or FIRST-LAST "
+                                                "within 1-255, e.g. 1-16. Default: 1-255."),
+                                 QStringLiteral("RANGE")};
+    QCommandLineOption traceInterval{QStringLiteral("trace-interval-ms"),
+                                     tr("How often a shown page asks for its live readings, in "
+                                                    "milliseconds, 10 to 60000. Default: 500."),
+                                     QStringLiteral("N")};
     QCommandLineOption listModules{QStringLiteral("list-modules"),
                                    tr("Lists the known modules: name, family, variant and number of "
                                                   "axes, separated by tabs.")};
@@ -117,9 +125,9 @@ public:
         parser.setApplicationDescription(
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
-        parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, listModules, modulesDir, pluginDir, settings, screenshot, set,
+        parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, addresses, listModules, modulesDir, pluginDir, settings, screenshot, set,
                            get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, verbose,
-                           noPages, quitOnFirstPaint});
+                           traceInterval, noPages, quitOnFirstPaint});
     }
 };
 
@@ -233,8 +241,28 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
 
     if (parser.isSet(d.axis) && !parseNumber(QStringLiteral("axis"), parser.value(d.axis), 0, 255, &axis, error))
         return false;
+    if (parser.isSet(d.traceInterval)
+        && !parseNumber(QStringLiteral("trace-interval-ms"), parser.value(d.traceInterval), 10, 60000,
+                        &traceIntervalMs, error))
+        return false;
     addressGiven = parser.isSet(d.address);
     scan = parser.isSet(d.scan);
+    addressesGiven = parser.isSet(d.addresses);
+    if (addressesGiven) {
+        if (port.isEmpty()) {
+            *error = QStringLiteral("--addresses needs --port");
+            return false;
+        }
+        if (addressGiven) {
+            *error = QStringLiteral("--addresses keeps a scan to a range; it goes without --address");
+            return false;
+        }
+        QString why;
+        if (!AddressRange::parse(parser.value(d.addresses), &addresses, &why)) {
+            *error = QStringLiteral("--addresses: ") + why;
+            return false;
+        }
+    }
     if (scan && port.isEmpty()) {
         *error = QStringLiteral("--scan needs --port");
         return false;

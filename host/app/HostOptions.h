@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AddressRange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -68,6 +70,9 @@ public:
     int axis = -1;           // --axis: the axis shown first; -1: the one shown last time
     bool scan = false;       // ask every address of --port for a module
     int scanTimeoutMs = 0;   // 0: chosen from the baud rate
+    AddressRange addresses;  // --addresses: where a scan asks; every address by default
+    bool addressesGiven = false;
+    int traceIntervalMs = 0; // --trace-interval-ms: how often readings are asked; 0: the default
     int timeoutMs = 0;       // 0: the serial transport's default
     QList<SetRequest> sets;
     QList<GetRequest> gets;

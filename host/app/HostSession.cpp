@@ -55,6 +55,14 @@ int HostSession::run()
     connect(&signalWatch, &SignalWatch::caught, this, &HostSession::cutShort);
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
+    if (m_options.addressesGiven && !m_mode.scansLine()) {
+        fail(tr("--addresses keeps a scan to a range, and this run asks the module at address %1 only: "
+                "add --scan, or leave --addresses out")
+                 .arg(m_options.address));
+        return m_exitCode.toInt();
+    }
+    if (m_options.traceIntervalMs > 0)
+        ToolsInterface::setTraceInterval(m_options.traceIntervalMs);
     if (m_options.scan && !m_options.configOptions().isEmpty()) {
         if (!startLineRun(m_scanConfig))
             return m_exitCode.toInt();
@@ -266,6 +274,7 @@ ModuleLine::Setup HostSession::setupFromOptions() const
     setup.address = m_options.address;
     setup.scan = m_mode.scansLine();
     setup.scanTimeoutMs = m_options.scanTimeoutMs;
+    setup.addresses = m_options.addresses;
     setup.moduleName = m_options.moduleName;
     return setup;
 }

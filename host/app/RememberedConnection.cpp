@@ -35,6 +35,10 @@ bool load(ModuleLine::Setup* setup)
     remembered.baudRate = settings.value(QStringLiteral("baud"), 0).toInt();
     remembered.scan = settings.value(QStringLiteral("scan"), false).toBool();
     remembered.address = qBound(0, settings.value(QStringLiteral("address"), 1).toInt(), 255);
+    // A range edited by hand into something unreadable falls back to every address.
+    QString ignored;
+    AddressRange::parse(settings.value(QStringLiteral("addresses"), AddressRange().toString()).toString(),
+                        &remembered.addresses, &ignored);
     settings.endGroup();
     *setup = remembered;
     return true;
@@ -50,6 +54,7 @@ void save(const ModuleLine::Setup& setup)
     settings.setValue(QStringLiteral("baud"), setup.baudRate);
     settings.setValue(QStringLiteral("scan"), setup.scan);
     settings.setValue(QStringLiteral("address"), setup.address);
+    settings.setValue(QStringLiteral("addresses"), setup.addresses.toString());
     settings.endGroup();
 }
 

@@ -3,10 +3,11 @@
 #include "Command.h"
 #include "CommandHandler.h"
 
-LineScan::LineScan(SerialLink* link, int timeoutMs, QObject* parent)
+LineScan::LineScan(SerialLink* link, int timeoutMs, const AddressRange& addresses, QObject* parent)
     : QObject(parent)
     , m_link(link)
     , m_timeoutMs(timeoutMs)
+    , m_addresses(addresses)
 {
 }
 
@@ -23,7 +24,7 @@ void LineScan::start()
     m_running = true;
     m_cancelled = false;
     m_found.clear();
-    m_next = SerialLink::FirstScanAddress;
+    m_next = m_addresses.first();
     m_link->setScanTimeout(m_timeoutMs);
     askNext();
 }
@@ -36,7 +37,7 @@ void LineScan::cancel()
 void LineScan::askNext()
 {
     // A lost line answers nowhere: the rest of the addresses say nothing.
-    if (m_cancelled || m_next > SerialLink::LastScanAddress || m_link->state().isLost()) {
+    if (m_cancelled || m_next > m_addresses.last() || m_link->state().isLost()) {
         end();
         return;
     }
@@ -48,7 +49,7 @@ void LineScan::askNext()
             m_found.append(found);
             emit moduleFound(found);
         }
-        emit progress(address - SerialLink::FirstScanAddress + 1);
+        emit progress(address - m_addresses.first() + 1);
         askNext();
     });
 }

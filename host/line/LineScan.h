@@ -1,11 +1,12 @@
 #pragma once
 
+#include "AddressRange.h"
 #include "SerialLink.h"
 
 #include <QList>
 #include <QObject>
 
-// Asks every address of a line what module answers there, one address after another,
+// Asks every address of a range what module answers there, one address after another,
 // and says so as each answers. It can be stopped between two addresses: the modules
 // found until then stand. The line's usual timeout comes back once the scan is over.
 class LineScan : public QObject
@@ -13,7 +14,8 @@ class LineScan : public QObject
     Q_OBJECT
 public:
     // timeoutMs: the wait per address; a scan asks many empty addresses, so it is short.
-    LineScan(SerialLink* link, int timeoutMs, QObject* parent = nullptr);
+    LineScan(SerialLink* link, int timeoutMs, const AddressRange& addresses = AddressRange(),
+             QObject* parent = nullptr);
     ~LineScan() override;
 
     void start();
@@ -24,11 +26,11 @@ public:
     bool wasCancelled() const { return m_cancelled; }
     // Every module that answered, by address.
     const QList<SerialLink::Found>& found() const { return m_found; }
-    static int addressCount() { return SerialLink::LastScanAddress - SerialLink::FirstScanAddress + 1; }
+    const AddressRange& addresses() const { return m_addresses; }
 
 signals:
     void moduleFound(const SerialLink::Found& found);
-    // asked of addressCount() addresses have been asked.
+    // asked of addresses().count() addresses have been asked.
     void progress(int asked);
     void finished();
 
@@ -38,8 +40,9 @@ private:
 
     SerialLink* m_link;
     int m_timeoutMs;
+    AddressRange m_addresses;
     int m_usualTimeoutMs = 0;
-    int m_next = SerialLink::FirstScanAddress;
+    int m_next = AddressRange::Lowest;
     bool m_running = false;
     bool m_cancelled = false;
     QList<SerialLink::Found> m_found;

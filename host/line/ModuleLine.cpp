@@ -116,7 +116,7 @@ void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
 void ModuleLine::watchScan(const Setup& setup)
 {
     const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout);
+    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, setup.addresses);
     connect(m_scan.get(), &LineScan::moduleFound, this, [this, setup](const SerialLink::Found& f) {
         QString why;
         const ModuleDescription d = describe(setup, f.address, f.identity, &why);
@@ -130,17 +130,21 @@ void ModuleLine::watchScan(const Setup& setup)
             makeCurrent(count() - 1);
     });
     connect(m_scan.get(), &LineScan::progress, this,
-            [this](int asked) { emit scanProgress(asked, LineScan::addressCount()); });
-    connect(m_scan.get(), &LineScan::finished, this, [this, port = setup.port]() {
+            [this](int asked) { emit scanProgress(asked, m_scan->addresses().count()); });
+    connect(m_scan.get(), &LineScan::finished, this, [this, port = setup.port, addresses = setup.addresses]() {
         emit scanFinished();
         if (!m_modules.empty()) {
             if (m_current < 0)
                 showFirst();
             return;
         }
-        emit connectFailed(m_scan->wasCancelled()
-                               ? tr("the scan of %1 was cancelled before a module this program knows answered").arg(port)
-                               : tr("no module this program knows answered on %1").arg(port));
+        if (m_scan->wasCancelled())
+            emit connectFailed(tr("the scan of %1 was cancelled before a module this program knows answered").arg(port));
+        else if (addresses.isFull())
+            emit connectFailed(tr("no module this program knows answered on %1").arg(port));
+        else
+            emit connectFailed(tr("no module this program knows answered on %1 at addresses %2")
+                                   .arg(port, addresses.toString()));
     });
     m_scan->start();
 }

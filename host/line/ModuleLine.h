@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AddressRange.h"
 #include "LinkState.h"
 #include "ModuleCatalog.h"
 #include "SerialLink.h"
@@ -29,6 +30,7 @@ public:
         int address = 1;       // the one module's address on the line
         bool scan = false;     // every module on the line instead of the one at address
         int scanTimeoutMs = 0; // 0: chosen from the baud rate
+        AddressRange addresses; // where a scan asks
         QString moduleName;    // the simulated module; on a port the module there must be of its type
     };
 

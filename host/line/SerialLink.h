@@ -31,10 +31,6 @@ public:
         Identity identity;
     };
 
-    // The first and last address a scan asks; 0 is left out, as the protocol's
-    // broadcast address on some lines.
-    static constexpr int FirstScanAddress = 1;
-    static constexpr int LastScanAddress = 255;
     // A scan's wait per address at a baud rate: the request's and the reply's time on
     // the wire (9 bytes of 10 bit times each), twice for an adapter that buffers, and
     // 5 ms for the module to answer. At 115200 baud that is 9 ms, and an empty line

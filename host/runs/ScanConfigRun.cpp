@@ -63,7 +63,7 @@ void ScanConfigRun::start()
 {
     const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
                                                     : SerialLink::defaultScanTimeout(m_options.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout);
+    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, m_options.addresses);
     connect(m_scan.get(), &LineScan::finished, this, [this]() {
         QString error;
         if (!pick(&error)) {

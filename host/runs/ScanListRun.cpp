@@ -33,7 +33,7 @@ void ScanListRun::start()
 {
     const int timeout =
         m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs : SerialLink::defaultScanTimeout(m_options.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout);
+    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, m_options.addresses);
     connect(m_scan.get(), &LineScan::finished, this, &ScanListRun::end);
     QTimer::singleShot(0, m_scan.get(), &LineScan::start);
 }
@@ -68,8 +68,8 @@ ExitCode ScanListRun::print()
     if (found.isEmpty()) {
         qCWarning(lcHost).noquote() << tr("no module answered on %1 at any address from %2 to %3")
                                            .arg(m_options.port)
-                                           .arg(SerialLink::FirstScanAddress)
-                                           .arg(SerialLink::LastScanAddress);
+                                           .arg(m_options.addresses.first())
+                                           .arg(m_options.addresses.last());
         return ExitCode::Failed;
     }
     return ExitCode::Done;

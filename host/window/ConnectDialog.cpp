@@ -30,6 +30,7 @@ ConnectDialog::ConnectDialog(const QStringList& modules, QWidget* parent)
     connect(ui->treePorts, &QTreeWidget::itemSelectionChanged, this, &ConnectDialog::takePort);
     connect(ui->radioPort, &QRadioButton::toggled, this, &ConnectDialog::followKind);
     connect(ui->radioAddress, &QRadioButton::toggled, this, &ConnectDialog::followKind);
+    connect(ui->radioScan, &QRadioButton::toggled, this, &ConnectDialog::followKind);
     connect(ui->editPort, &QLineEdit::textChanged, this, &ConnectDialog::followKind);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ConnectDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -95,6 +96,7 @@ void ConnectDialog::followKind()
                        static_cast<QWidget*>(ui->radioAddress)})
         w->setEnabled(port);
     ui->spinAddress->setEnabled(port && ui->radioAddress->isChecked());
+    ui->editAddresses->setEnabled(port && ui->radioScan->isChecked());
     ui->comboModule->setEnabled(!port);
     ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!port || !ui->editPort->text().trimmed().isEmpty());
 }
@@ -121,6 +123,7 @@ void ConnectDialog::setChoice(const ModuleLine::Setup& setup)
             ui->comboBaud->setEditText(QString::number(baud));
         (setup.scan ? ui->radioScan : ui->radioAddress)->setChecked(true);
         ui->spinAddress->setValue(setup.address);
+        ui->editAddresses->setText(setup.addresses.toString());
     }
     followKind();
 }
@@ -136,6 +139,9 @@ ModuleLine::Setup ConnectDialog::choice() const
     setup.baudRate = ui->comboBaud->currentText().toInt();
     setup.scan = ui->radioScan->isChecked();
     setup.address = ui->spinAddress->value();
+    // accept() refuses a range it cannot read; until then the scan keeps to every address.
+    QString ignored;
+    AddressRange::parse(ui->editAddresses->text(), &setup.addresses, &ignored);
     return setup;
 }
 
@@ -150,6 +156,13 @@ void ConnectDialog::accept()
     const ModuleLine::Setup setup = choice();
     if (!setup.port.isEmpty() && setup.baudRate <= 0) {
         setMessage(tr("The baud rate must be a whole number above 0."));
+        return;
+    }
+    AddressRange addresses;
+    QString why;
+    if (!setup.port.isEmpty() && setup.scan && !AddressRange::parse(ui->editAddresses->text(), &addresses, &why)) {
+        setMessage(why.left(1).toUpper() + why.mid(1) + QLatin1Char('.'));
+        ui->editAddresses->setFocus();
         return;
     }
     QDialog::accept();

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ProgramRun.h"
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+class ModuleSimProcess;
+
+// The host program from the build tree, as the suites start it: every run keeps its
+// settings in the test's own file, so no run reads what the user or another suite left.
+class HostProgram
+{
+public:
+    // How long a scan waits at each address: short, so that empty addresses cost little;
+    // module-sim answers well within it.
+    static constexpr int ScanTimeoutMs = 15;
+
+    explicit HostProgram(const QString& settingsFile);
+
+    static QString path();
+
+    // Runs the program to its end with these arguments.
+    ProgramRun run(const QStringList& arguments,
+                   const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) const;
+    // The same on the line of a module-sim, with the answer timeout given (0: the
+    // program's own).
+    ProgramRun onLine(const ModuleSimProcess& sim, const QStringList& arguments, int timeoutMs = 0) const;
+
+    // "--scan" kept to the addresses a row needs ("1-7"; empty: every address), at the
+    // short scan timeout.
+    static QStringList scan(const QString& addresses = QString());
+    // The same without "--scan": for the window, which scans a line without an address.
+    static QStringList scanRange(const QString& addresses = QString());
+
+private:
+    QString m_settingsFile;
+};
