@@ -1,6 +1,8 @@
+#include "AddressRange.h"
 #include "ConnectDialog.h"
 #include "HostSession.h"
 #include "HostWindow.h"
+#include "HostProgram.h"
 #include "HostWindowScenario.h"
 #include "ModuleSimProcess.h"
 #include "ToolsInterface.h"
@@ -20,9 +22,6 @@
 
 namespace {
 
-// Long enough for a loaded machine to answer a version request within it; a scan asks
-// 255 addresses twice, so it is short.
-constexpr int ScanTimeoutMs = 15;
 constexpr int WaitMs = 10000;
 
 ConnectDialog* connectDialog(HostWindow* window)
@@ -135,6 +134,99 @@ private slots:
         const QStringList log = sim.requestLog().mid(before);
         QVERIFY(!log.isEmpty());
         QCOMPARE(log.first(), QStringLiteral("request address=1 command=136 type=1 motor=0 value=0"));
+    }
+
+    // The dialog keeps the scan to the addresses typed in and remembers them with the line;
+    // a range it cannot keep to is refused in the dialog before the line hears anything.
+    void dialogScanKeepsToItsRange_data()
+    {
+        QTest::addColumn<QString>("range");   // typed in; "default" leaves the field as it opens
+        QTest::addColumn<QStringList>("listed"); // the modules found; none: refused
+        QTest::addColumn<QString>("message");
+        const QStringList all{"Cedar-2 at 1", "Maple-2 at 5", "Larch-2 at 7"};
+        QTest::newRow("holdsEveryModule") << "1-7" << all << QString();
+        QTest::newRow("missesOne") << "2-7" << QStringList({"Maple-2 at 5", "Larch-2 at 7"}) << QString();
+        QTest::newRow("singleAddress") << "5" << QStringList({"Maple-2 at 5"}) << QString();
+        QTest::newRow("fullDefault") << "default" << all << QString();
+        QTest::newRow("empty") << "" << QStringList() << "is no address range";
+        QTest::newRow("notANumber") << "one-seven" << QStringList() << "is no address range";
+        QTest::newRow("broadcastAddress") << "0-7" << QStringList() << "outside 1-255";
+        QTest::newRow("reversed") << "7-1" << QStringList() << "reversed";
+    }
+
+    void dialogScanKeepsToItsRange()
+    {
+        QFETCH(QString, range);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, message);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString links = m_dir.filePath(QStringLiteral("links-range-") + tag);
+        QVERIFY(QDir().mkpath(links));
+        const QString port = links + QStringLiteral("/bus");
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7"), {"--frozen", "--log"}, &error, port),
+                 qPrintable(error));
+        const QString ini = settingsWithLinkFolder(tag + QStringLiteral(".ini"), links);
+
+        QStringList found;
+        QString shownMessage;
+        QString rangeShownAgain;
+        const HostWindowScenario scenario(
+            [&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
+                ConnectDialog* dialog = connectDialog(window);
+                auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
+                const QList<QTreeWidgetItem*> items = ports->findItems(port, Qt::MatchExactly, 0);
+                QCOMPARE(items.size(), 1);
+                ports->setCurrentItem(items.first());
+                items.first()->setSelected(true);
+                dialog->findChild<QRadioButton*>(QStringLiteral("radioScan"))->setChecked(true);
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("editAddresses"));
+                QVERIFY(edit && edit->isEnabled());
+                QCOMPARE(edit->text(), QStringLiteral("1-255"));
+                if (range != QLatin1String("default"))
+                    edit->setText(range);
+                dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
+                if (listed.isEmpty()) {
+                    // Refused: the dialog stays with the reason, and nothing was asked.
+                    QVERIFY(dialog->isVisible());
+                    shownMessage = dialog->findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+                    dialog->reject();
+                    return;
+                }
+                QTRY_VERIFY_WITH_TIMEOUT(HostWindowScenario::isConnected(window), WaitMs);
+                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+                for (int row = 0; row < list->count(); ++row)
+                    found.append(list->item(row)->text());
+                // Connect again: the dialog comes up with the range used.
+                window->findChild<QAction*>(QStringLiteral("actionConnect"))->trigger();
+                QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window) && connectDialog(window)->isVisible(), WaitMs);
+                rangeShownAgain = connectDialog(window)->findChild<QLineEdit*>(QStringLiteral("editAddresses"))->text();
+                connectDialog(window)->reject();
+            },
+            HostWindowScenario::Start::AtOnce);
+        HostSession session(options({"--settings", ini}), false);
+        QCOMPARE(session.run(), 0);
+
+        if (listed.isEmpty()) {
+            QVERIFY2(shownMessage.contains(message), qPrintable(shownMessage));
+            QCOMPARE(sim.requestCount(), 0);
+            QVERIFY(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/port")).toString().isEmpty());
+            return;
+        }
+        QCOMPARE(found, listed);
+        const QString used = range == QLatin1String("default") ? QStringLiteral("1-255") : range;
+        QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/addresses")).toString(), used);
+        QCOMPARE(rangeShownAgain, used);
+        // Every address of the range asked, and none outside it.
+        AddressRange asked;
+        QVERIFY(AddressRange::parse(used, &asked, &error));
+        for (const QString& line : sim.requestLog().filter(QStringLiteral(" command=136 "))) {
+            const int address = line.section(QLatin1Char('='), 1, 1).section(QLatin1Char(' '), 0, 0).toInt();
+            QVERIFY2(asked.contains(address), qPrintable(line));
+        }
+        QVERIFY(!sim.requestLog().filter(QStringLiteral("request address=%1 command=136 ").arg(asked.last())).isEmpty());
     }
 
     // A remembered port that is gone opens the dialog with it chosen, and says why.
@@ -297,8 +389,10 @@ private slots:
                 listedAfter = window->findChild<QListWidget*>(QStringLiteral("listModules"))->count();
             },
             HostWindowScenario::Start::AtOnce);
-        HostSession session(options({"--port", sim.devicePath(), "--scan-timeout-ms", QString::number(ScanTimeoutMs),
-                                     "--settings", m_dir.filePath(QStringLiteral("scan.ini"))}),
+        // The whole range: the scan is to go on past the modules found until cancelled.
+        HostSession session(options(QStringList({"--port", sim.devicePath(), "--settings",
+                                                 m_dir.filePath(QStringLiteral("scan.ini"))})
+                                    + HostProgram::scanRange()),
                             false);
         QCOMPARE(session.run(), 0);
         QVERIFY(shownWhileScanning);

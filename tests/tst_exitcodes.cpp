@@ -1,7 +1,7 @@
 #include "ExitCode.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
-#include "ProgramRun.h"
+#include "HostProgram.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,12 +15,9 @@ class tst_ExitCodes : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
 
-    ProgramRun host(const QStringList& arguments)
-    {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                               arguments + QStringList({"--settings", m_dir.filePath(QStringLiteral("s.ini"))}));
-    }
+    ProgramRun host(const QStringList& arguments) { return m_host.run(arguments); }
 
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "AxisController.h"
 #include "ModuleSimProcess.h"
 #include "ProgramRun.h"
@@ -24,7 +25,7 @@ private:
     static Run run(const QStringList& arguments, const QString& workingDir = QString(),
                    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments, workingDir, environment);
+        return ProgramRun::run(HostProgram::path(), arguments, workingDir, environment);
     }
 
     static QJsonObject dump(const QStringList& arguments)
@@ -63,7 +64,7 @@ private:
     {
         QProcess process;
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(STEPPER_HOST_PROGRAM), arguments);
+        process.start(HostProgram::path(), arguments);
         Run result;
         if (!process.waitForFinished(120000)) {
             process.kill();

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ProgramRun.h"
 #include "ToolsInterface.h"
 
@@ -134,7 +135,7 @@ private slots:
     {
         const ProgramRun moved = runInstalled({QStringLiteral("--list-modules")});
         QVERIFY2(moved.exitCode == 0 && !moved.crashed, qPrintable(moved.err));
-        const ProgramRun build = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), {QStringLiteral("--list-modules")});
+        const ProgramRun build = ProgramRun::run(HostProgram::path(), {QStringLiteral("--list-modules")});
         QCOMPARE(build.exitCode, 0);
         QStringList expected;
         const QStringList testOnly = testOnlyDescriptions();

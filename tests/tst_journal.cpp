@@ -7,7 +7,7 @@
 #include "JournalEntry.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
-#include "ProgramRun.h"
+#include "HostProgram.h"
 #include "TestDataHome.h"
 #include "XmlParameterWidget.h"
 
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int TimeoutMs = 100;
-constexpr int ScanTimeoutMs = 15;
 constexpr int WaitMs = 20000;
 
 const QByteArray Header = "time_utc,line,address,module,axis,role,before,written,status";
@@ -152,8 +151,7 @@ class tst_Journal : public QObject
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments + QStringList({"--settings", settings}),
-                               QString(), env);
+        return HostProgram(settings).run(arguments, env);
     }
 
     static bool startSim(ModuleSimProcess& sim, const QString& served, const QStringList& faults, QString* error,
@@ -210,8 +208,7 @@ private slots:
         for (const QString& line : appliedLines)
             linesAtBoth.append(QStringLiteral("5\t") + line);
         QTest::newRow("scanApply") << "Cedar-2@1,Cedar-2@5" << QStringList()
-                                   << QStringList({"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs),
-                                                   "--apply-config", data("config-cedar2.json")})
+                                   << HostProgram::scan(QStringLiteral("1-5")) + QStringList({"--apply-config", data("config-cedar2.json")})
                                    << 0 << atBoth << linesAtBoth;
         QTest::newRow("set") << "Cedar-2" << QStringList()
                              << QStringList({"--set", "0.runCurrent=77", "--set", "1.standbyCurrent=3", "--get",

@@ -1,5 +1,6 @@
 #include "ConfigDialog.h"
 #include "HostOptions.h"
+#include "HostProgram.h"
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-// Short, so that the window's scan of 255 addresses stays quick; module-sim answers
-// well within it.
-constexpr int ScanTimeoutMs = 15;
 // How long the request log must stand still before the line counts as quiet: far more
 // than a queue of reads takes, far less than the 500 ms between a page's trace reads.
 constexpr qint64 QuietMs = 250;
@@ -226,8 +224,11 @@ private slots:
         QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         HostOptions options;
-        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--scan-timeout-ms",
-                                QString::number(ScanTimeoutMs), "--settings", m_dir.filePath(tag + QStringLiteral(".ini"))},
+        // The window scans the addresses of the two modules, and no further.
+        const QString addresses = QStringLiteral("%1-%2").arg(stations.at(0).address).arg(stations.at(1).address);
+        QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
+                                            m_dir.filePath(tag + QStringLiteral(".ini"))})
+                                   + HostProgram::scanRange(addresses),
                                &error),
                  qPrintable(error));
         const QString saved = m_dir.filePath(tag + QStringLiteral(".json"));

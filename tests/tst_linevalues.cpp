@@ -1,6 +1,6 @@
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
-#include "ProgramRun.h"
+#include "HostProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,16 +43,13 @@ class tst_LineValues : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
 
-    ProgramRun host(const QStringList& arguments)
-    {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                               arguments + QStringList({"--settings", m_dir.filePath(QStringLiteral("s.ini"))}));
-    }
+    ProgramRun host(const QStringList& arguments) { return m_host.run(arguments); }
 
     ProgramRun hostOnLine(const ModuleSimProcess& sim, const QStringList& arguments)
     {
-        return host(QStringList({"--port", sim.devicePath(), "--timeout-ms", QString::number(TimeoutMs)}) + arguments);
+        return m_host.onLine(sim, arguments, TimeoutMs);
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -84,7 +85,7 @@ private slots:
         QString error;
         QVERIFY2(sim.start(Module, QStringList({"--frozen"}) + faults, &error), qPrintable(error));
         QTemporaryDir dir;
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + arguments);
         QVERIFY2(!run.crashed, qPrintable(run.err));
         const QJsonObject dump = QJsonDocument::fromJson(run.out).object();
@@ -143,7 +144,7 @@ private slots:
         QString error;
         QVERIFY2(sim.start(Module, {"--frozen", "--log", "--silent-after", "1"}, &error), qPrintable(error));
         QTemporaryDir dir;
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir));
         QCOMPARE(run.exitCode, 2);
         const QStringList log = sim.requestLog();
@@ -186,7 +187,7 @@ private slots:
         QTemporaryDir dir;
         const QString shots = dir.filePath(QStringLiteral("shots"));
         const ProgramRun run = ProgramRun::run(
-            QStringLiteral(STEPPER_HOST_PROGRAM),
+            HostProgram::path(),
             QStringList({"--dump", "--screenshot", shots}) + hostArguments(sim.devicePath(), dir) + arguments);
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
@@ -234,7 +235,7 @@ private slots:
         QTemporaryDir dir;
         for (QString& argument : arguments)
             argument.replace(QLatin1Char('@'), dir.path());
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                hostArguments(sim.devicePath(), dir) + arguments);
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
@@ -288,7 +289,7 @@ private slots:
             faults << "--silent-from-write";
         ModuleSimProcess sim;
         QVERIFY2(sim.start(simModule, faults, &error), qPrintable(error));
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + click);
         QCOMPARE(run.exitCode, 1);
         // Said once, by the program, whoever made the write.
@@ -310,7 +311,7 @@ private slots:
         QVERIFY2(first.open(&error), qPrintable(error));
 
         QTemporaryDir dir;
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir));
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("is in use by another program")), qPrintable(run.err));

@@ -1,5 +1,5 @@
 #include "ModuleSimProcess.h"
-#include "ProgramRun.h"
+#include "HostProgram.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,12 +32,9 @@ class tst_PageContract : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
 
-    ProgramRun host(const QStringList& arguments)
-    {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                               arguments + QStringList({"--settings", m_dir.filePath(QStringLiteral("s.ini"))}));
-    }
+    ProgramRun host(const QStringList& arguments) { return m_host.run(arguments); }
 
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }

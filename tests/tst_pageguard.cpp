@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -114,7 +115,7 @@ private slots:
         // The firmware has no microstep setting; the description the host is told to
         // use has one.
         QVERIFY2(sim.start(QStringLiteral("Cedar-1-NoMicrosteps"), {"--frozen"}, &error), qPrintable(error));
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                hostArguments(sim) + QStringList({"--module", "Cedar-1-ZeroStep", "--dump"}));
         QCOMPARE(run.exitCode, 2);
         const QJsonObject page =
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(page.value(QStringLiteral("enabled")), QJsonValue(false));
         QCOMPARE(page.value(QStringLiteral("banner")), QJsonValue(QStringLiteral("1 value could not be read")));
 
-        const ProgramRun healthy = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun healthy = ProgramRun::run(HostProgram::path(),
                                                    {"--module", Module, "--dump", "--settings",
                                                     m_dir.filePath(QStringLiteral("s.ini"))});
         const QJsonObject trusted =

@@ -3,6 +3,7 @@
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
+#include "HostProgram.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "ProgramRun.h"
@@ -53,10 +54,9 @@ constexpr int QuickTraceMs = 10;
 constexpr int LineTimeoutMs = 200;
 // Long enough for a line that loses answers to get through the page's own reads and
 // then a few rounds of traces: a lost answer costs about two timeouts.
-const QString RecordSeconds = QStringLiteral("8");
-
-// Short, so that a scan stays quick; module-sim answers well within it.
-constexpr int ScanTimeoutMs = 15;
+const QString RecordSeconds = QStringLiteral("2");
+// The traces of a recording are asked this often: many rounds within RecordSeconds.
+const QString RecordTraceMs = QStringLiteral("100");
 
 // The plot's default window, as the dock opens.
 constexpr qint64 DefaultWindowMs = ReadingsPanel::DefaultWindowMs;
@@ -239,7 +239,7 @@ struct WindowRun
             if (bus.isEmpty())
                 arguments += {QStringLiteral("--address"), QStringLiteral("1")};
             else
-                arguments += {QStringLiteral("--scan-timeout-ms"), QString::number(ScanTimeoutMs)};
+                arguments += HostProgram::scanRange();
         }
         HostOptions options;
         if (!options.parse(arguments, error))
@@ -968,9 +968,10 @@ private slots:
         const QString csv = dir.filePath(QStringLiteral("readings.csv"));
         const QDateTime before = QDateTime::currentDateTimeUtc();
         const ProgramRun run = ProgramRun::run(
-            QStringLiteral(STEPPER_HOST_PROGRAM),
+            HostProgram::path(),
             {"--port", sim.devicePath(), "--timeout-ms", QString::number(LineTimeoutMs), "--settings",
-             dir.filePath(QStringLiteral("s.ini")), "--record", csv, "--seconds", RecordSeconds});
+             dir.filePath(QStringLiteral("s.ini")), "--record", csv, "--seconds", RecordSeconds,
+             "--trace-interval-ms", RecordTraceMs});
         const QDateTime after = QDateTime::currentDateTimeUtc();
         QVERIFY2(!run.crashed, qPrintable(run.err));
         // -1: 0 when every read of the readings was confirmed, 2 when some were not.
@@ -1065,7 +1066,7 @@ private slots:
             settings.setValue(QStringLiteral("Host/Modules/Maple-2/axis"), 0);
         }
         const ProgramRun run =
-            ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+            ProgramRun::run(HostProgram::path(),
                             {"--module", "Maple-2", "--axis", "1", "--record", csv, "--seconds", "0.5", "--settings",
                              dir.filePath(QStringLiteral("s.ini"))});
         QVERIFY2(run.exitCode == 0 && !run.crashed, qPrintable(run.err));
@@ -1113,7 +1114,7 @@ private slots:
         const QString file = dir.filePath(QStringLiteral("r.csv"));
         arguments.replaceInStrings(QRegularExpression(QStringLiteral("^FILE$")), file);
         arguments.replaceInStrings(QRegularExpression(QStringLiteral("^DIR")), dir.path());
-        const ProgramRun run = ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
+        const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                arguments + QStringList({"--settings", dir.filePath("s.ini")}));
         QVERIFY2(!run.crashed, qPrintable(run.err));
         QCOMPARE(run.exitCode, 1);

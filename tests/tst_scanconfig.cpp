@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ModuleConfig.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
@@ -9,10 +10,10 @@
 
 namespace {
 
-// Short, so that a scan of 255 addresses stays quick; module-sim answers well within it.
-constexpr int ScanTimeoutMs = 15;
 // Two modules of the files' type and one of another.
 const QString Bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
+// Every module of Bus and an empty address after the last.
+const QString BusAddresses = QStringLiteral("1-8");
 // The values of tests/data/config-cedar2.json that differ from Cedar-2's defaults.
 constexpr int ChangedInFile = 6;
 constexpr int ValuesInFile = 14;
@@ -61,17 +62,11 @@ class tst_ScanConfig : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-
-    ProgramRun host(const ModuleSimProcess& sim, const QStringList& arguments)
-    {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM),
-                               QStringList({"--port", sim.devicePath(), "--settings", m_dir.filePath("s.ini")})
-                                   + arguments);
-    }
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
 
     ProgramRun scan(const ModuleSimProcess& sim, const QStringList& arguments)
     {
-        return host(sim, QStringList({"--scan", "--scan-timeout-ms", QString::number(ScanTimeoutMs)}) + arguments);
+        return m_host.onLine(sim, HostProgram::scan(BusAddresses) + arguments);
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "Command.h"
 #include "CommandHandler.h"
 #include "KAVIModuleInterface.h"
@@ -203,7 +204,7 @@ private:
     {
         QTemporaryDir dir;
         const QStringList settings = {QStringLiteral("--settings"), dir.filePath(QStringLiteral("s.ini"))};
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments + settings);
+        return ProgramRun::run(HostProgram::path(), arguments + settings);
     }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "SerialTransport.h"
@@ -113,7 +114,7 @@ private slots:
             argument.replace(QLatin1Char('@'), dir.path());
 
         QProcess host;
-        host.setProgram(QStringLiteral(STEPPER_HOST_PROGRAM));
+        host.setProgram(HostProgram::path());
         host.setArguments(QStringList{"--port", sim.devicePath(), "--settings", dir.filePath("s.ini")} + run);
         host.start();
         QVERIFY(host.waitForStarted());

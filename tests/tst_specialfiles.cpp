@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "ProgramRun.h"
 
 #include <QDir>
@@ -60,7 +61,7 @@ bool makeSpecial(const QString& kind, const QString& path, QString* why)
 
 ProgramRun runHost(const QStringList& arguments)
 {
-    return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments);
+    return ProgramRun::run(HostProgram::path(), arguments);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "HostProgram.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -229,7 +230,7 @@ private:
     static ProgramRun runHost(const QStringList& arguments,
                               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        return ProgramRun::run(QStringLiteral(STEPPER_HOST_PROGRAM), arguments, QString(), environment);
+        return ProgramRun::run(HostProgram::path(), arguments, QString(), environment);
     }
 
     static QJsonObject firstPageWidgets(const ProgramRun& run)

@@ -247,6 +247,14 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
         return false;
     addressGiven = parser.isSet(d.address);
     scan = parser.isSet(d.scan);
+    if (scan && port.isEmpty()) {
+        *error = QStringLiteral("--scan needs --port");
+        return false;
+    }
+    if (scan && addressGiven) {
+        *error = QStringLiteral("--scan asks every address; it goes without --address");
+        return false;
+    }
     addressesGiven = parser.isSet(d.addresses);
     if (addressesGiven) {
         if (port.isEmpty()) {
@@ -262,14 +270,6 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
             *error = QStringLiteral("--addresses: ") + why;
             return false;
         }
-    }
-    if (scan && port.isEmpty()) {
-        *error = QStringLiteral("--scan needs --port");
-        return false;
-    }
-    if (scan && addressGiven) {
-        *error = QStringLiteral("--scan asks every address; it goes without --address");
-        return false;
     }
     if (parser.isSet(d.record) != parser.isSet(d.seconds)) {
         *error = parser.isSet(d.record) ? QStringLiteral("--record needs --seconds")
