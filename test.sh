@@ -8,7 +8,7 @@ top=$(pwd)
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
-(cd build && ctest --output-on-failure)
+(cd build && ctest --output-on-failure -j "$(nproc)")
 
 scripts/install-deps.sh sanitize
 CXX=clang++ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -19,6 +19,6 @@ cmake --build build-sanitize -j "$(nproc)"
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$top/scripts/lsan.supp:print_suppressions=0"
-(cd build-sanitize && ctest --output-on-failure)
+(cd build-sanitize && ctest --output-on-failure -j "$(nproc)")
 # The fuzzers run millions of inputs: the fast unwinder keeps them quick.
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1" scripts/fuzz.sh build-sanitize

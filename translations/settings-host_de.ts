@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>AddressRange</name>
+    <message>
+        <source>&quot;%1&quot; is no address range: give one address or FIRST-LAST, e.g. 1-16</source>
+        <translation>„%1“ ist kein Adressbereich: eine Adresse oder ERSTE-LETZTE angeben, z. B. 1-16</translation>
+    </message>
+    <message>
+        <source>the address range %1 is outside %2-%3</source>
+        <translation>der Adressbereich %1 liegt außerhalb von %2-%3</translation>
+    </message>
+    <message>
+        <source>the address range %1 is reversed: the first address comes first</source>
+        <translation>der Adressbereich %1 ist verkehrt herum: die erste Adresse kommt zuerst</translation>
+    </message>
+</context>
+<context>
     <name>BatchRun</name>
     <message>
         <source>--click %1: module %2 has no axis %3</source>
@@ -502,10 +517,6 @@
         <translation>Baudrate:</translation>
     </message>
     <message>
-        <source>Find every module on the line</source>
-        <translation>Alle Module auf der Leitung suchen</translation>
-    </message>
-    <message>
         <source>One module at address:</source>
         <translation>Ein Modul an Adresse:</translation>
     </message>
@@ -516,6 +527,14 @@
     <message>
         <source>The baud rate must be a whole number above 0.</source>
         <translation>Die Baudrate muss eine ganze Zahl über 0 sein.</translation>
+    </message>
+    <message>
+        <source>Find every module on the line, at addresses:</source>
+        <translation>Alle Module auf der Leitung suchen, an den Adressen:</translation>
+    </message>
+    <message>
+        <source>One address, or the first and last address to ask, e.g. 1-16. Every empty address costs a wait.</source>
+        <translation>Eine Adresse, oder die erste und letzte zu fragende Adresse, z. B. 1-16. Jede leere Adresse kostet eine Wartezeit.</translation>
     </message>
 </context>
 <context>
@@ -835,6 +854,14 @@
         <source>Also says on standard error what the program found out on the way, such as which description it uses for the module on --port.</source>
         <translation>Sagt auf der Standardfehlerausgabe auch, was das Programm unterwegs herausgefunden hat, etwa welche Beschreibung es für das Modul an --port verwendet.</translation>
     </message>
+    <message>
+        <source>Keeps a scan of --port to these addresses: one address, or FIRST-LAST within 1-255, e.g. 1-16. Default: 1-255.</source>
+        <translation>Beschränkt die Suche auf --port auf diese Adressen: eine Adresse oder ERSTE-LETZTE innerhalb 1-255, z. B. 1-16. Vorgabe: 1-255.</translation>
+    </message>
+    <message>
+        <source>How often a shown page asks for its live readings, in milliseconds, 10 to 60000. Default: 500.</source>
+        <translation>Wie oft eine angezeigte Seite ihre Messwerte abfragt, in Millisekunden, 10 bis 60000. Vorgabe: 500.</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -857,6 +884,10 @@
     <message>
         <source>%1: %2 was cut short</source>
         <translation>%1: %2 wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>--addresses keeps a scan to a range, and this run asks the module at address %1 only: add --scan, or leave --addresses out</source>
+        <translation>--addresses beschränkt eine Suche auf einen Bereich, und dieser Lauf fragt nur das Modul an Adresse %1: --scan hinzufügen oder --addresses weglassen</translation>
     </message>
 </context>
 <context>
@@ -1230,6 +1261,10 @@
     <message>
         <source>the line to module %1 was lost: %2</source>
         <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
+    </message>
+    <message>
+        <source>no module this program knows answered on %1 at addresses %2</source>
+        <translation>kein diesem Programm bekanntes Modul hat auf %1 an den Adressen %2 geantwortet</translation>
     </message>
 </context>
 <context>
