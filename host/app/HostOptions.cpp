@@ -300,6 +300,20 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     return checkCombination(error);
 }
 
+ModuleLine::Setup HostOptions::lineSetup(bool scanLine) const
+{
+    ModuleLine::Setup setup;
+    setup.port = port;
+    setup.baudRate = baudRate;
+    setup.timeoutMs = timeoutMs;
+    setup.address = address;
+    setup.scan = scanLine;
+    setup.scanTimeoutMs = scanTimeoutMs;
+    setup.addresses = addresses;
+    setup.moduleName = moduleName;
+    return setup;
+}
+
 QStringList HostOptions::configOptions() const
 {
     QStringList given;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AddressRange.h"
+#include "ModuleLine.h"
 
 #include <QList>
 #include <QString>
@@ -40,6 +41,10 @@ public:
     // The --lang an argument list asks for, found before the arguments are parsed so
     // that the parser's own texts and errors are in that language too; empty if none.
     static QString languageIn(const QStringList& arguments);
+
+    // Where --port, --module and the line options say to connect; scan: every module of
+    // the line (within --addresses) rather than the one at --address.
+    ModuleLine::Setup lineSetup(bool scan) const;
 
     // The configuration options given, by name, in the order a run does them.
     QStringList configOptions() const;

@@ -171,13 +171,12 @@ bool HostSession::startLineRun(std::unique_ptr<Run>& run)
 {
     run = std::make_unique<Run>(m_options);
     QString error;
-    if (!run->open(&error))
+    if (!run->start(&error))
         return fail(error);
     connect(run.get(), &Run::finished, this, [this](ExitCode code) {
         m_exitCode += code;
         quit();
     });
-    run->start();
     return true;
 }
 
@@ -252,8 +251,7 @@ bool HostSession::start()
 bool HostSession::loadCatalog()
 {
     QString error;
-    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
-    const bool loaded = m_catalog.load(folder, &error);
+    const bool loaded = m_catalog.load(m_options.modulesDir, &error);
     // A simulated module given as a description file needs no folder of them: the folder
     // only serves the Connect dialog then, and says nothing of its own state.
     if (ModuleCatalog::isFileName(m_options.moduleName) && m_options.port.isEmpty())
@@ -267,16 +265,7 @@ bool HostSession::loadCatalog()
 
 ModuleLine::Setup HostSession::setupFromOptions() const
 {
-    ModuleLine::Setup setup;
-    setup.port = m_options.port;
-    setup.baudRate = m_options.baudRate;
-    setup.timeoutMs = m_options.timeoutMs;
-    setup.address = m_options.address;
-    setup.scan = m_mode.scansLine();
-    setup.scanTimeoutMs = m_options.scanTimeoutMs;
-    setup.addresses = m_options.addresses;
-    setup.moduleName = m_options.moduleName;
-    return setup;
+    return m_options.lineSetup(m_mode.scansLine());
 }
 
 std::unique_ptr<LineSession> HostSession::makeLineSession()

@@ -48,6 +48,9 @@ LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options
     connect(qApp, &QCoreApplication::aboutToQuit, m_configActions.get(), &ConfigActions::cancel);
     connect(m_line.get(), &ModuleLine::moduleAdded, this, &LineSession::prepare);
     connect(m_line.get(), &ModuleLine::connectFailed, this, &LineSession::connectFailed);
+    connect(m_line.get(), &ModuleLine::moduleLeftOut, this, [](int address, const QString& why) {
+        qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(address).arg(why);
+    });
     connect(window, &HostWindow::currentTabChanged, this, [this](int module, int tab) {
         // While a module's tabs go in, the first one is current for a moment: only the
         // axis it opens at is to be read and made.

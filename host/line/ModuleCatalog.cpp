@@ -15,8 +15,9 @@ QString ModuleCatalog::defaultFolder()
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STEPPER_DESCRIPTIONS_SUBDIR)));
 }
 
-bool ModuleCatalog::load(const QString& folder, QString* error)
+bool ModuleCatalog::load(const QString& given, QString* error)
 {
+    const QString folder = given.isEmpty() ? defaultFolder() : given;
     m_modules.clear();
     m_errors.clear();
     m_brokenFiles.clear();

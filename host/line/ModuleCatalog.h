@@ -14,8 +14,9 @@ public:
     // sub-folder works too.
     static QString defaultFolder();
 
-    // Reads every description file. Broken files are kept as errors, each naming its
-    // file, so one bad file neither hides the others nor goes unmentioned.
+    // Reads every description file of a folder (empty: defaultFolder()). Broken files are
+    // kept as errors, each naming its file, so one bad file neither hides the others nor
+    // goes unmentioned.
     bool load(const QString& folder, QString* error);
 
     QString folder() const { return m_folder; }

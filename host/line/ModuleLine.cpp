@@ -113,15 +113,19 @@ void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
     });
 }
 
+int ModuleLine::Setup::scanWaitMs() const
+{
+    return scanTimeoutMs > 0 ? scanTimeoutMs : SerialLink::defaultScanTimeout(baudRate);
+}
+
 void ModuleLine::watchScan(const Setup& setup)
 {
-    const int timeout = setup.scanTimeoutMs > 0 ? setup.scanTimeoutMs : SerialLink::defaultScanTimeout(setup.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, setup.addresses);
+    m_scan = std::make_unique<LineScan>(m_link.get(), setup.scanWaitMs(), setup.addresses);
     connect(m_scan.get(), &LineScan::moduleFound, this, [this, setup](const SerialLink::Found& f) {
         QString why;
         const ModuleDescription d = describe(setup, f.address, f.identity, &why);
         if (!d.isValid()) {
-            qCWarning(lcHostModule).noquote() << tr("address %1: %2; its pages are left out").arg(f.address).arg(why);
+            emit moduleLeftOut(f.address, why);
             return;
         }
         addModule(d, f.address);
@@ -147,6 +151,25 @@ void ModuleLine::watchScan(const Setup& setup)
                                    .arg(port, addresses.toString()));
     });
     m_scan->start();
+}
+
+bool ModuleLine::startScan(const Setup& setup, const ModuleCatalog& catalog, QString* error)
+{
+    m_catalog = catalog;
+    m_port = setup.port;
+    Setup scan = setup;
+    scan.scan = true;
+    if (!openLink(scan, 1, error))
+        return false;
+    followLink();
+    m_opening = true;
+    watchScan(scan);
+    return true;
+}
+
+QList<SerialLink::Found> ModuleLine::scanFound() const
+{
+    return m_scan ? m_scan->found() : QList<SerialLink::Found>();
 }
 
 bool ModuleLine::isScanning() const

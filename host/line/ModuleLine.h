@@ -32,6 +32,9 @@ public:
         int scanTimeoutMs = 0; // 0: chosen from the baud rate
         AddressRange addresses; // where a scan asks
         QString moduleName;    // the simulated module; on a port the module there must be of its type
+
+        // The wait per address a scan of this line makes.
+        int scanWaitMs() const;
     };
 
     explicit ModuleLine(QObject* parent = nullptr);
@@ -46,7 +49,13 @@ public:
     // (moduleAdded), the first one becomes current at once, and a scan says how far it
     // got (scanProgress) until scanFinished. connectFailed says why nothing came of it.
     void connectTo(const Setup& setup, const ModuleCatalog& catalog);
+    // For a run that works through what a scan finds: opens the line (false with the
+    // reason in *error) and scans it; scanFinished() follows, whatever was found, and
+    // then opened() or connectFailed() as for open().
+    bool startScan(const Setup& setup, const ModuleCatalog& catalog, QString* error);
     bool isScanning() const;
+    // Every module that answered the scan, by address, known to this program or not.
+    QList<SerialLink::Found> scanFound() const;
     // Asks no further address; the modules found stay.
     void cancelScan();
 
@@ -81,6 +90,9 @@ public:
 
 signals:
     void moduleAdded(int index);
+    // A module answered the scan that no description here serves (why says so): it has no
+    // connection, and the caller says what that means for its work.
+    void moduleLeftOut(int address, const QString& why);
     void scanProgress(int asked, int total);
     void scanFinished();
     void connectFailed(const QString& error);

@@ -21,16 +21,11 @@ static ExitCode fail(const QString& message)
     return ExitCode::Failed;
 }
 
-bool loadCatalog(const HostOptions& options, ModuleCatalog* catalog, QString* error)
-{
-    return catalog->load(options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : options.modulesDir, error);
-}
-
 ExitCode listModules(const HostOptions& options)
 {
     ModuleCatalog catalog;
     QString error;
-    if (!loadCatalog(options, &catalog, &error))
+    if (!catalog.load(options.modulesDir, &error))
         return fail(error);
     for (const QString& broken : catalog.errors())
         qCWarning(lcHostModule).noquote() << broken;

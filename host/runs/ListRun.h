@@ -10,7 +10,5 @@ class ModuleCatalog;
 namespace ListRun {
 
 ExitCode listModules(const HostOptions& options);
-// The descriptions the options point at; false with one line in *error.
-bool loadCatalog(const HostOptions& options, ModuleCatalog* catalog, QString* error);
 
 } // namespace ListRun

@@ -7,10 +7,8 @@
 #include "HostLog.h"
 #include "HostText.h"
 #include "ModuleConnection.h"
-#include "LineScan.h"
+#include "ModuleLine.h"
 #include "SerialLink.h"
-
-#include <QTimer>
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,11 +25,11 @@ ScanConfigRun::ScanConfigRun(const HostOptions& options, QObject* parent)
 
 ScanConfigRun::~ScanConfigRun()
 {
+    // The jobs work on the line's modules: they go first.
     m_run.reset();
     delete m_read;
-    m_scan.reset();
     m_modules.clear();
-    m_link.reset();
+    m_line.reset();
 }
 
 void ScanConfigRun::warn(int address, const QString& message)
@@ -39,11 +37,10 @@ void ScanConfigRun::warn(int address, const QString& message)
     qCWarning(lcHost).noquote() << tr("address %1: %2").arg(address).arg(message);
 }
 
-bool ScanConfigRun::open(QString* error)
+bool ScanConfigRun::start(QString* error)
 {
     const bool saving = m_option == QLatin1String("--save-config");
-    const QString folder = m_options.modulesDir.isEmpty() ? ModuleCatalog::defaultFolder() : m_options.modulesDir;
-    if (!m_catalog.load(folder, error))
+    if (!m_catalog.load(m_options.modulesDir, error))
         return false;
     // Whatever is wrong with the file or folder is said before the line is asked anything.
     if (saving && !QFileInfo(m_path).isDir()) {
@@ -55,16 +52,8 @@ bool ScanConfigRun::open(QString* error)
         return false;
     }
 
-    m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
-    return m_link->open(error);
-}
-
-void ScanConfigRun::start()
-{
-    const int timeout = m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs
-                                                    : SerialLink::defaultScanTimeout(m_options.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, m_options.addresses);
-    connect(m_scan.get(), &LineScan::finished, this, [this]() {
+    m_line = std::make_unique<ModuleLine>();
+    connect(m_line.get(), &ModuleLine::scanFinished, this, [this]() {
         QString error;
         if (!pick(&error)) {
             qCWarning(lcHost).noquote() << error;
@@ -77,17 +66,18 @@ void ScanConfigRun::start()
         else
             next();
     });
-    QTimer::singleShot(0, m_scan.get(), &LineScan::start);
+    return m_line->startScan(m_options.lineSetup(true), m_catalog, error);
 }
 
 bool ScanConfigRun::pick(QString* error)
 {
-    if (m_link->state().isLost()) {
-        *error = tr("%1: the line %2 was lost during the scan: %3").arg(m_option, m_options.port, m_link->lostReason());
+    const SerialLink* link = m_line->serialLink();
+    if (link->state().isLost()) {
+        *error = tr("%1: the line %2 was lost during the scan: %3").arg(m_option, m_options.port, link->lostReason());
         return false;
     }
     const bool saving = m_option == QLatin1String("--save-config");
-    const QList<SerialLink::Found> found = m_scan->found();
+    const QList<SerialLink::Found> found = m_line->scanFound();
     for (const SerialLink::Found& f : found) {
         if (!saving && f.identity.moduleType != m_config.moduleType)
             continue;
@@ -99,8 +89,10 @@ bool ScanConfigRun::pick(QString* error)
             m_code += ExitCode::Incomplete;
             continue;
         }
-        m_modules.push_back(
-            std::make_unique<ModuleConnection>(d, m_link->handler(), static_cast<unsigned char>(f.address)));
+        for (int i = 0; i < m_line->count(); ++i) {
+            if (m_line->module(i)->address() == f.address)
+                m_modules.push_back(m_line->module(i));
+        }
     }
     if (m_modules.empty()) {
         if (found.isEmpty())
@@ -116,7 +108,7 @@ bool ScanConfigRun::pick(QString* error)
     }
     // Not one write anywhere before the file is known to fit every module it concerns.
     if (!saving) {
-        for (const auto& m : m_modules) {
+        for (ModuleConnection* m : m_modules) {
             if (!ConfigTransfer(m->module()).check(m_config, error)) {
                 *error = tr("address %1: %2: %3; nothing was written").arg(m->address()).arg(m_option, *error);
                 return false;
@@ -134,7 +126,7 @@ void ScanConfigRun::checkWrites(size_t index)
         next();
         return;
     }
-    ModuleConnection* module = m_modules.at(index).get();
+    ModuleConnection* module = m_modules.at(index);
     auto* job = new ConfigCompareJob(module->module(), m_config, this);
     m_read = job;
     connect(job, &ConfigJob::finished, this, [this, job, module, index]() {
@@ -161,15 +153,15 @@ void ScanConfigRun::next()
         emit finished(m_code);
         return;
     }
-    if (m_link->state().isLost()) {
+    if (m_line->serialLink()->state().isLost()) {
         qCWarning(lcHost).noquote() << tr("%1: the line %2 was lost: %3")
-                                           .arg(m_option, m_options.port, m_link->lostReason());
+                                           .arg(m_option, m_options.port, m_line->serialLink()->lostReason());
         m_run.reset();
         m_code += ExitCode::Failed;
         emit finished(m_code);
         return;
     }
-    ModuleConnection* module = m_modules.at(m_next++).get();
+    ModuleConnection* module = m_modules.at(m_next++);
     if (m_option == QLatin1String("--save-config")) {
         save(module);
         return;

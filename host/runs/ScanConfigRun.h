@@ -12,10 +12,9 @@
 #include <vector>
 
 class ConfigJob;
-class LineScan;
 class ConfigRun;
 class ModuleConnection;
-class SerialLink;
+class ModuleLine;
 
 // --scan with a configuration option: its work done on every module the scan finds
 // that it concerns, one module after the other, and on no other module. --apply-config
@@ -31,12 +30,11 @@ public:
     explicit ScanConfigRun(const HostOptions& options, QObject* parent = nullptr);
     ~ScanConfigRun() override;
 
-    // Checks the file or folder and opens the line; false with one line in *error.
-    bool open(QString* error);
-    // Scans the line and picks the modules (a failure there is one line before anything
-    // but version requests was sent), then does the work module by module in the event
-    // loop, and ends in finished(), never before start() returns.
-    void start();
+    // Checks the file or folder, opens the line and starts its scan; false with one line
+    // in *error. Once the scan is over it picks the modules (a failure there is one line
+    // before anything but version requests was sent), then does the work module by module
+    // in the event loop, and ends in finished(), never before start() returns.
+    bool start(QString* error);
 
 signals:
     void finished(ExitCode code);
@@ -54,10 +52,9 @@ private:
     QString m_path;
     ModuleCatalog m_catalog;
     ModuleConfig m_config;
-    std::unique_ptr<SerialLink> m_link;
-    std::unique_ptr<LineScan> m_scan;
-    // The modules point into the line's channel: they go first.
-    std::vector<std::unique_ptr<ModuleConnection>> m_modules;
+    std::unique_ptr<ModuleLine> m_line;
+    // The modules of the line this run works on, in the order of their addresses.
+    std::vector<ModuleConnection*> m_modules;
     std::unique_ptr<ConfigRun> m_run;
     QPointer<ConfigJob> m_read;
     size_t m_next = 0;

@@ -2,11 +2,8 @@
 
 #include "HostLog.h"
 #include "HostText.h"
-#include "LineScan.h"
-#include "ListRun.h"
+#include "ModuleLine.h"
 #include "SerialLink.h"
-
-#include <QTimer>
 
 ScanListRun::ScanListRun(const HostOptions& options, QObject* parent)
     : QObject(parent)
@@ -14,28 +11,15 @@ ScanListRun::ScanListRun(const HostOptions& options, QObject* parent)
 {
 }
 
-ScanListRun::~ScanListRun()
-{
-    // The scan asks through the line: it goes first.
-    m_scan.reset();
-    m_link.reset();
-}
+ScanListRun::~ScanListRun() = default;
 
-bool ScanListRun::open(QString* error)
+bool ScanListRun::start(QString* error)
 {
-    if (!ListRun::loadCatalog(m_options, &m_catalog, error))
+    if (!m_catalog.load(m_options.modulesDir, error))
         return false;
-    m_link = std::make_unique<SerialLink>(m_options.port, m_options.baudRate, m_options.timeoutMs, 1);
-    return m_link->open(error);
-}
-
-void ScanListRun::start()
-{
-    const int timeout =
-        m_options.scanTimeoutMs > 0 ? m_options.scanTimeoutMs : SerialLink::defaultScanTimeout(m_options.baudRate);
-    m_scan = std::make_unique<LineScan>(m_link.get(), timeout, m_options.addresses);
-    connect(m_scan.get(), &LineScan::finished, this, &ScanListRun::end);
-    QTimer::singleShot(0, m_scan.get(), &LineScan::start);
+    m_line = std::make_unique<ModuleLine>();
+    connect(m_line.get(), &ModuleLine::scanFinished, this, &ScanListRun::end);
+    return m_line->startScan(m_options.lineSetup(true), m_catalog, error);
 }
 
 void ScanListRun::end()
@@ -45,13 +29,14 @@ void ScanListRun::end()
 
 ExitCode ScanListRun::print()
 {
-    if (m_link->state().isLost()) {
+    const SerialLink* link = m_line->serialLink();
+    if (link->state().isLost()) {
         // What answered before the line went says nothing of what is on it.
         qCWarning(lcHost).noquote()
-            << tr("the line %1 was lost during the scan: %2").arg(m_options.port, m_link->lostReason());
+            << tr("the line %1 was lost during the scan: %2").arg(m_options.port, link->lostReason());
         return ExitCode::Failed;
     }
-    const QList<SerialLink::Found>& found = m_scan->found();
+    const QList<SerialLink::Found> found = m_line->scanFound();
     for (const SerialLink::Found& f : found) {
         QString ignored;
         const ModuleDescription d = m_catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &ignored);

@@ -8,8 +8,7 @@
 
 #include <memory>
 
-class LineScan;
-class SerialLink;
+class ModuleLine;
 
 // --scan without pages to show: asks every address of the line and prints a line for
 // each module that answered, once the scan is over. A line lost during the scan fails
@@ -21,10 +20,9 @@ public:
     explicit ScanListRun(const HostOptions& options, QObject* parent = nullptr);
     ~ScanListRun() override;
 
-    // Loads the descriptions and opens the line; false with one line in *error.
-    bool open(QString* error);
-    // Scans in the event loop and ends in finished(), never before start() returns.
-    void start();
+    // Loads the descriptions, opens the line and starts its scan; false with one line in
+    // *error. Ends in finished(), never before start() returns.
+    bool start(QString* error);
 
 signals:
     void finished(ExitCode code);
@@ -35,6 +33,5 @@ private:
 
     HostOptions m_options;
     ModuleCatalog m_catalog;
-    std::unique_ptr<SerialLink> m_link;
-    std::unique_ptr<LineScan> m_scan;
+    std::unique_ptr<ModuleLine> m_line;
 };
