@@ -153,6 +153,54 @@ private slots:
         QCOMPARE(perAddress(sim.requestLog(), 5), (QMap<int, int>()));
     }
 
+    // A line lost while a module is saved fails the run naming the line, during the
+    // first module as during the last; the files of the modules finished before stay.
+    void saveOnALostLine_data()
+    {
+        QTest::addColumn<int>("lostAt"); // the address whose reads the line is lost during
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("firstModule") << 1 << QStringList();
+        QTest::newRow("lastModule") << 7 << QStringList({"Cedar-2-a1.json"});
+    }
+
+    void saveOnALostLine()
+    {
+        QFETCH(int, lostAt);
+        QFETCH(QStringList, kept);
+        const QString bus = QStringLiteral("Cedar-2@1,Maple-2@7");
+        // The same run on a healthy line tells where the reads of the module fall.
+        int first = 0;
+        int last = 0;
+        {
+            ModuleSimProcess sim;
+            QString error;
+            QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+            QTemporaryDir folder;
+            QCOMPARE(scan(sim, {"--save-config", folder.path()}).exitCode, 0);
+            const QStringList log = sim.requestLog();
+            const QString reads = QStringLiteral("request address=%1 command=6 ").arg(lostAt);
+            for (int i = 0; i < log.size(); ++i) {
+                if (log.at(i).startsWith(reads)) {
+                    first = first ? first : i + 1;
+                    last = i + 1;
+                }
+            }
+            QVERIFY(first > 0 && last > first + 2);
+        }
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(bus, {"--frozen", "--close-after", QString::number((first + last) / 2)}, &error),
+                 qPrintable(error));
+        QTemporaryDir folder;
+        const ProgramRun run = scan(sim, {"--save-config", folder.path()});
+        QVERIFY(!run.crashed);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lines = hostLines(run.err);
+        QVERIFY2(!lines.filter(QStringLiteral("was lost")).isEmpty(), qPrintable(run.err));
+        QVERIFY2(lines.constLast().contains(QStringLiteral("--save-config: the line ")), qPrintable(run.err));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), kept);
+    }
+
     void refused_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1056,6 +1056,10 @@
         <source>--axis %1: module %2 has axes 0 to %3</source>
         <translation>--axis %1: Modul %2 hat die Achsen 0 bis %3</translation>
     </message>
+    <message>
+        <source>address %1: %2; its pages are left out</source>
+        <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
+    </message>
 </context>
 <context>
     <name>LineView</name>
@@ -1227,10 +1231,6 @@
         <translation>Modultyp %1, Firmware-Version %2 an %3: verwende %4</translation>
     </message>
     <message>
-        <source>address %1: %2; its pages are left out</source>
-        <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
-    </message>
-    <message>
         <source>no module this program knows answered on %1</source>
         <translation>an %1 hat kein Modul geantwortet, das dieses Programm kennt</translation>
     </message>
@@ -1265,6 +1265,10 @@
     <message>
         <source>no module this program knows answered on %1 at addresses %2</source>
         <translation>kein diesem Programm bekanntes Modul hat auf %1 an den Adressen %2 geantwortet</translation>
+    </message>
+    <message>
+        <source>the line %1 was lost: %2</source>
+        <translation>die Leitung %1 ging verloren: %2</translation>
     </message>
 </context>
 <context>
@@ -1521,10 +1525,6 @@
         <translation>Adresse %1: %2: %3; es wurde nichts geschrieben</translation>
     </message>
     <message>
-        <source>%1: the line %2 was lost: %3</source>
-        <translation>%1: die Verbindung %2 ist verloren: %3</translation>
-    </message>
-    <message>
         <source>--save-config: %1; no file was written</source>
         <translation>--save-config: %1; es wurde keine Datei geschrieben</translation>
     </message>
@@ -1537,10 +1537,6 @@
         <translation>--save-config: der Pfad der gespeicherten Datei konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
     <message>
-        <source>%1: the line %2 was lost during the scan: %3</source>
-        <translation>%1: die Leitung %2 ging während der Suche verloren: %3</translation>
-    </message>
-    <message>
         <source>%1: %2; nothing was written</source>
         <translation>%1: %2; nichts wurde geschrieben</translation>
     </message>
@@ -1551,10 +1547,6 @@
 </context>
 <context>
     <name>ScanListRun</name>
-    <message>
-        <source>the line %1 was lost during the scan: %2</source>
-        <translation>die Leitung %1 ging während der Suche verloren: %2</translation>
-    </message>
     <message>
         <source>unknown type %1</source>
         <translation>unbekannter Typ %1</translation>
@@ -1766,10 +1758,6 @@
     <message>
         <source>the values read could not be written to standard output</source>
         <translation>die gelesenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>the line to module %1 was lost: %2</source>
-        <translation>die Verbindung zu Modul %1 ist verloren: %2</translation>
     </message>
     <message>
         <source>the values written could not be written to standard output</source>

@@ -280,8 +280,10 @@ QString ModuleLine::name(const ModuleConnection* module) const
 
 QString ModuleLine::lostText(const ModuleConnection* module) const
 {
-    return tr("the line to module %1 was lost: %2")
-        .arg(module ? module->description().name() : m_port, m_link ? m_link->lostReason() : QString());
+    const QString reason = m_link ? m_link->lostReason() : QString();
+    if (!module)
+        return tr("the line %1 was lost: %2").arg(m_port, reason);
+    return tr("the line to module %1 was lost: %2").arg(module->description().name(), reason);
 }
 
 QString ModuleLine::label(const ModuleConnection* module) const

@@ -75,7 +75,7 @@ public:
     void setCurrentIndex(int index);
 
     LinkState state(const ModuleConnection* module) const;
-    // The one line that says the line to a module was lost, and why.
+    // The one line that says the line to a module (null: the line itself) was lost, and why.
     QString lostText(const ModuleConnection* module) const;
     // How the window names a module wherever it names one (title, side panel, list,
     // readings plot): "Cedar-2 at 5" on a line, "Cedar-2" simulated.

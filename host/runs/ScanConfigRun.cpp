@@ -71,9 +71,8 @@ bool ScanConfigRun::start(QString* error)
 
 bool ScanConfigRun::pick(QString* error)
 {
-    const SerialLink* link = m_line->serialLink();
-    if (link->state().isLost()) {
-        *error = tr("%1: the line %2 was lost during the scan: %3").arg(m_option, m_options.port, link->lostReason());
+    if (m_line->serialLink()->state().isLost()) {
+        *error = tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
         return false;
     }
     const bool saving = m_option == QLatin1String("--save-config");
@@ -154,11 +153,7 @@ void ScanConfigRun::next()
         return;
     }
     if (m_line->serialLink()->state().isLost()) {
-        qCWarning(lcHost).noquote() << tr("%1: the line %2 was lost: %3")
-                                           .arg(m_option, m_options.port, m_line->serialLink()->lostReason());
-        m_run.reset();
-        m_code += ExitCode::Failed;
-        emit finished(m_code);
+        lineLost();
         return;
     }
     ModuleConnection* module = m_modules.at(m_next++);
@@ -175,8 +170,23 @@ void ScanConfigRun::next()
         m_run->startApply(m_path);
 }
 
+void ScanConfigRun::lineLost()
+{
+    // Whatever failed on a lost line failed for that reason, first module or last: the
+    // files of the modules finished before stay, and the run fails naming the line.
+    qCWarning(lcHost).noquote() << tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
+    m_run.reset();
+    m_code += ExitCode::Failed;
+    emit finished(m_code);
+}
+
 void ScanConfigRun::moduleDone(ExitCode code)
 {
+    if (!code.isDone() && m_line->serialLink()->state().isLost()) {
+        // Not from within the signal of the run that ended.
+        QMetaObject::invokeMethod(this, &ScanConfigRun::lineLost, Qt::QueuedConnection);
+        return;
+    }
     m_code += code;
     QMetaObject::invokeMethod(this, &ScanConfigRun::next, Qt::QueuedConnection);
 }
@@ -191,7 +201,9 @@ void ScanConfigRun::save(ModuleConnection* module)
         const QString path = QDir(m_path).absoluteFilePath(
             QStringLiteral("%1-a%2.json").arg(HostText::fileNamePart(module->description().name())).arg(address));
         QString error;
-        if (job->error() != ConfigJob::NoError) {
+        if (job->error() != ConfigJob::NoError && m_line->serialLink()->state().isLost()) {
+            lineLost();
+        } else if (job->error() != ConfigJob::NoError) {
             // The others are still saved; this one's file is not written at all.
             warn(address, tr("--save-config: %1; no file was written").arg(job->errorText()));
             moduleDone(ExitCode::Incomplete);

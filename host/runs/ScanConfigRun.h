@@ -45,6 +45,7 @@ private:
     void next();
     void save(ModuleConnection* module);
     void moduleDone(ExitCode code);
+    void lineLost();
     void warn(int address, const QString& message);
 
     HostOptions m_options;

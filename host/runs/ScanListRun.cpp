@@ -29,11 +29,9 @@ void ScanListRun::end()
 
 ExitCode ScanListRun::print()
 {
-    const SerialLink* link = m_line->serialLink();
-    if (link->state().isLost()) {
+    if (m_line->serialLink()->state().isLost()) {
         // What answered before the line went says nothing of what is on it.
-        qCWarning(lcHost).noquote()
-            << tr("the line %1 was lost during the scan: %2").arg(m_options.port, link->lostReason());
+        qCWarning(lcHost).noquote() << m_line->lostText(nullptr);
         return ExitCode::Failed;
     }
     const QList<SerialLink::Found> found = m_line->scanFound();

@@ -112,8 +112,7 @@ void ValueRun::report(ValueJob* job)
     }
     // What failed on a lost line failed for that reason, and the run with it.
     if (m_line->state(module).isLost()) {
-        qCWarning(lcHost).noquote() << tr("the line to module %1 was lost: %2")
-                                           .arg(module->description().name(), m_line->serialLink()->lostReason());
+        qCWarning(lcHost).noquote() << m_line->lostText(module);
         code += ExitCode::Failed;
     }
     end(code);
