@@ -389,10 +389,11 @@ private slots:
                 listedAfter = window->findChild<QListWidget*>(QStringLiteral("listModules"))->count();
             },
             HostWindowScenario::Start::AtOnce);
-        // The whole range: the scan is to go on past the modules found until cancelled.
-        HostSession session(options(QStringList({"--port", sim.devicePath(), "--settings",
-                                                 m_dir.filePath(QStringLiteral("scan.ini"))})
-                                    + HostProgram::scanRange()),
+        // The whole range, each empty address slow to give up on: a loaded machine clicks
+        // Cancel long before the scan could reach 200.
+        const int slowScanMs = 100;
+        HostSession session(options({"--port", sim.devicePath(), "--settings", m_dir.filePath(QStringLiteral("scan.ini")),
+                                     "--scan-timeout-ms", QString::number(slowScanMs)}),
                             false);
         QCOMPARE(session.run(), 0);
         QVERIFY(shownWhileScanning);
