@@ -122,10 +122,6 @@
         <translation>Ä&amp;nderungen</translation>
     </message>
     <message>
-        <source>%1 at %2</source>
-        <translation>%1 an Adresse %2</translation>
-    </message>
-    <message>
         <source>not known</source>
         <translation>nicht bekannt</translation>
     </message>
@@ -896,6 +892,10 @@
         <source>Axis %1</source>
         <translation>Achse %1</translation>
     </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 an Adresse %2</translation>
+    </message>
 </context>
 <context>
     <name>HostWindow</name>
@@ -1249,10 +1249,6 @@
     <message>
         <source>simulated</source>
         <translation>simuliert</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation>%1 an Adresse %2</translation>
     </message>
     <message>
         <source>the scan of %1 was cancelled before a module this program knows answered</source>

@@ -10,6 +10,11 @@ QString axisTitle(int axis)
     return QCoreApplication::translate("HostText", "Axis %1").arg(axis);
 }
 
+QString moduleAt(const QString& module, int address)
+{
+    return QCoreApplication::translate("HostText", "%1 at %2").arg(module).arg(address);
+}
+
 QString oneLine(const QString& text)
 {
     QString shown;

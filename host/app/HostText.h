@@ -10,6 +10,9 @@ namespace HostText {
 
 // How the window names an axis of a module, in its tabs and wherever its values show.
 QString axisTitle(int axis);
+// How the window names a module on a line, by its description's name and its address:
+// "Cedar-2 at 5".
+QString moduleAt(const QString& module, int address);
 
 // One line and a newline, flushed (as oneLine shows it); false when it could not be
 // written.

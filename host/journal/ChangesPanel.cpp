@@ -1,5 +1,6 @@
 #include "ChangesPanel.h"
 
+#include "HostText.h"
 #include "Journal.h"
 
 #include <QAction>
@@ -83,7 +84,7 @@ void ChangesPanel::add(const JournalEntry& e)
     // Newest first.
     m_table->insertRow(0);
     m_table->setItem(0, Time, item(e.time.toLocalTime().toString(QStringLiteral("HH:mm:ss")), e.timeText()));
-    m_table->setItem(0, Module, item(tr("%1 at %2").arg(e.module).arg(e.address), e.line));
+    m_table->setItem(0, Module, item(HostText::moduleAt(e.module, e.address), e.line));
     m_table->setItem(0, Axis, number(e.axis));
     m_table->setItem(0, Parameter, item(e.parameterName(), e.role));
     m_table->setItem(0, Before, e.beforeKnown ? number(e.before) : item(QString(), tr("not known")));

@@ -1,6 +1,7 @@
 #include "ModuleLine.h"
 
 #include "HostLog.h"
+#include "HostText.h"
 #include "KAVIModuleInterface.h"
 #include "LineScan.h"
 #include "ModuleConnection.h"
@@ -275,7 +276,7 @@ QString ModuleLine::name(const ModuleConnection* module) const
 {
     if (isSimulated())
         return module->description().name();
-    return tr("%1 at %2").arg(module->description().name()).arg(module->address());
+    return HostText::moduleAt(module->description().name(), module->address());
 }
 
 QString ModuleLine::lostText(const ModuleConnection* module) const
