@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -44,6 +45,9 @@ int printResult(const QString& text)
 
 int main(int argc, char* argv[])
 {
+    // A file that reached the file-size limit is a failed write to report (the journal,
+    // a saved configuration), not a reason for the process to die.
+    std::signal(SIGXFSZ, SIG_IGN);
     const bool fallBackToOffscreen = noDisplay();
     if (fallBackToOffscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
