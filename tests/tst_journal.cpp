@@ -224,6 +224,25 @@ private slots:
                                     << QStringList({"--set", "0.leftSwitchDisable=1"}) << 2
                                     << QStringList({"1,Cedar-2,0,leftSwitchDisable,0,1,not taken (read-only)"})
                                     << QStringList();
+        // A scan leaves the line in doubt (the empty address timed out); the module's own
+        // refusals are still its refusals, printed and journaled with their reason.
+        QTest::newRow("scanApplyRefused")
+            << data("cedar-refusing.json") + "@1" << QStringList()
+            << HostProgram::scan(QStringLiteral("1-2")) + QStringList({"--apply-config", data("config-cedar2.json")}) << 2
+            << QStringList({"1,Cedar-2,0,runCurrent,40,100,not taken (value out of range)",
+                            "1,Cedar-2,0,standbyCurrent,32,20,taken", "1,Cedar-2,0,microstepResolution,4,6,taken",
+                            "1,Cedar-2,0,leftSwitchDisable,1,0,not taken (read-only)",
+                            "1,Cedar-2,1,runCurrent,40,200,not taken (value out of range)",
+                            "1,Cedar-2,1,vsense,0,1,taken", "1,Cedar-2,1,leftSwitchDisable,1,0,not taken (read-only)",
+                            "1,Cedar-2,1,swapLimitSwitches,0,1,taken"})
+            << QStringList({"1\tCedar-2 axis 0, Standby current: 32 -> 20",
+                            "1\tCedar-2 axis 0, Microstep resolution: 16 microsteps (4) -> 64 microsteps (6)",
+                            "1\tCedar-2 axis 1, Vsense: high range (0.31 V) (0) -> low range (0.165 V) (1)",
+                            "1\tCedar-2 axis 1, Swap limit switches: 0 -> 1",
+                            "1\t0.runCurrent\twanted=100\tmodule=40\tstatus=4\tvalue out of range",
+                            "1\t0.leftSwitchDisable\twanted=0\tmodule=1\tstatus=6\tthe parameter is read-only",
+                            "1\t1.runCurrent\twanted=200\tmodule=40\tstatus=4\tvalue out of range",
+                            "1\t1.leftSwitchDisable\twanted=0\tmodule=1\tstatus=6\tthe parameter is read-only"});
         // A write without an answer is journaled as such; it is never repeated.
         QTest::newRow("setUnanswered") << "Cedar-2" << QStringList({"--silent-from-write"})
                                        << QStringList({"--set", "0.runCurrent=50"}) << 2
