@@ -140,9 +140,9 @@ QString DuplicateKey::string(const QByteArray& json, int* pos)
             text += QLatin1Char(escaped);
             break;
         }
-        run = *pos;
+        run = qMin(*pos, int(json.size()));
     }
-    text += QString::fromUtf8(json.constData() + run, qMin(*pos, int(json.size())) - run);
+    text += QString::fromUtf8(json.constData() + run, qMax(0, qMin(*pos, int(json.size())) - run));
     ++*pos; // "
     return text;
 }
