@@ -198,9 +198,13 @@ bool SerialTransport::transact(const Command& request, Command& reply)
     if (request.command() != Command::SetAxisParameter)
         return exchange(request, reply);
     // The answer to a write may be a late answer to an earlier write: only what the
-    // module holds afterwards tells whether it took this one.
+    // module holds afterwards tells whether it took this one. A refusal is the module's
+    // own word on this request (its address and command), and is taken as it is: read
+    // back, the value the write did not change would only turn the reason into "corrupt".
     if (!exchange(request, reply))
         return false;
+    if (!reply.isOk())
+        return true;
     if (m_stopping) {
         reply.setStatus(Command::StatusDisconnected);
         return false;

@@ -219,6 +219,17 @@ private slots:
         QTest::newRow("truncated") << data("config-truncated.json") << "not a configuration file";
         QTest::newRow("newerVersion") << data("config-newer.json") << "format version 2 is newer";
         QTest::newRow("missing") << data("config-none-such.json") << "cannot be read";
+        // A key given twice in one object is refused, whichever of the two a JSON reader
+        // would keep: here the last is a value that fits.
+        QTest::newRow("duplicateValue") << data("config-duplicate-value.json")
+                                        << "axis 0, runCurrent: the key \"value\" is given twice";
+        QTest::newRow("duplicateRole") << data("config-duplicate-role.json")
+                                       << "axis 0, parameter 2 in its list: the key \"role\" is given twice";
+        QTest::newRow("duplicateAxisNumber") << data("config-duplicate-axis.json")
+                                             << "axis 1: the key \"axis\" is given twice";
+        // The same key spelt with an escape is the same key.
+        QTest::newRow("duplicateEscapedKey") << data("config-duplicate-escaped-key.json")
+                                             << "module: the key \"moduleType\" is given twice";
     }
 
     // A file that does not fit is refused whole, before a single write.

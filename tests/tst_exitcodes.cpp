@@ -35,6 +35,7 @@ private slots:
         QTest::newRow("differsThenFailed") << ExitCode::Differs << ExitCode::Failed << ExitCode::Failed;
         QTest::newRow("failedThenInterrupted") << ExitCode::Failed << ExitCode::Interrupted << ExitCode::Interrupted;
         QTest::newRow("terminatedThenFailed") << ExitCode::Terminated << ExitCode::Failed << ExitCode::Terminated;
+        QTest::newRow("hungUpThenIncomplete") << ExitCode::HungUp << ExitCode::Incomplete << ExitCode::HungUp;
     }
 
     void stepsAddUpToTheWorst()

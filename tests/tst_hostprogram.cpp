@@ -271,6 +271,15 @@ private slots:
                                             << "--apply-config writes to a module: name it with --port";
         QTest::newRow("setWithoutTarget") << QStringList{"--set", "0.runCurrent=1"}
                                           << "--set writes to a module: name it with --port";
+        // An option of one value given twice is refused, not settled by the last one.
+        QTest::newRow("saveConfigTwice") << QStringList{"--module", "Cedar-2", "--save-config", "a.json", "--save-config", "b.json"}
+                                         << "--save-config takes one value, not several: \"a.json\", \"b.json\"";
+        QTest::newRow("portTwice") << QStringList{"--port", "/dev/null", "--port=/dev/no-such-line"}
+                                   << "--port takes one value, not several: \"/dev/null\", \"/dev/no-such-line\"";
+        QTest::newRow("moduleTwice") << QStringList{"--module", "Cedar-2", "--module", "Maple-2"}
+                                     << "--module takes one value, not several";
+        // The test gives its own --settings after this one.
+        QTest::newRow("settingsTwice") << QStringList{"--settings", "other.ini"} << "--settings takes one value, not several";
     }
 
     void refusals()

@@ -224,6 +224,25 @@ private slots:
                                     << QStringList({"--set", "0.leftSwitchDisable=1"}) << 2
                                     << QStringList({"1,Cedar-2,0,leftSwitchDisable,0,1,not taken (read-only)"})
                                     << QStringList();
+        // A scan leaves the line in doubt (the empty address timed out); the module's own
+        // refusals are still its refusals, printed and journaled with their reason.
+        QTest::newRow("scanApplyRefused")
+            << data("cedar-refusing.json") + "@1" << QStringList()
+            << HostProgram::scan(QStringLiteral("1-2")) + QStringList({"--apply-config", data("config-cedar2.json")}) << 2
+            << QStringList({"1,Cedar-2,0,runCurrent,40,100,not taken (value out of range)",
+                            "1,Cedar-2,0,standbyCurrent,32,20,taken", "1,Cedar-2,0,microstepResolution,4,6,taken",
+                            "1,Cedar-2,0,leftSwitchDisable,1,0,not taken (read-only)",
+                            "1,Cedar-2,1,runCurrent,40,200,not taken (value out of range)",
+                            "1,Cedar-2,1,vsense,0,1,taken", "1,Cedar-2,1,leftSwitchDisable,1,0,not taken (read-only)",
+                            "1,Cedar-2,1,swapLimitSwitches,0,1,taken"})
+            << QStringList({"1\tCedar-2 axis 0, Standby current: 32 -> 20",
+                            "1\tCedar-2 axis 0, Microstep resolution: 16 microsteps (4) -> 64 microsteps (6)",
+                            "1\tCedar-2 axis 1, Vsense: high range (0.31 V) (0) -> low range (0.165 V) (1)",
+                            "1\tCedar-2 axis 1, Swap limit switches: 0 -> 1",
+                            "1\t0.runCurrent\twanted=100\tmodule=40\tstatus=4\tvalue out of range",
+                            "1\t0.leftSwitchDisable\twanted=0\tmodule=1\tstatus=6\tthe parameter is read-only",
+                            "1\t1.runCurrent\twanted=200\tmodule=40\tstatus=4\tvalue out of range",
+                            "1\t1.leftSwitchDisable\twanted=0\tmodule=1\tstatus=6\tthe parameter is read-only"});
         // A write without an answer is journaled as such; it is never repeated.
         QTest::newRow("setUnanswered") << "Cedar-2" << QStringList({"--silent-from-write"})
                                        << QStringList({"--set", "0.runCurrent=50"}) << 2
@@ -457,6 +476,107 @@ private slots:
         QVERIFY2(said.first().contains(notAFolder), qPrintable(said.first()));
         QCOMPARE(writesIn(sim.requestLog()).size(), writes);
         QCOMPARE(readFile(notAFolder), QByteArray("not a folder\n"));
+    }
+
+    void journalThatCannotGrow_data()
+    {
+        QTest::addColumn<bool>("limited"); // the run may write files of a size limit only
+        QTest::addColumn<int>("room");     // bytes the limit leaves beyond this run's first row
+        QTest::addColumn<bool>("halfRow"); // the file ends in a row an earlier run left open
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("warnings");
+
+        const QString first = QStringLiteral("1,Cedar-2,0,runCurrent,128,77,taken");
+        const QString second = QStringLiteral("1,Cedar-2,1,standbyCurrent,32,3,taken");
+        // Not even the first row fits: a part of it must not stay behind.
+        QTest::newRow("roomForNone") << true << -10 << false << QStringList() << 1;
+        // The first fits, the second would be cut at the limit.
+        QTest::newRow("roomForOne") << true << 10 << false << QStringList({first}) << 1;
+        QTest::newRow("halfRowFromBefore") << false << 0 << true << QStringList({first, second}) << 0;
+        // The line break that ends the half row counts against the limit too.
+        QTest::newRow("halfRowAtTheLimit") << true << 10 << true << QStringList({first}) << 1;
+    }
+
+    // A journal that cannot take another row (a file-size limit reached) or that ends in a
+    // half row: the run writes every value it was asked to and ends as it would have,
+    // the journal is warned of once, and every row this run added is whole, on a line of
+    // its own.
+    void journalThatCannotGrow()
+    {
+        QFETCH(bool, limited);
+        QFETCH(int, room);
+        QFETCH(bool, halfRow);
+        QFETCH(QStringList, rows);
+        QFETCH(int, warnings);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const QString path = dataHome.filePath(QStringLiteral("settings-host/journal.csv"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+
+        // Big enough for the settings file the run writes besides.
+        constexpr qint64 SizeLimit = 8192;
+        const QByteArray half = "2026-12-";
+        const QByteArray firstRow =
+            "2026-12-13T10:04:05.120Z," + sim.devicePath().toUtf8() + ",1,Cedar-2,0,runCurrent,128,77,taken\n";
+        const qint64 size = !limited ? 1000 : SizeLimit - firstRow.size() - room - (halfRow ? 1 : 0);
+        // Whole rows of an earlier run up to the size wanted, the last one's line padded.
+        const QByteArray earlierRow = "2026-01-02T03:04:05.006Z,/dev/ttyOLD,1,Cedar-2,0,runCurrent,1,2,taken\n";
+        QByteArray earlier = Header + '\n';
+        const qint64 wholeRowsEnd = size - (halfRow ? half.size() : 0);
+        while (earlier.size() + 2 * earlierRow.size() <= wholeRowsEnd)
+            earlier += earlierRow;
+        const QByteArray padding(int(wholeRowsEnd - earlier.size() - earlierRow.size()), 'x');
+        earlier += QByteArray(earlierRow).replace("ttyOLD", "ttyOLD" + padding);
+        if (halfRow)
+            earlier += half;
+        QCOMPARE(earlier.size(), size);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(earlier), size);
+        }
+
+        QStringList arguments{"--port", sim.devicePath(), "--set", "0.runCurrent=77", "--set", "1.standbyCurrent=3",
+                              "--settings", m_dir.filePath(QStringLiteral("limit.ini"))};
+        QString program = HostProgram::path();
+        if (limited) {
+            arguments.prepend(program);
+            arguments.prepend(QStringLiteral("--fsize=%1").arg(SizeLimit));
+            program = QStringLiteral("prlimit");
+        }
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome.path());
+        const ProgramRun run = ProgramRun::run(program, arguments, QString(), env);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QCOMPARE(linesOf(run.out), QStringList({"Cedar-2 axis 0, Run current: 128 -> 77",
+                                                 "Cedar-2 axis 1, Standby current: 32 -> 3"}));
+        QCOMPARE(writesIn(sim.requestLog()).size(), 2);
+        const QStringList said = hostLines(run.err);
+        QVERIFY2(said.size() == warnings, qPrintable(run.err));
+        for (const QString& line : said)
+            QVERIFY2(line.contains(QStringLiteral("journal")) && line.contains(path), qPrintable(line));
+
+        const QByteArray now = readFile(path);
+        QVERIFY(now.startsWith(earlier));
+        QByteArray added = now.mid(earlier.size());
+        if (halfRow && !rows.isEmpty()) {
+            QVERIFY2(added.startsWith('\n'), added.constData());
+            added.remove(0, 1);
+        }
+        QVERIFY2(added.isEmpty() || added.endsWith('\n'), added.constData());
+        QStringList shapes;
+        for (const QStringList& row : parseCsv(added)) {
+            QCOMPARE(row.size(), 9);
+            QVERIFY2(isUtcTime(row.at(0)), qPrintable(row.at(0)));
+            QCOMPARE(row.at(1), sim.devicePath());
+            shapes.append(shapeOf(row));
+        }
+        QCOMPARE(shapes, rows);
+        if (limited)
+            QVERIFY(now.size() <= SizeLimit);
     }
 
     // The file's line and the line printed, field by field.

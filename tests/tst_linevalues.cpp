@@ -82,6 +82,15 @@ private slots:
             << QByteArray("0.runCurrent\t128\n")
             << QStringList({"--set 0.leftSwitchDisable=1: the module refused the value: the parameter is read-only"})
             << 1;
+        // A read that got no answer leaves the line in doubt; the module's refusals that
+        // follow are still its own, each with its reason.
+        QTest::newRow("refusedInDoubt")
+            << PageFixture::dataPath(QStringLiteral("cedar-refusing.json"))
+            << QStringList({"--faults", PageFixture::dataPath(QStringLiteral("faults-drop-second.json"))})
+            << QStringList({"--set", "0.leftSwitchDisable=0", "--set", "0.runCurrent=100"}) << 2 << QByteArray()
+            << QStringList({"--set 0.leftSwitchDisable=0: the module refused the value: the parameter is read-only",
+                            "--set 0.runCurrent=100: the module refused the value: value out of range"})
+            << 2;
         // A write without an answer is not repeated: the module may have taken it. The
         // get behind it fails too, and says so on its own line.
         QTest::newRow("writeUnanswered")

@@ -4,6 +4,7 @@
 #include "SerialTransport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -47,9 +48,35 @@ bool rowsAreWhole(const QString& path, int* rows)
     return true;
 }
 
+QString signalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT:
+        return QStringLiteral("SIGINT:");
+    case SIGTERM:
+        return QStringLiteral("SIGTERM:");
+    default:
+        return QStringLiteral("SIGHUP:");
+    }
+}
+
+// Whether the process's line in /proc/PID/status (SigCgt: caught, SigIgn: ignored) has
+// the signal's bit set.
+bool signalBit(qint64 pid, const QByteArray& field, int signalNumber)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return (line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1U;
+    }
+    return false;
+}
+
 } // namespace
 
-// A run of the program ended by SIGINT or SIGTERM: it stops within its current exchange
+// A run of the program ended by SIGHUP, SIGINT or SIGTERM: it stops within its current exchange
 // with the module, sends nothing more, leaves no half-written file, frees the line, says
 // in one line what was cut short, and exits with 128 and the signal's number.
 class tst_Signals : public QObject
@@ -87,7 +114,8 @@ private slots:
             {"silent", {"--silent-after", "1"}},
             {"slow", {"--latency-ms", "150"}},
         };
-        const QList<QPair<const char*, int>> signalNumbers = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+        const QList<QPair<const char*, int>> signalNumbers = {
+            {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
         for (const auto& run : runs) {
             for (const auto& line : lines) {
                 for (const auto& signal : signalNumbers) {
@@ -129,7 +157,7 @@ private slots:
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
         QCOMPARE(host.exitCode(), 128 + signalNumber);
         QCOMPARE(cutShortLines(err).size(), 1);
-        QVERIFY2(err.contains(signalNumber == SIGINT ? "SIGINT" : "SIGTERM"), qPrintable(err));
+        QVERIFY2(cutShortLines(err).first().contains(signalName(signalNumber)), qPrintable(err));
         // At most the write on the wire when the signal came.
         QVERIFY2(writesIn(sim.requestLog()) <= writesBefore + 1, qPrintable(sim.requestLog().join('\n')));
 
@@ -150,6 +178,54 @@ private slots:
         SerialTransport next;
         next.setPortName(sim.devicePath());
         QVERIFY2(next.open(), qPrintable(next.errorString()));
+    }
+
+    void signalWhileStarting_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    // A signal as soon as the program has its handler, while Qt is still starting, ends
+    // the run as one later does: the one line, 128 and the signal's number, nothing
+    // written. SIGQUIT is left to its default meanwhile.
+    void signalWhileStarting()
+    {
+        QFETCH(int, signalNumber);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ModuleSimProcess sim;
+        QString error;
+        // Slow answers: a write is several exchanges away.
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--log", "--latency-ms", "150"}, &error), qPrintable(error));
+
+        QProcess host;
+        host.setProgram(HostProgram::path());
+        host.setArguments({"--port", sim.devicePath(), "--settings", dir.filePath("s.ini"), "--set", "0.runCurrent=77"});
+        host.start();
+        QVERIFY(host.waitForStarted());
+        // Watched without a pause between looks: the moment the handler is in place is
+        // the one to hit.
+        QElapsedTimer waited;
+        waited.start();
+        while (!signalBit(host.processId(), "SigCgt", signalNumber) && host.state() == QProcess::Running
+               && waited.elapsed() < HangMs) {
+        }
+        QVERIFY2(signalBit(host.processId(), "SigCgt", signalNumber), "the program never caught the signal");
+        QVERIFY(::kill(pid_t(host.processId()), signalNumber) == 0);
+        QVERIFY(!signalBit(host.processId(), "SigCgt", SIGQUIT));
+        QVERIFY(!signalBit(host.processId(), "SigIgn", SIGQUIT));
+        QVERIFY2(host.waitForFinished(HangMs), "the run did not end after the signal");
+
+        const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 128 + signalNumber);
+        QCOMPARE(cutShortLines(err).size(), 1);
+        QVERIFY2(cutShortLines(err).first().contains(signalName(signalNumber) + QStringLiteral(" --set was cut short")),
+                 qPrintable(err));
+        QCOMPARE(writesIn(sim.requestLog()), 0);
     }
 };
 

@@ -1188,6 +1188,30 @@
         <source>configuration file %1 cannot be written: %2</source>
         <translation>die Konfigurationsdatei %1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>the key &quot;%1&quot; is given twice</source>
+        <translation>der Schlüssel &quot;%1&quot; ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>%1: the key &quot;%2&quot; is given twice</source>
+        <translation>%1: der Schlüssel &quot;%2&quot; ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>axis %1</source>
+        <translation>Achse %1</translation>
+    </message>
+    <message>
+        <source>axis %1 in the list</source>
+        <translation>Achse %1 der Liste</translation>
+    </message>
+    <message>
+        <source>%1, parameter %2 in its list: the key &quot;%3&quot; is given twice</source>
+        <translation>%1, Parameter %2 ihrer Liste: der Schlüssel &quot;%3&quot; ist doppelt angegeben</translation>
+    </message>
+    <message>
+        <source>%1, %2: the key &quot;%3&quot; is given twice</source>
+        <translation>%1, %2: der Schlüssel &quot;%3&quot; ist doppelt angegeben</translation>
+    </message>
 </context>
 <context>
     <name>ModuleConnection</name>

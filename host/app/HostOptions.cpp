@@ -120,6 +120,14 @@ public:
                                         tr("Prints \"painted\" once the window is first drawn and "
                                                        "quits, to time the program's start.")};
 
+    // The options that take a value and may be given once; --set, --get and --click are
+    // asked for in turn.
+    QList<QCommandLineOption> singleValued() const
+    {
+        return {module, port, baud, address, axis, timeout, scanTimeout, addresses, modulesDir, pluginDir, settings,
+                screenshot, saveConfig, diffConfig, applyConfig, record, seconds, lang, traceInterval};
+    }
+
     void addTo(QCommandLineParser& parser) const
     {
         parser.setApplicationDescription(
@@ -190,6 +198,16 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     if (!parser.positionalArguments().isEmpty()) {
         *error = QStringLiteral("unexpected argument \"%1\" (see --help)").arg(parser.positionalArguments().first());
         return false;
+    }
+    // An option of one value given twice is a slip that taking either would hide: the
+    // port or file the run would use is not the one the user may have meant.
+    for (const QCommandLineOption& option : d.singleValued()) {
+        const QStringList values = parser.values(option);
+        if (values.size() > 1) {
+            *error = QStringLiteral("--%1 takes one value, not several: \"%2\"")
+                         .arg(option.names().constLast(), values.join(QStringLiteral("\", \"")));
+            return false;
+        }
     }
     helpRequested = parser.isSet(d.help);
     versionRequested = parser.isSet(d.version);

@@ -53,6 +53,12 @@ int HostSession::run()
     // in a window it is the window closed.
     SignalWatch signalWatch;
     connect(&signalWatch, &SignalWatch::caught, this, &HostSession::cutShort);
+    // One that came while the program started (main() put the handlers in place first)
+    // ends the run before it asks anything of a module.
+    if (const int early = signalWatch.takeCaught()) {
+        cutShort(early);
+        return m_exitCode.toInt();
+    }
     if (m_options.listModules)
         return ListRun::listModules(m_options).toInt();
     if (m_options.addressesGiven && !m_mode.scansLine()) {

@@ -9,17 +9,19 @@
 #include <unistd.h>
 
 int SignalWatch::s_writeFd = -1;
+int SignalWatch::s_readFd = -1;
 volatile int SignalWatch::s_caught = 0;
 
 namespace {
 
-const int g_watched[] = {SIGINT, SIGTERM};
+const int g_watched[] = {SIGINT, SIGTERM, SIGHUP};
 
 } // namespace
 
-SignalWatch::SignalWatch(QObject* parent)
-    : QObject(parent)
+void SignalWatch::install()
 {
+    if (s_readFd >= 0)
+        return;
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return;
@@ -27,7 +29,7 @@ SignalWatch::SignalWatch(QObject* parent)
     ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
     ::fcntl(fds[1], F_SETFL, O_NONBLOCK);
     s_writeFd = fds[0];
-    m_readFd = fds[1];
+    s_readFd = fds[1];
     s_caught = 0;
     struct sigaction action = {};
     action.sa_handler = &SignalWatch::handle;
@@ -35,7 +37,15 @@ SignalWatch::SignalWatch(QObject* parent)
     action.sa_flags = SA_RESTART;
     for (int number : g_watched)
         ::sigaction(number, &action, nullptr);
-    m_notifier = new QSocketNotifier(m_readFd, QSocketNotifier::Read, this);
+}
+
+SignalWatch::SignalWatch(QObject* parent)
+    : QObject(parent)
+{
+    install();
+    if (s_readFd < 0)
+        return;
+    m_notifier = new QSocketNotifier(s_readFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatch::readSignal);
 }
 
@@ -43,11 +53,13 @@ SignalWatch::~SignalWatch()
 {
     for (int number : g_watched)
         std::signal(number, SIG_DFL);
-    if (m_readFd >= 0) {
+    if (s_readFd >= 0) {
         ::close(s_writeFd);
-        ::close(m_readFd);
+        ::close(s_readFd);
         s_writeFd = -1;
+        s_readFd = -1;
     }
+    s_caught = 0;
 }
 
 QString SignalWatch::name(int signalNumber)
@@ -57,6 +69,8 @@ QString SignalWatch::name(int signalNumber)
         return QStringLiteral("SIGINT");
     case SIGTERM:
         return QStringLiteral("SIGTERM");
+    case SIGHUP:
+        return QStringLiteral("SIGHUP");
     default:
         return QStringLiteral("signal %1").arg(signalNumber);
     }
@@ -79,9 +93,15 @@ void SignalWatch::handle(int signalNumber)
     errno = saved;
 }
 
+int SignalWatch::takeCaught()
+{
+    char byte = 0;
+    return s_readFd >= 0 && ::read(s_readFd, &byte, 1) == 1 ? int(static_cast<unsigned char>(byte)) : 0;
+}
+
 void SignalWatch::readSignal()
 {
     char byte = 0;
-    while (::read(m_readFd, &byte, 1) == 1)
+    while (::read(s_readFd, &byte, 1) == 1)
         emit caught(int(static_cast<unsigned char>(byte)));
 }

@@ -4,9 +4,11 @@
 #include "HostSession.h"
 #include "HostText.h"
 #include "HostTranslation.h"
+#include "SignalWatch.h"
 
 #include <QApplication>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -44,6 +46,12 @@ int printResult(const QString& text)
 
 int main(int argc, char* argv[])
 {
+    // Before anything else: a signal while Qt starts would otherwise end the program by
+    // the signal itself, without the line that says what was cut short.
+    SignalWatch::install();
+    // A file that reached the file-size limit is a failed write to report (the journal,
+    // a saved configuration), not a reason for the process to die.
+    std::signal(SIGXFSZ, SIG_IGN);
     const bool fallBackToOffscreen = noDisplay();
     if (fallBackToOffscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "ModuleConfig.h"
 
+#include "DuplicateKey.h"
 #include "JsonText.h"
 #include "ModuleDescription.h"
 #include "RegularFile.h"
@@ -33,6 +34,33 @@ bool intOf(const QJsonValue& v, qint64* out)
         return false;
     *out = qint64(d);
     return true;
+}
+
+// Where a key given twice is, in the user's words: the parameter by its axis and role
+// where it is in one, else the axis or the module. Its texts name their context for
+// lupdate, which finds none for a function outside the class.
+QString duplicateText(const QJsonObject& root, const DuplicateKey& duplicate)
+{
+    const QStringList& path = duplicate.path;
+    const QString key = duplicate.key;
+    if (path.isEmpty())
+        return QCoreApplication::translate("ModuleConfig", "the key \"%1\" is given twice").arg(key);
+    if (path.first() != QLatin1String("axes") || path.size() < 2)
+        return QCoreApplication::translate("ModuleConfig", "%1: the key \"%2\" is given twice").arg(path.first(), key);
+    const QJsonObject axis = root.value(QStringLiteral("axes")).toArray().at(path.at(1).toInt()).toObject();
+    qint64 axisNumber = 0;
+    const QString axisText = intOf(axis.value(QStringLiteral("axis")), &axisNumber)
+        ? QCoreApplication::translate("ModuleConfig", "axis %1").arg(axisNumber)
+        : QCoreApplication::translate("ModuleConfig", "axis %1 in the list").arg(path.at(1).toInt() + 1);
+    if (path.size() < 4 || path.at(2) != QLatin1String("parameters"))
+        return QCoreApplication::translate("ModuleConfig", "%1: the key \"%2\" is given twice").arg(axisText, key);
+    const int place = path.at(3).toInt();
+    const QString role = axis.value(QStringLiteral("parameters")).toArray().at(place).toObject()
+                             .value(QStringLiteral("role")).toString();
+    if (role.isEmpty() || key == QLatin1String("role"))
+        return QCoreApplication::translate("ModuleConfig", "%1, parameter %2 in its list: the key \"%3\" is given twice")
+            .arg(axisText, QString::number(place + 1), key);
+    return QCoreApplication::translate("ModuleConfig", "%1, %2: the key \"%3\" is given twice").arg(axisText, role, key);
 }
 
 } // namespace
@@ -105,6 +133,11 @@ bool ModuleConfig::fromJson(const QByteArray& json, ModuleConfig* config, QStrin
         return false;
     }
     const QJsonObject root = document.object();
+    DuplicateKey duplicate;
+    if (DuplicateKey::find(json, &duplicate)) {
+        *error = duplicateText(root, duplicate);
+        return false;
+    }
     if (root.value(QStringLiteral("format")).toString() != FormatName) {
         *error = tr("not a configuration file: its format is not \"%1\"").arg(FormatName);
         return false;

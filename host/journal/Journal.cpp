@@ -8,6 +8,51 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether the file of this size ends in a line break. A run that died in the middle of
+// a row (a full disk, a crash before this code) left it open.
+bool endsLine(int fd, qint64 size)
+{
+    char last = '\n';
+    return size == 0 || ::pread(fd, &last, 1, off_t(size - 1)) != 1 || last == '\n';
+}
+
+// Appends the bytes in one write. Should that write be cut short (a full disk, a file-size
+// limit), what got in is taken back, so no half row is left for the next row to glue
+// onto; but only while it is still the file's end, so another run's row is never cut.
+bool appendWhole(int fd, const QByteArray& bytes, QString* fault)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        *fault = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+        if (done > 0) {
+            const off_t end = ::lseek(fd, 0, SEEK_CUR);
+            struct stat status = {};
+            const bool stillTheEnd = end >= done && ::fstat(fd, &status) == 0 && status.st_size == end;
+            if (stillTheEnd && ::ftruncate(fd, end - done) != 0) {
+                // The part stays; the next row ends it before starting its own.
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 Journal* Journal::instance()
 {
     // Made on first use and kept to the end of the process: it outlives the application
@@ -65,17 +110,23 @@ bool Journal::append(const JournalEntry& entry, QString* path, QString* error)
         return false;
     }
     // Appended in one write to the end of the file, whatever another run appended
-    // meanwhile; nothing before it is rewritten.
+    // meanwhile; nothing before it is rewritten. Opened for reading too, to see how the
+    // file ends.
     QFile file(*path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered)) {
         *error = tr("the journal of writes cannot be kept: %1 cannot be opened (%2)")
                      .arg(QDir::toNativeSeparators(*path), file.errorString());
         return false;
     }
-    const QByteArray bytes = (file.size() == 0 ? JournalEntry::csvHeader() : QByteArray()) + entry.csvRow();
-    if (file.write(bytes) != bytes.size()) {
+    const qint64 size = file.size();
+    QByteArray bytes = entry.csvRow();
+    if (size == 0)
+        bytes.prepend(JournalEntry::csvHeader());
+    else if (!endsLine(file.handle(), size))
+        bytes.prepend('\n');
+    if (!appendWhole(file.handle(), bytes, &fault)) {
         *error = tr("the journal of writes cannot be kept: %1 cannot be written (%2)")
-                     .arg(QDir::toNativeSeparators(*path), file.errorString());
+                     .arg(QDir::toNativeSeparators(*path), fault);
         return false;
     }
     return true;

@@ -11,8 +11,11 @@
 // each is appended as one line to journal.csv in the user's data folder
 // (QStandardPaths::AppDataLocation, so under $XDG_DATA_HOME/settings-host when that is
 // set), and this run's are kept for the window. Appending never touches the lines
-// already there. A file that cannot be written is said once, in the host.journal log
-// category, and the write it was about goes on as if nothing had happened.
+// already there, and a row goes in whole or not at all: one a crashed run left open is
+// ended before the next. A file that cannot be written (a full disk, a file-size limit)
+// is said once, in the host.journal log category, and the write it was about goes on as
+// if nothing had happened; main() ignores SIGXFSZ so that a limit is an error here and
+// not the end of the process.
 //
 // One journal serves the whole process; every module connection hands its writes to it
 // (WriteWatch).

@@ -17,5 +17,12 @@ ExitCode ExitCode::worst(ExitCode a, ExitCode b)
 
 ExitCode ExitCode::forSignal(int signalNumber)
 {
-    return signalNumber == SIGINT ? Interrupted : Terminated;
+    switch (signalNumber) {
+    case SIGHUP:
+        return HungUp;
+    case SIGINT:
+        return Interrupted;
+    default:
+        return Terminated;
+    }
 }

@@ -16,7 +16,9 @@ public:
         Incomplete = 2,
         // The module differs from the configuration file it was compared with.
         Differs = 3,
-        // Cut short by SIGINT or SIGTERM: 128 and the signal's number, as a shell says.
+        // Cut short by SIGHUP, SIGINT or SIGTERM: 128 and the signal's number, as a
+        // shell says.
+        HungUp = 129,
         Interrupted = 130,
         Terminated = 143,
     };
@@ -30,7 +32,7 @@ public:
     constexpr int toInt() const { return int(m_value); }
     constexpr bool isFailed() const { return m_value == Failed; }
     constexpr bool isDone() const { return m_value == Done; }
-    constexpr bool isCutShort() const { return m_value == Interrupted || m_value == Terminated; }
+    constexpr bool isCutShort() const { return m_value == HungUp || m_value == Interrupted || m_value == Terminated; }
     // The code of a run ended by a signal.
     static ExitCode forSignal(int signalNumber);
 
