@@ -1,5 +1,6 @@
 #include "HostProgram.h"
 #include "ProgramRun.h"
+#include "RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,37 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.contains(QStringLiteral("larger than 4 MiB")), qPrintable(run.err));
         QCOMPARE(QFileInfo(big).size(), qint64(5 * 1024 * 1024));
+    }
+
+    // The limit itself is allowed: a file of exactly the size is read whole, one byte
+    // more is refused before it is read.
+    void sizeLimitHoldsToTheByte_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("oneByteUnder") << RegularFile::MaxReadSize - 1 << true;
+        QTest::newRow("atTheLimit") << RegularFile::MaxReadSize << true;
+        QTest::newRow("oneByteOver") << RegularFile::MaxReadSize + 1 << false;
+    }
+
+    void sizeLimitHoldsToTheByte()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, read);
+        const QString path = m_dir.filePath(QStringLiteral("limit-%1").arg(QTest::currentDataTag()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(size));
+        file.close();
+        QByteArray bytes;
+        QString error;
+        QCOMPARE(RegularFile::read(path, &bytes, &error), read);
+        if (read) {
+            QCOMPARE(qint64(bytes.size()), size);
+            QVERIFY(error.isEmpty());
+        } else {
+            QVERIFY(bytes.isEmpty());
+            QVERIFY2(error.contains(QStringLiteral("larger than 4 MiB")), qPrintable(error));
+        }
     }
 };
 
