@@ -109,10 +109,12 @@ private slots:
             {"scan", cedar, {"--scan"}},
         };
         // Silent: only the module's first answer comes, so every later request waits out
-        // its timeout. Slow: every answer comes, late.
+        // its timeout. Slow: every answer comes, late. Lossy: every third answer is lost,
+        // so the line stays in doubt and a read counts only once a second one agrees.
         const QList<QPair<const char*, QStringList>> lines = {
             {"silent", {"--silent-after", "1"}},
             {"slow", {"--latency-ms", "150"}},
+            {"lossy", {"--drop-every", "3", "--latency-ms", "50"}},
         };
         const QList<QPair<const char*, int>> signalNumbers = {
             {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
@@ -150,6 +152,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sim.requestCount() >= 3 || host.state() == QProcess::NotRunning, 20000);
         QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
         const int writesBefore = writesIn(sim.requestLog());
+        const int requestsBefore = sim.requestCount();
         QVERIFY(::kill(pid_t(host.processId()), signalNumber) == 0);
         QVERIFY2(host.waitForFinished(HangMs), "the run did not end after the signal");
 
@@ -178,6 +181,21 @@ private slots:
         SerialTransport next;
         next.setPortName(sim.devicePath());
         QVERIFY2(next.open(), qPrintable(next.errorString()));
+        next.close();
+
+        // Nothing went on the wire after the exchange under way: no confirming read, no
+        // read-back, no retry. Ended, module-sim has logged every request it received.
+        // (A scan asks address after address at its short wait, too fast to count against
+        // the moment of the signal; none of its requests confirms anything.)
+        sim.stop();
+        const QStringList log = sim.requestLog();
+        if (run.contains(QStringLiteral("--scan")))
+            return;
+        QVERIFY2(log.size() <= requestsBefore + 1,
+                 qPrintable(QStringLiteral("%1 requests before the signal, %2 in all:\n%3")
+                                .arg(requestsBefore)
+                                .arg(log.size())
+                                .arg(log.mid(requestsBefore).join(QLatin1Char('\n')))));
     }
 
     void signalWhileStarting_data()
