@@ -37,8 +37,8 @@ QStringList pageClasses(HostWindow* window)
     return classes;
 }
 
-// Picks a port the dialog lists, one address on it, and connects.
-bool connectThroughDialog(ConnectDialog* dialog, const QString& port, int address)
+// Picks a port the dialog lists, as a click on its row does; false unless listed once.
+bool choosePort(ConnectDialog* dialog, const QString& port)
 {
     auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
     const QList<QTreeWidgetItem*> found = ports->findItems(port, Qt::MatchExactly, 0);
@@ -46,6 +46,14 @@ bool connectThroughDialog(ConnectDialog* dialog, const QString& port, int addres
         return false;
     ports->setCurrentItem(found.first());
     found.first()->setSelected(true);
+    return true;
+}
+
+// Picks a port the dialog lists, one address on it, and connects.
+bool connectThroughDialog(ConnectDialog* dialog, const QString& port, int address)
+{
+    if (!choosePort(dialog, port))
+        return false;
     dialog->findChild<QRadioButton*>(QStringLiteral("radioAddress"))->setChecked(true);
     dialog->findChild<QSpinBox*>(QStringLiteral("spinAddress"))->setValue(address);
     dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Ok)->click();
@@ -176,11 +184,7 @@ private slots:
             [&](HostWindow* window) {
                 QTRY_VERIFY_WITH_TIMEOUT(connectDialog(window), WaitMs);
                 ConnectDialog* dialog = connectDialog(window);
-                auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
-                const QList<QTreeWidgetItem*> items = ports->findItems(port, Qt::MatchExactly, 0);
-                QCOMPARE(items.size(), 1);
-                ports->setCurrentItem(items.first());
-                items.first()->setSelected(true);
+                QVERIFY(choosePort(dialog, port));
                 dialog->findChild<QRadioButton*>(QStringLiteral("radioScan"))->setChecked(true);
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("editAddresses"));
                 QVERIFY(edit && edit->isEnabled());
