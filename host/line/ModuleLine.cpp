@@ -168,6 +168,15 @@ bool ModuleLine::startScan(const Setup& setup, const ModuleCatalog& catalog, QSt
     return true;
 }
 
+ModuleConnection* ModuleLine::moduleAt(int address) const
+{
+    for (const auto& m : m_modules) {
+        if (m->address() == address)
+            return m.get();
+    }
+    return nullptr;
+}
+
 QList<SerialLink::Found> ModuleLine::scanFound() const
 {
     return m_scan ? m_scan->found() : QList<SerialLink::Found>();
@@ -206,16 +215,12 @@ void ModuleLine::followLink()
         return;
     connect(m_link.get(), &SerialLink::stateChanged, this, [this]() { emit stateChanged(nullptr); });
     connect(m_link.get(), &SerialLink::addressStateChanged, this, [this](int address) {
-        for (const auto& m : m_modules) {
-            if (m->address() == address)
-                emit stateChanged(m.get());
-        }
+        if (ModuleConnection* m = moduleAt(address))
+            emit stateChanged(m);
     });
     connect(m_link.get(), &SerialLink::answeringAgain, this, [this](int address) {
-        for (const auto& m : m_modules) {
-            if (m->address() == address)
-                emit answeringAgain(m.get());
-        }
+        if (ModuleConnection* m = moduleAt(address))
+            emit answeringAgain(m);
     });
 }
 

@@ -68,6 +68,8 @@ public:
     int count() const { return int(m_modules.size()); }
     ModuleConnection* module(int index) const;
     int indexOf(const ModuleConnection* module) const;
+    // The module at an address of the line, or null where none was made.
+    ModuleConnection* moduleAt(int address) const;
     ModuleConnection* current() const { return module(m_current); }
     int currentIndex() const { return m_current; }
     // Shows another module. One whose identity is in doubt since a reconnect is asked

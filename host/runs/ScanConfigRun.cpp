@@ -53,6 +53,8 @@ bool ScanConfigRun::start(QString* error)
     }
 
     m_line = std::make_unique<ModuleLine>();
+    connect(m_line.get(), &ModuleLine::moduleLeftOut, this,
+            [this](int address, const QString& why) { m_leftOut.insert(address, why); });
     connect(m_line.get(), &ModuleLine::scanFinished, this, [this]() {
         QString error;
         if (!pick(&error)) {
@@ -80,18 +82,14 @@ bool ScanConfigRun::pick(QString* error)
     for (const SerialLink::Found& f : found) {
         if (!saving && f.identity.moduleType != m_config.moduleType)
             continue;
-        QString why;
-        const ModuleDescription d = m_catalog.findByType(f.identity.moduleType, f.identity.firmwareVersion, &why);
-        if (!d.isValid()) {
+        ModuleConnection* module = m_line->moduleAt(f.address);
+        if (!module) {
             // A module left out is work not done: the run cannot end Done.
-            warn(f.address, tr("%1; %2 left it out").arg(why, m_option));
+            warn(f.address, tr("%1; %2 left it out").arg(m_leftOut.value(f.address), m_option));
             m_code += ExitCode::Incomplete;
             continue;
         }
-        for (int i = 0; i < m_line->count(); ++i) {
-            if (m_line->module(i)->address() == f.address)
-                m_modules.push_back(m_line->module(i));
-        }
+        m_modules.push_back(module);
     }
     if (m_modules.empty()) {
         if (found.isEmpty())

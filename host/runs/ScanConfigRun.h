@@ -5,6 +5,7 @@
 #include "ModuleCatalog.h"
 #include "ModuleConfig.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<ModuleLine> m_line;
     // The modules of the line this run works on, in the order of their addresses.
     std::vector<ModuleConnection*> m_modules;
+    // Why the line made no module of one that answered, by address.
+    QHash<int, QString> m_leftOut;
     std::unique_ptr<ConfigRun> m_run;
     QPointer<ConfigJob> m_read;
     size_t m_next = 0;
