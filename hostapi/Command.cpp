@@ -112,6 +112,7 @@ QString Command::statusText(int status)
     case StatusBadReply: return QCoreApplication::translate("Command", "the answer was corrupt or did not match the request");
     case StatusDisconnected: return QCoreApplication::translate("Command", "the module is disconnected");
     case StatusNotAnswering: return QCoreApplication::translate("Command", "the module is not answering");
+    case StatusStopped: return QCoreApplication::translate("Command", "the run was stopped before it was confirmed");
     default: return QCoreApplication::translate("Command", "status %1").arg(status);
     }
 }

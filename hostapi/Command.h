@@ -28,7 +28,10 @@ public:
         StatusTimeout = 0x1000,     // the module did not answer in time
         StatusBadReply = 0x2000,    // an answer arrived but was corrupt or for another request
         StatusDisconnected = 0x3000, // the line is gone; nothing was sent
-        StatusNotAnswering = 0x4000 // the module stopped answering; nothing was sent
+        StatusNotAnswering = 0x4000, // the module stopped answering; nothing was sent
+        // The run was stopped (a signal): a request not yet on the wire stays unsent, and
+        // a write on it is not confirmed by the read a line in doubt would have made.
+        StatusStopped = 0x5000
     };
 
     // Out of line, with the contract's signatures beside the host's const readers, so

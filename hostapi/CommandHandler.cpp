@@ -119,10 +119,15 @@ void CommandHandler::finish(const RequestServer::Job& job, const Command& reply)
 
 bool CommandHandler::request(const Command& request, Command& reply)
 {
+    if (m_server->isStopped()) {
+        reply = RequestServer::replyTo(request, Command::StatusStopped);
+        return false;
+    }
     emit requestSent(request);
     RequestServer::Job job;
     job.request = request;
     job.urgency = Urgency::Waiting;
+    bool sent = true;
     if (!m_thread) {
         reply = m_server->serveNow(job);
     } else {
@@ -134,18 +139,18 @@ bool CommandHandler::request(const Command& request, Command& reply)
         if (waiter->delivered) {
             reply = waiter->reply;
             job.completions = std::move(waiter->completions);
+            sent = !waiter->unsent;
         } else {
             // The line thread still holds the request; its answer, if any, goes nowhere.
             waiter->abandoned = true;
-            reply = Command();
-            reply.setAddress(request.address());
-            reply.setCommand(request.command());
-            reply.setType(request.type());
-            reply.setMotorBank(request.motorBank());
-            reply.setStatus(Command::StatusTimeout);
+            reply = RequestServer::replyTo(request, Command::StatusTimeout);
         }
     }
-    announce(request, reply, true);
+    // A request the stop kept off the wire was never exchanged.
+    if (sent)
+        announce(request, reply, true);
+    else
+        emit dropped(request);
     for (const RequestServer::Completion& done : job.completions)
         done(reply);
     return reply.isOk();
@@ -163,6 +168,8 @@ void CommandHandler::submitScan(const Command& request, QObject* context, ReplyF
 
 void CommandHandler::queue(const Command& request, QObject* context, ReplyFunction done, Urgency urgency, bool scan)
 {
+    if (m_server->isStopped())
+        return;
     emit requestSent(request);
     RequestServer::Job job;
     job.request = request;
@@ -177,6 +184,34 @@ void CommandHandler::queue(const Command& request, QObject* context, ReplyFuncti
         });
     }
     m_server->enqueue(std::move(job));
+}
+
+void CommandHandler::stopSending(QObject* context, const std::function<void()>& done)
+{
+    for (const Command& request : m_server->stop())
+        emit dropped(request);
+    QPointer<QObject> guard(context);
+    const auto report = [this, guard, done]() {
+        QMetaObject::invokeMethod(
+            this,
+            [guard, done]() {
+                if (guard)
+                    done();
+            },
+            Qt::QueuedConnection);
+    };
+    if (!m_thread) {
+        report();
+        return;
+    }
+    // The line's thread takes this after the job it serves now; that job's answer was
+    // posted here before this, so done comes after it is announced.
+    QMetaObject::invokeMethod(m_server, report, Qt::QueuedConnection);
+}
+
+bool CommandHandler::isStopped() const
+{
+    return m_server->isStopped();
 }
 
 int CommandHandler::pendingCount() const

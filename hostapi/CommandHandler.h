@@ -58,6 +58,14 @@ public:
     // Requests asked for and not yet answered.
     int pendingCount() const;
 
+    // Sends nothing more: the request on the wire, if any, is answered and announced as
+    // usual; every queued one is dropped (dropped() for each; a queued read's callback
+    // never runs, a caller that waits hears StatusStopped), and so is every later one,
+    // unannounced. done runs on this handler's thread once nothing is on the wire any
+    // more and its answer was announced, unless context is gone by then.
+    void stopSending(QObject* context, const std::function<void()>& done);
+    bool isStopped() const;
+
     // The line's health (lost, not answering when any module is not), and one module's.
     Health health() const;
     Health health(int address) const;
@@ -81,6 +89,8 @@ signals:
     void addressHealthChanged(int address, CommandHandler::Health health);
     // Nothing is queued or in flight any more.
     void idle();
+    // A request that was asked for and never sent: stopSending() dropped it.
+    void dropped(const Command& request);
 
 private:
     void finish(const RequestServer::Job& job, const Command& reply);

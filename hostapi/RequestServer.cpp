@@ -29,10 +29,62 @@ bool RequestServer::joins(const Job& waiting, const Job& job)
         && a.motorBank() == b.motorBank();
 }
 
+Command RequestServer::replyTo(const Command& request, int status)
+{
+    Command reply;
+    reply.setAddress(request.address());
+    reply.setCommand(request.command());
+    reply.setType(request.type());
+    reply.setMotorBank(request.motorBank());
+    reply.setStatus(status);
+    return reply;
+}
+
+void RequestServer::refuse(const Job& job)
+{
+    if (!job.waiter)
+        return;
+    {
+        QMutexLocker lock(&job.waiter->mutex);
+        if (job.waiter->abandoned)
+            return;
+        job.waiter->reply = replyTo(job.request, Command::StatusStopped);
+        job.waiter->delivered = true;
+        job.waiter->unsent = true;
+    }
+    job.waiter->done.release();
+}
+
+std::vector<Command> RequestServer::stop()
+{
+    std::vector<Job> dropped;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_stopped = true;
+        for (int level = 2; level >= 0; --level) {
+            for (Job& job : m_queues[level])
+                dropped.push_back(std::move(job));
+            m_queues[level].clear();
+        }
+    }
+    std::vector<Command> requests;
+    for (const Job& job : dropped) {
+        refuse(job);
+        if (!job.probe)
+            requests.push_back(job.request);
+    }
+    return requests;
+}
+
 void RequestServer::enqueue(Job job)
 {
     {
         QMutexLocker lock(&m_mutex);
+        if (m_stopped) {
+            lock.unlock();
+            refuse(job);
+            return;
+        }
         // A read already waiting serves this one too; it moves up if this one is more urgent.
         for (int level = 0; level < 3; ++level) {
             std::deque<Job>& queue = m_queues[level];
@@ -58,6 +110,8 @@ void RequestServer::enqueue(Job job)
 
 Command RequestServer::serveNow(Job& job)
 {
+    if (m_stopped)
+        return replyTo(job.request, Command::StatusStopped);
     {
         QMutexLocker lock(&m_mutex);
         for (std::deque<Job>& queue : m_queues) {
@@ -84,6 +138,8 @@ int RequestServer::pendingCount() const
 bool RequestServer::takeNext(Job* job)
 {
     QMutexLocker lock(&m_mutex);
+    if (m_stopped)
+        return false;
     for (int level = 2; level >= 0; --level) {
         if (!m_queues[level].empty()) {
             *job = std::move(m_queues[level].front());
@@ -207,8 +263,8 @@ void RequestServer::count(const Command& reply)
 void RequestServer::account(int address, int status)
 {
     // Only a line of its own can stop answering; a transport that answers at once is
-    // asked every time.
-    if (!m_threaded || status == Command::StatusNotAnswering)
+    // asked every time. A stopped request says nothing of the module.
+    if (!m_threaded || status == Command::StatusNotAnswering || status == Command::StatusStopped)
         return;
     if (status == Command::StatusDisconnected) {
         setHealth(-1, Health::Lost);

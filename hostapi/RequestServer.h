@@ -42,6 +42,9 @@ public:
 
     using Completion = std::function<void(const Command& reply)>;
 
+    // A reply to the request that no module gave: what its status says happened instead.
+    static Command replyTo(const Command& request, int status);
+
     // What a caller that waits for a request holds on to. The answer goes either to the
     // waiter or, once the waiter gave up, to the completions like any other answer.
     struct Waiter
@@ -50,6 +53,8 @@ public:
         QMutex mutex;
         bool delivered = false;
         bool abandoned = false;
+        // The request was dropped unsent: the server was stopped.
+        bool unsent = false;
         Command reply;
         std::vector<Completion> completions;
     };
@@ -79,6 +84,12 @@ public:
     // it: their completions are moved into job.completions for the caller to run.
     Command serveNow(Job& job);
     int pendingCount() const;
+    // Takes no job any more: the one being served ends as it would, what is queued is
+    // dropped unserved (returned, oldest first per urgency), and so is whatever comes
+    // later. A caller waiting for a dropped job is told at once (StatusStopped); the
+    // completions of a dropped job never run.
+    std::vector<Command> stop();
+    bool isStopped() const { return m_stopped.load(); }
     bool isThreaded() const { return m_threaded; }
     void setThreaded(bool threaded) { m_threaded = threaded; }
 
@@ -116,6 +127,7 @@ private:
     void probe();
     bool takeNext(Job* job);
     static bool joins(const Job& waiting, const Job& job);
+    static void refuse(const Job& job);
 
     CommandTransport* m_transport;
     bool m_threaded = false;
@@ -133,6 +145,7 @@ private:
     // Guarded by m_mutex; written on the server's thread only.
     QHash<int, AddressHealth> m_addresses;
     std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_stopped{false};
     std::atomic<Health> m_lineHealth{Health::Answering};
     std::atomic<int> m_requests{0};
     std::atomic<int> m_failed{0};

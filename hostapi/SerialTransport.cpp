@@ -206,7 +206,8 @@ bool SerialTransport::transact(const Command& request, Command& reply)
     if (!reply.isOk())
         return true;
     if (m_stopping) {
-        reply.setStatus(Command::StatusDisconnected);
+        // Answered, but on a line in doubt only a read would confirm it.
+        reply.setStatus(Command::StatusStopped);
         return false;
     }
     Command check = request;
@@ -231,7 +232,7 @@ bool SerialTransport::confirmedRead(const Command& request, Command& reply)
     int silences = 0;
     for (int read = 0; read < MaxConfirmingReads; ++read) {
         if (read > 0 && m_stopping) {
-            reply.setStatus(Command::StatusDisconnected);
+            reply.setStatus(Command::StatusStopped);
             return false;
         }
         Command answer = reply;
@@ -258,8 +259,10 @@ bool SerialTransport::confirmedRead(const Command& request, Command& reply)
 
 bool SerialTransport::exchange(const Command& request, Command& reply)
 {
-    if (!isConnected() || m_stopping)
+    if (!isConnected())
         return fail(reply, Command::StatusDisconnected, false);
+    if (m_stopping)
+        return fail(reply, Command::StatusStopped, false);
 
     FrameCodec::Result encoded = FrameCodec::Ok;
     const QByteArray frame = FrameCodec::encodeRequest(request, &encoded);

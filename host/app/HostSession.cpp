@@ -11,6 +11,7 @@
 #include "ModuleConnection.h"
 #include "PortList.h"
 #include "RememberedConnection.h"
+#include "RunStop.h"
 #include "ScanConfigRun.h"
 #include "ScanListRun.h"
 #include "SettingsFile.h"
@@ -22,6 +23,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
     : QObject(parent)
@@ -51,6 +55,7 @@ int HostSession::run()
 {
     // Ctrl+C or a polite kill ends any run within its current exchange with the module;
     // in a window it is the window closed.
+    m_stop = std::make_unique<RunStop>();
     SignalWatch signalWatch;
     connect(&signalWatch, &SignalWatch::caught, this, &HostSession::cutShort);
     // One that came while the program started (main() put the handlers in place first)
@@ -92,6 +97,9 @@ int HostSession::run()
 
 void HostSession::quit()
 {
+    // A run cut short ends once its writes are journaled, not when a run says it is over.
+    if (m_stop && m_stop->isStarted() && !m_stopEnded)
+        return;
     m_quitting = true;
     QApplication::exit(m_exitCode.toInt());
 }
@@ -139,29 +147,73 @@ void HostSession::cutShort(int signalNumber)
 {
     if (m_quitting)
         return;
-    m_exitCode += ExitCode::forSignal(signalNumber);
-    if (!m_mode.isBatch() && m_window && m_window->isVisible()) {
-        // As if the user closed the window: the pages write their settings, the window
-        // its place.
-        stopRuns();
-        m_window->close();
-        quit();
+    if (m_stop->isStarted()) {
+        // Asked again: no more waiting for the exchange under way.
+        m_stop->abandon(activeLine());
+        endCutShort(true);
         return;
     }
-    const QString task = taskText();
-    QString line = task.isEmpty() ? tr("%1: the run was cut short").arg(SignalWatch::name(signalNumber))
-                                  : tr("%1: %2 was cut short").arg(SignalWatch::name(signalNumber), task);
-    const QString kept = stopRuns();
-    if (!kept.isEmpty())
-        line += QStringLiteral("; ") + kept;
-    qCWarning(lcHost).noquote() << line;
+    m_stopSignal = signalNumber;
+    // The runs on the session's line go with their callbacks; a scan's run owns its line
+    // and goes once the line is quiet.
+    m_kept = m_commandLine ? m_commandLine->cutShort() : QString();
+    m_values.reset();
+    m_stop->start(activeLine(), [this]() { endCutShort(false); });
+}
+
+void HostSession::endCutShort(bool atOnce)
+{
+    if (m_quitting)
+        return;
+    m_stopEnded = true;
+    m_exitCode = ExitCode::forSignal(m_stopSignal);
+    const bool window = !m_mode.isBatch() && m_window && m_window->isVisible();
+    QString line;
+    if (!window) {
+        const QString task = taskText();
+        line = task.isEmpty() ? tr("%1: the run was cut short").arg(SignalWatch::name(m_stopSignal))
+                              : tr("%1: %2 was cut short").arg(SignalWatch::name(m_stopSignal), task);
+        for (const QString& part : {m_stop->writtenText(), m_kept}) {
+            if (!part.isEmpty())
+                line += QStringLiteral("; ") + part;
+        }
+        // Values written are printed by the runs that print them (--set, --apply-config).
+        const bool printsWrites = !m_options.sets.isEmpty() || !m_options.applyConfig.isEmpty();
+        if (printsWrites && !m_stop->printTaken(m_options.dump ? stderr : stdout, m_options.scan))
+            line += QStringLiteral("; ") + tr("the values written could not be written to standard output");
+    }
+    if (atOnce) {
+        // Nothing is waited for, not even the line's thread in its exchange.
+        if (!line.isEmpty())
+            qCWarning(lcHost).noquote() << line;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(m_exitCode.toInt());
+    }
+    stopRuns();
+    if (window) {
+        // As if the user closed the window: the pages write their settings, the window
+        // its place.
+        m_window->close();
+    } else {
+        qCWarning(lcHost).noquote() << line;
+    }
     quit();
+}
+
+ModuleLine* HostSession::activeLine() const
+{
+    if (m_scanConfig)
+        return m_scanConfig->line();
+    if (m_scanList)
+        return m_scanList->line();
+    return m_lineSession ? m_lineSession->line() : nullptr;
 }
 
 void HostSession::lineLost()
 {
     // A window shows a lost line and offers to reconnect.
-    if (m_quitting || !m_lineSession || !m_mode.isBatch())
+    if (m_quitting || m_stop->isStarted() || !m_lineSession || !m_mode.isBatch())
         return;
     ModuleLine* line = m_lineSession->line();
     QString text = line->lostText(line->current());

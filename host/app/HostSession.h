@@ -13,6 +13,7 @@
 class CommandLineRun;
 class HostWindow;
 class LineSession;
+class RunStop;
 class ScanConfigRun;
 class ScanListRun;
 class ToolPlugin;
@@ -54,6 +55,11 @@ private:
     // A signal ends the run: what runs stops where it is, one line says what was cut
     // short, and the exit code is the signal's.
     void cutShort(int signalNumber);
+    // The first signal's stop is over: every write was journaled, the run ends. atOnce:
+    // a second signal; the program ends without waiting for anything.
+    void endCutShort(bool atOnce);
+    // The line the run works on, if one is open.
+    ModuleLine* activeLine() const;
     // The line of a run was lost: the run stops with one line naming it.
     void lineLost();
     // Stops every run; returns what a recording kept, in words, if any.
@@ -88,4 +94,9 @@ private:
     std::unique_ptr<ScanConfigRun> m_scanConfig;
     std::unique_ptr<ScanListRun> m_scanList;
     bool m_quitting = false;
+    // Started by the first signal; the run ends once its writes were journaled.
+    std::unique_ptr<RunStop> m_stop;
+    int m_stopSignal = 0;
+    bool m_stopEnded = false;
+    QString m_kept;
 };

@@ -78,13 +78,15 @@ QString SignalWatch::name(int signalNumber)
 
 void SignalWatch::handle(int signalNumber)
 {
-    if (s_caught) {
-        // Asked twice: whatever the run is waiting for, it ends now.
+    if (s_caught < 0) {
+        // Asked a third time: whatever the program is doing, it ends now.
         std::signal(signalNumber, SIG_DFL);
         std::raise(signalNumber);
         return;
     }
-    s_caught = signalNumber;
+    // The second goes the way of the first: the event loop, which is free while a run
+    // waits for the exchange on the wire, ends the program at once after journaling it.
+    s_caught = s_caught ? -1 : signalNumber;
     const int saved = errno;
     const char byte = char(signalNumber);
     if (s_writeFd >= 0 && ::write(s_writeFd, &byte, 1) < 0) {

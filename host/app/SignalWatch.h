@@ -6,9 +6,10 @@ class QSocketNotifier;
 
 // Turns SIGINT, SIGTERM and SIGHUP (a closed terminal, the usual end of a run over ssh)
 // into a Qt signal, delivered by the event loop: the handler only writes the signal's
-// number to a socket pair. A second signal of any of them ends the process at once with
-// the default action, for a run that does not stop. SIGQUIT keeps its default: it is the
-// user's way to end the program at once.
+// number to a socket pair. A second one is delivered the same way, for the run to end
+// at once with what it knows journaled; a third of any of them ends the process with
+// the default action, for a program that does not stop. SIGQUIT keeps its default: it
+// is the user's way to end the program at once.
 class SignalWatch : public QObject
 {
     Q_OBJECT

@@ -41,6 +41,10 @@ public:
     // yet. Its id is 0 when there is none.
     JournalEntry lastUndoable(const JournalEntry::ModuleKey& module) const;
     bool isUndone(int id) const { return m_undone.contains(id); }
+    // Whether the entry's outcome was told to the user (printed by the run that wrote
+    // it), so that a run cut short tells only the rest.
+    void markReported(int id) { m_reported.insert(id); }
+    bool isReported(int id) const { return m_reported.contains(id); }
 
     // Why the last write to the file failed; empty after one that worked.
     QString lastError() const { return m_lastError; }
@@ -54,6 +58,7 @@ private:
 
     QList<JournalEntry> m_entries;
     QSet<int> m_undone;
+    QSet<int> m_reported;
     QSet<QString> m_warned;
     QString m_lastError;
     int m_lastId = 0;

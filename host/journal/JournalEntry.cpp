@@ -20,6 +20,7 @@ QString statusWords(int status)
     case Command::StatusBadReply: return QStringLiteral("bad reply");
     case Command::StatusDisconnected: return QStringLiteral("line lost");
     case Command::StatusNotAnswering: return QStringLiteral("module not answering");
+    case Command::StatusStopped: return QStringLiteral("run stopped");
     default: return QStringLiteral("status %1").arg(status);
     }
 }
@@ -95,6 +96,8 @@ QString JournalEntry::statusText() const
     case Outcome::NotTaken:
         return QStringLiteral("not taken (%1)").arg(statusWords(writeStatus));
     case Outcome::NoAnswer:
+        if (writeStatus == Command::StatusStopped)
+            return QStringLiteral("sent, not confirmed (%1)").arg(statusWords(writeStatus));
         return QStringLiteral("no answer (%1)").arg(statusWords(writeStatus));
     case Outcome::NotSent:
         return QStringLiteral("not sent (%1)").arg(statusWords(writeStatus));
@@ -116,6 +119,8 @@ QString JournalEntry::shownStatus() const
     case Outcome::NotTaken:
         return tr("not taken: %1").arg(Command::statusText(writeStatus));
     case Outcome::NoAnswer:
+        if (writeStatus == Command::StatusStopped)
+            return tr("sent, not confirmed: %1").arg(Command::statusText(writeStatus));
         return tr("no answer: %1").arg(Command::statusText(writeStatus));
     case Outcome::NotSent:
         return tr("not sent: %1").arg(Command::statusText(writeStatus));

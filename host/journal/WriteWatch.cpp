@@ -10,11 +10,13 @@
 
 WriteWatch::WriteWatch(ModuleConnection* connection, CommandHandler* handler, unsigned char address)
     : m_connection(connection)
+    , m_handler(handler)
     , m_address(address)
 {
     if (!handler)
         return;
     connect(handler, &CommandHandler::requestSent, this, &WriteWatch::noteSent);
+    connect(handler, &CommandHandler::dropped, this, &WriteWatch::noteDropped);
     connect(handler, &CommandHandler::exchanged, this,
             [this](const Command& request, const Command& reply, bool) { noteExchange(request, reply); });
 }
@@ -33,6 +35,15 @@ void WriteWatch::flush()
 {
     while (!m_open.isEmpty())
         finish(0);
+}
+
+void WriteWatch::abandon()
+{
+    flush();
+    const QList<Command> unanswered = m_unanswered;
+    m_unanswered.clear();
+    for (const Command& request : unanswered)
+        Journal::instance()->record(entryFor(request, Command::StatusStopped));
 }
 
 void WriteWatch::expectUndo(int axis, int number, qint64 value, int undone)
@@ -56,12 +67,33 @@ bool WriteWatch::concerns(const Command& request) const
 
 void WriteWatch::noteSent(const Command& request)
 {
-    if (!concerns(request) || request.command() != Command::GetAxisParameter)
+    if (!concerns(request))
         return;
+    if (request.command() == Command::SetAxisParameter) {
+        m_unanswered.append(request);
+        return;
+    }
     // Asked for again right after a write was answered: the read that checks it.
     for (Open& open : m_open) {
         if (!open.readingBack && open.entry.axis == request.motorBank() && open.entry.number == request.type())
             open.readingBack = true;
+    }
+}
+
+void WriteWatch::noteDropped(const Command& request)
+{
+    if (concerns(request) && request.command() == Command::SetAxisParameter)
+        forgetUnanswered(request);
+}
+
+void WriteWatch::forgetUnanswered(const Command& request)
+{
+    for (int i = 0; i < m_unanswered.size(); ++i) {
+        const Command& r = m_unanswered.at(i);
+        if (r.motorBank() == request.motorBank() && r.type() == request.type() && r.value() == request.value()) {
+            m_unanswered.removeAt(i);
+            return;
+        }
     }
 }
 
@@ -84,7 +116,7 @@ void WriteWatch::noteExchange(const Command& request, const Command& reply)
     }
 }
 
-void WriteWatch::noteWrite(const Command& request, const Command& reply)
+JournalEntry WriteWatch::entryFor(const Command& request, int writeStatus) const
 {
     JournalEntry e;
     e.time = QDateTime::currentDateTimeUtc();
@@ -95,7 +127,7 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
     e.axis = request.motorBank();
     e.number = request.type();
     e.written = request.value();
-    e.writeStatus = reply.status();
+    e.writeStatus = writeStatus;
     e.role = QStringLiteral("parameter %1").arg(e.number);
     if (KAVIModuleInterface* model = m_connection->module()) {
         for (Model::KAVIParameter* p : model->controller(request.motorBank())->parameters()) {
@@ -109,6 +141,13 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
             break;
         }
     }
+    return e;
+}
+
+void WriteWatch::noteWrite(const Command& request, const Command& reply)
+{
+    forgetUnanswered(request);
+    JournalEntry e = entryFor(request, reply.status());
     for (int i = 0; i < m_intents.size(); ++i) {
         const Intent& intent = m_intents.at(i);
         if (intent.axis == e.axis && intent.number == e.number && intent.value == e.written) {
@@ -144,6 +183,9 @@ void WriteWatch::decide()
 
 void WriteWatch::finish(int index)
 {
-    const JournalEntry entry = m_open.takeAt(index).entry;
+    JournalEntry entry = m_open.takeAt(index).entry;
+    // The line sends nothing more: the read-back the writer asks for never goes out.
+    if (entry.readBackStatus < 0 && m_handler && m_handler->isStopped())
+        entry.readBackStatus = Command::StatusStopped;
     Journal::instance()->record(entry);
 }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 class Command;
 class CommandHandler;
@@ -38,8 +39,12 @@ public:
     void forgetUndo(int undone);
 
     // Journals the writes still waiting for their read-back as they stand: the module
-    // is going away.
+    // is going away, or the line stopped sending (then none of them is read back any
+    // more, and each says so).
     void flush();
+    // Journals the writes sent and not answered yet as such (the module may hold them):
+    // the program ends before their answers could come.
+    void abandon();
 
 private:
     struct Open
@@ -57,13 +62,19 @@ private:
 
     bool concerns(const Command& request) const;
     void noteSent(const Command& request);
+    void noteDropped(const Command& request);
+    void forgetUnanswered(const Command& request);
+    JournalEntry entryFor(const Command& request, int writeStatus) const;
     void noteExchange(const Command& request, const Command& reply);
     void noteWrite(const Command& request, const Command& reply);
     void decide();
     void finish(int index);
 
     ModuleConnection* m_connection;
+    QPointer<CommandHandler> m_handler;
     unsigned char m_address;
+    // Writes asked for and not answered yet, oldest first.
+    QList<Command> m_unanswered;
     QList<Open> m_open;
     QList<Intent> m_intents;
     bool m_decisionPosted = false;

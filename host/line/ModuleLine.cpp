@@ -6,6 +6,7 @@
 #include "LineScan.h"
 #include "ModuleConnection.h"
 #include "SerialLink.h"
+#include "WriteWatch.h"
 
 ModuleLine::ModuleLine(QObject* parent)
     : QObject(parent)
@@ -338,4 +339,25 @@ void ModuleLine::reconnect()
         emit stateChanged(nullptr);
         emit reconnected(true, QString());
     });
+}
+
+void ModuleLine::stopSending(const std::function<void()>& done)
+{
+    const auto journal = [this, done]() {
+        for (const auto& module : m_modules)
+            module->writeWatch()->flush();
+        done();
+    };
+    if (m_link) {
+        m_link->stopSending(this, journal);
+        return;
+    }
+    // A simulated module answers before a request returns: nothing is ever on the way.
+    QMetaObject::invokeMethod(this, journal, Qt::QueuedConnection);
+}
+
+void ModuleLine::abandonWrites()
+{
+    for (const auto& module : m_modules)
+        module->writeWatch()->abandon();
 }

@@ -85,6 +85,14 @@ public:
     // Its name, and its state where it does not answer: for the list of modules.
     QString label(const ModuleConnection* module) const;
 
+    // For a run cut short: nothing more goes on the wire after the exchange under way,
+    // whose answer is awaited (a timeout at most); then every write is journaled with
+    // what is known of it, and done runs.
+    void stopSending(const std::function<void()>& done);
+    // For a program that ends at once: journals the writes on the wire as sent and not
+    // confirmed, and those awaiting a read-back as not read back.
+    void abandonWrites();
+
     // Opens a lost line again and asks the shown module what it is at its own address;
     // the others are asked when next shown. What was read over the old line no longer
     // counts. Ends with reconnected().

@@ -59,6 +59,14 @@ SerialLink::~SerialLink()
     m_transport.reset();
 }
 
+void SerialLink::stopSending(QObject* context, const std::function<void()>& done)
+{
+    // The queue first, so that the line's thread takes nothing after the exchange it is
+    // in; then that exchange's own confirming reads.
+    m_handler->stopSending(context, done);
+    m_transport->stopAfterExchange();
+}
+
 bool SerialLink::open(QString* error)
 {
     bool opened = false;

@@ -58,6 +58,10 @@ public:
     using ScanFunction = std::function<void(const Identity* identity)>;
     void askScan(int address, QObject* context, const ScanFunction& done);
 
+    // Sends nothing after the exchange on the wire (no confirming read either) and drops
+    // what is queued; done runs once that exchange was answered and announced.
+    void stopSending(QObject* context, const std::function<void()>& done);
+
     CommandHandler* handler() const { return m_handler.get(); }
     unsigned char address() const { return m_address; }
     QString port() const { return m_port; }

@@ -193,7 +193,10 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
     const QList<JournalEntry> written =
         Journal::instance()->entriesAfter(m_journalMark, WriteWatch::keyOf(m_connection));
     for (const JournalEntry& entry : written) {
-        if (entry.outcome() == JournalEntry::Outcome::Taken && !printReport(entry.reportLine())) {
+        if (entry.outcome() != JournalEntry::Outcome::Taken)
+            continue;
+        Journal::instance()->markReported(entry.id);
+        if (!printReport(entry.reportLine())) {
             fail(tr("--apply-config: the values written could not be written to standard output"));
             return;
         }

@@ -36,6 +36,8 @@ public:
     // before anything but version requests was sent), then does the work module by module
     // in the event loop, and ends in finished(), never before start() returns.
     bool start(QString* error);
+    // The line it scans and works on; null before start().
+    ModuleLine* line() const { return m_line.get(); }
 
 signals:
     void finished(ExitCode code);

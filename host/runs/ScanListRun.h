@@ -23,6 +23,8 @@ public:
     // Loads the descriptions, opens the line and starts its scan; false with one line in
     // *error. Ends in finished(), never before start() returns.
     bool start(QString* error);
+    // The line it scans and works on; null before start().
+    ModuleLine* line() const { return m_line.get(); }
 
 signals:
     void finished(ExitCode code);

@@ -90,6 +90,7 @@ void ValueRun::report(ValueJob* job)
         }
         const JournalEntry journaled = entry >= 0 ? written.takeAt(entry) : JournalEntry();
         if (o.ok && journaled.id > 0) {
+            Journal::instance()->markReported(journaled.id);
             if (!HostText::printLine(m_report, journaled.reportLine())) {
                 qCWarning(lcHost).noquote() << tr("the values written could not be written to standard output");
                 end(ExitCode::Failed);
