@@ -168,6 +168,12 @@ void PtyModule::takeRequest(const QByteArray& frame)
         sendStrayReply(m_inboundFreeUs);
 }
 
+qint64 PtyModule::thinkingUs(const Command* request) const
+{
+    const bool write = request && request->command() == Command::SetAxisParameter;
+    return qint64(m_timing.latencyMs + (write ? m_timing.writeLatencyMs : 0)) * 1000;
+}
+
 void PtyModule::answerRequest(const QByteArray& frame, const Command* request, qint64 received)
 {
     Command reply;
@@ -194,7 +200,7 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
     }
     // One request at a time on a module's processor, even when the host sends the next
     // before the last is answered; a reply the line loses was still worked out.
-    node->freeUs = qMax(received, node->freeUs) + qint64(m_timing.latencyMs) * 1000;
+    node->freeUs = qMax(received, node->freeUs) + thinkingUs(request);
     if (m_faults.silentFromWrite && request && request->command() == Command::SetAxisParameter)
         m_silenced = true;
     if (m_silenced || isNth(m_requests, m_faults.dropEvery)
@@ -233,7 +239,7 @@ void PtyModule::answerScripted(Node& node, const Command& request, const Scripte
         if (fault.action == ScriptedFault::Value)
             reply.setValue(static_cast<int>(fault.argument));
     }
-    node.freeUs = qMax(received, node.freeUs) + qint64(m_timing.latencyMs) * 1000;
+    node.freeUs = qMax(received, node.freeUs) + thinkingUs(&request);
     if (fault.action == ScriptedFault::Drop)
         return;
     qint64 start = node.freeUs;

@@ -63,6 +63,7 @@ public:
     {
         int baud = 0;           // bytes take 10 bit times each way; 0: no transfer time
         int latencyMs = 0;      // the module thinks this long before each answer
+        int writeLatencyMs = 0; // and this much longer before answering a write
     };
 
     // A module alone on its line: it answers every damaged frame, whatever address it names.
@@ -88,6 +89,8 @@ public:
     int serve(const volatile bool* stop);
 
 private:
+    // How long the module works on a request before its answer can leave.
+    qint64 thinkingUs(const Command* request) const;
     struct Pending
     {
         qint64 dueUs;

@@ -216,6 +216,11 @@ int main(int argc, char* argv[])
     const QCommandLineOption latency(QStringLiteral("latency-ms"),
                                      QStringLiteral("The module thinks N ms before answering each request."),
                                      QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption writeLatency(
+        QStringLiteral("write-latency-ms"),
+        QStringLiteral("The module thinks N ms longer before answering a write of a parameter (carried out as it "
+                       "arrives), as a module storing a value takes longer."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption script(
         QStringLiteral("faults"),
         QStringLiteral("Scripted faults from FILE, a JSON object from a request's ordinal (counted from 1 over the "
@@ -229,7 +234,7 @@ int main(int argc, char* argv[])
                                                 "\"request address=A command=C type=T motor=M value=V\", or "
                                                 "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, bus, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter,
-                       silentFromWrite, strayReply, frozen, link, baud, latency, script, log});
+                       silentFromWrite, strayReply, frozen, link, baud, latency, writeLatency, script, log});
     parser.process(app);
 
     QString error;
@@ -290,6 +295,7 @@ int main(int argc, char* argv[])
     if (parser.isSet(baud))
         timing.baud = number(baud, LowestBaud, HighestBaud);
     timing.latencyMs = number(latency, 0, 600000);
+    timing.writeLatencyMs = number(writeLatency, 0, 600000);
     if (!allOk)
         return 2;
 

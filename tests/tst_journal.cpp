@@ -5,6 +5,7 @@
 #include "HostWindowScenario.h"
 #include "Journal.h"
 #include "JournalEntry.h"
+#include "JournalFile.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "HostProgram.h"
@@ -21,72 +22,16 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 constexpr int TimeoutMs = 100;
 constexpr int WaitMs = 20000;
 
-const QByteArray Header = "time_utc,line,address,module,axis,role,before,written,status";
-
 QString data(const QString& name)
 {
     return PageFixture::dataPath(name);
-}
-
-// The fields of one CSV line, as a spreadsheet reads them: a quoted field may hold
-// commas, doubled quotes and line breaks.
-QList<QStringList> parseCsv(const QByteArray& bytes)
-{
-    const QString text = QString::fromUtf8(bytes);
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            row.append(field);
-            field.clear();
-        } else if (c == QLatin1Char('\n')) {
-            row.append(field);
-            field.clear();
-            rows.append(row);
-            row.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        rows.append(row);
-    }
-    return rows;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The rows of a journal file under its header; the header itself is checked.
-QList<QStringList> journalRows(const QString& path)
-{
-    const QByteArray bytes = readFile(path);
-    if (!bytes.startsWith(Header + '\n'))
-        return {{QStringLiteral("no header in %1: %2").arg(path, QString::fromUtf8(bytes.left(100)))}};
-    return parseCsv(bytes.mid(Header.size() + 1));
 }
 
 // A row without its time and line: ADDRESS,MODULE,AXIS,ROLE,BEFORE,WRITTEN,STATUS.
@@ -274,7 +219,7 @@ private slots:
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
         QCOMPARE(linesOf(run.out), out);
 
-        const QList<QStringList> journal = journalRows(dataHome.filePath(QStringLiteral("settings-host/journal.csv")));
+        const QList<QStringList> journal = JournalFile::rows(dataHome.filePath(QStringLiteral("settings-host/journal.csv")));
         QStringList shapes;
         for (const QStringList& row : journal) {
             QCOMPARE(row.size(), 9);
@@ -387,7 +332,7 @@ private slots:
         QCOMPARE(session.run(), 0);
         QVERIFY(stepsDone);
 
-        const QList<QStringList> rows = journalRows(journalPath);
+        const QList<QStringList> rows = JournalFile::rows(journalPath);
         QCOMPARE(rows.size(), 2);
         QCOMPARE(shapeOf(rows.at(0)), QStringLiteral("1,Cedar-2,0,runCurrent,128,100,taken"));
         QCOMPARE(shapeOf(rows.at(1)), QStringLiteral("1,Cedar-2,0,runCurrent,100,128,taken"));
@@ -411,7 +356,7 @@ private slots:
         const QString path = dataHome.filePath(QStringLiteral("settings-host/journal.csv"));
         QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         const QByteArray earlier =
-            Header + "\n2026-01-02T03:04:05.006Z,\"/dev/tty,\"\"old\"\"\",1,Cedar-2,0,runCurrent,1,2,taken\n";
+            JournalFile::Header + "\n2026-01-02T03:04:05.006Z,\"/dev/tty,\"\"old\"\"\",1,Cedar-2,0,runCurrent,1,2,taken\n";
         {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -427,16 +372,77 @@ private slots:
                                         m_dir.filePath(QStringLiteral("append.ini")));
             QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         }
-        const QByteArray now = readFile(path);
+        const QByteArray now = JournalFile::read(path);
         QVERIFY(now.startsWith(earlier));
-        QCOMPARE(now.count(Header), 1);
-        const QList<QStringList> rows = journalRows(path);
+        QCOMPARE(now.count(JournalFile::Header), 1);
+        const QList<QStringList> rows = JournalFile::rows(path);
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0).at(1), QStringLiteral("/dev/tty,\"old\""));
         QCOMPARE(rows.at(1).at(1), link);
         QCOMPARE(shapeOf(rows.at(1)), QStringLiteral("1,Cedar-2,0,standbyCurrent,32,10,taken"));
         QCOMPARE(rows.at(2).at(1), link);
         QCOMPARE(shapeOf(rows.at(2)), QStringLiteral("1,Cedar-2,0,standbyCurrent,10,11,taken"));
+    }
+
+    void signalDuringUndo_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    // A signal while Undo's write is on its way closes the window once the write was
+    // answered: its row is in the journal, saying it was not read back, and the module
+    // holds what the journal says.
+    void signalDuringUndo()
+    {
+        QFETCH(int, signalNumber);
+        ModuleSimProcess sim;
+        QString error;
+        // Writes answered late: Undo's is on its way when the signal comes.
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {"--write-latency-ms", "300"}, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const DataHomeScope scope(dataHome.path());
+        HostOptions options;
+        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--address", "1", "--timeout-ms", "5000",
+                                "--settings", m_dir.filePath(QStringLiteral("undo-signal.ini"))},
+                               &error),
+                 qPrintable(error));
+        const int mark = Journal::instance()->lastId();
+
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            QVERIFY(widget);
+            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
+            editor->setValue(100);
+            QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), mark + 1, WaitMs);
+            auto* undo = window->findChild<QAction*>(QStringLiteral("actionUndo"));
+            QVERIFY(undo);
+            QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled(), WaitMs);
+            undo->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(writesIn(sim.requestLog()).size(), 2, WaitMs);
+            QVERIFY(::raise(signalNumber) == 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), WaitMs);
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 128 + signalNumber);
+        QVERIFY(stepsDone);
+
+        const QList<QStringList> rows = JournalFile::rows(Journal::filePath());
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(shapeOf(rows.at(0)), QStringLiteral("1,Cedar-2,0,runCurrent,128,100,taken"));
+        QCOMPARE(shapeOf(rows.at(1)), QStringLiteral("1,Cedar-2,0,runCurrent,100,128,taken, not read back (run stopped)"));
+        QCOMPARE(writesIn(sim.requestLog()).size(), 2);
+        const ProgramRun check = HostProgram(m_dir.filePath(QStringLiteral("undo-check.ini")))
+                                     .onLine(sim, {"--get", "0.runCurrent"}, 5000);
+        QCOMPARE(check.exitCode, 0);
+        QCOMPARE(linesOf(check.out), QStringList{"0.runCurrent\t128"});
     }
 
     void unwritableJournal_data()
@@ -475,7 +481,7 @@ private slots:
         QVERIFY2(said.first().contains(QStringLiteral("journal")), qPrintable(said.first()));
         QVERIFY2(said.first().contains(notAFolder), qPrintable(said.first()));
         QCOMPARE(writesIn(sim.requestLog()).size(), writes);
-        QCOMPARE(readFile(notAFolder), QByteArray("not a folder\n"));
+        QCOMPARE(JournalFile::read(notAFolder), QByteArray("not a folder\n"));
     }
 
     void journalThatCannotGrow_data()
@@ -523,7 +529,7 @@ private slots:
         const qint64 size = !limited ? 1000 : SizeLimit - firstRow.size() - room - (halfRow ? 1 : 0);
         // Whole rows of an earlier run up to the size wanted, the last one's line padded.
         const QByteArray earlierRow = "2026-01-02T03:04:05.006Z,/dev/ttyOLD,1,Cedar-2,0,runCurrent,1,2,taken\n";
-        QByteArray earlier = Header + '\n';
+        QByteArray earlier = JournalFile::Header + '\n';
         const qint64 wholeRowsEnd = size - (halfRow ? half.size() : 0);
         while (earlier.size() + 2 * earlierRow.size() <= wholeRowsEnd)
             earlier += earlierRow;
@@ -559,7 +565,7 @@ private slots:
         for (const QString& line : said)
             QVERIFY2(line.contains(QStringLiteral("journal")) && line.contains(path), qPrintable(line));
 
-        const QByteArray now = readFile(path);
+        const QByteArray now = JournalFile::read(path);
         QVERIFY(now.startsWith(earlier));
         QByteArray added = now.mid(earlier.size());
         if (halfRow && !rows.isEmpty()) {
@@ -568,7 +574,7 @@ private slots:
         }
         QVERIFY2(added.isEmpty() || added.endsWith('\n'), added.constData());
         QStringList shapes;
-        for (const QStringList& row : parseCsv(added)) {
+        for (const QStringList& row : JournalFile::parseCsv(added)) {
             QCOMPARE(row.size(), 9);
             QVERIFY2(isUtcTime(row.at(0)), qPrintable(row.at(0)));
             QCOMPARE(row.at(1), sim.devicePath());

@@ -291,6 +291,8 @@ private slots:
                                   << mixedValues;
         QTest::newRow("thinkingModule") << QStringList({"--latency-ms", "20"}) << mixed << mixedLog << mixedStatuses
                                         << mixedValues;
+        QTest::newRow("slowWrites") << QStringList({"--write-latency-ms", "30"}) << mixed << mixedLog << mixedStatuses
+                                    << mixedValues;
         QTest::newRow("slowLineThinkingModuleLateReplies")
             << QStringList({"--baud", "9600", "--latency-ms", "5", "--delay-ms", "30", "--delay-every", "2"}) << mixed
             << mixedLog << mixedStatuses << mixedValues;
@@ -429,6 +431,9 @@ private slots:
         QTest::newRow("latencyNotANumber") << QStringList({"--latency-ms", "ten"}) << latency;
         QTest::newRow("latencyFraction") << QStringList({"--latency-ms", "1.5"}) << latency;
         QTest::newRow("latencyOverflowsInt") << QStringList({"--latency-ms", "4294967296"}) << latency;
+        QTest::newRow("writeLatencyNegative")
+            << QStringList({"--write-latency-ms", "-1"})
+            << QStringLiteral("module-sim: --write-latency-ms must be a whole number from 0 to 600000");
     }
 
     void refusesBadTimingValues()

@@ -1,4 +1,5 @@
 #include "HostProgram.h"
+#include "JournalFile.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "SerialTransport.h"
@@ -19,6 +20,27 @@ namespace {
 // How long a run may take to end after a signal before it counts as hung: far beyond
 // the second it should take, so a loaded machine does not fail it.
 constexpr int HangMs = 8000;
+
+struct LoggedWrite
+{
+    int address = 0;
+    int axis = 0;
+    qint64 value = 0;
+};
+
+// The writes module-sim logged, in the order it received them.
+QList<LoggedWrite> loggedWrites(const QStringList& log)
+{
+    static const QRegularExpression write(
+        QStringLiteral("\\baddress=(\\d+) command=5 type=\\d+ motor=(\\d+) value=(-?\\d+)"));
+    QList<LoggedWrite> writes;
+    for (const QString& line : log) {
+        const QRegularExpressionMatch m = write.match(line);
+        if (m.hasMatch())
+            writes.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toLongLong()});
+    }
+    return writes;
+}
 
 QStringList cutShortLines(const QString& err)
 {
@@ -196,6 +218,113 @@ private slots:
                                 .arg(requestsBefore)
                                 .arg(log.size())
                                 .arg(log.mid(requestsBefore).join(QLatin1Char('\n')))));
+    }
+
+    void writeOnTheWireIsJournaled_data()
+    {
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<QStringList>("run");
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<bool>("twice");
+
+        const QString tuned = PageFixture::dataPath(QStringLiteral("config-maple2-tuned.json"));
+        struct Run
+        {
+            const char* name;
+            QString bus;
+            QStringList arguments;
+        };
+        const QList<Run> runs = {
+            {"apply", "Maple-2@1", {"--apply-config", tuned}},
+            {"set", "Maple-2@1", {"--set", "0.runCurrent=100", "--set", "0.standbyCurrent=20"}},
+            {"click", "Maple-2@1", {"--click", "0.editLeftSwitchDisable", "--click", "1.editLeftSwitchDisable"}},
+            {"scanApply", "Maple-2@1,Maple-2@2", HostProgram::scan(QStringLiteral("1-2")) + QStringList{"--apply-config", tuned}},
+        };
+        const QList<QPair<const char*, int>> signalNumbers = {
+            {"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP}};
+        for (const Run& run : runs) {
+            for (const auto& signal : signalNumbers)
+                QTest::addRow("%s-%s", run.name, signal.first) << run.bus << run.arguments << signal.second << false;
+        }
+        // Asked twice, the run does not wait for the answer on its way.
+        QTest::newRow("set-SIGINT-twice") << runs.at(1).bus << runs.at(1).arguments << SIGINT << true;
+        QTest::newRow("apply-SIGTERM-twice") << runs.at(0).bus << runs.at(0).arguments << SIGTERM << true;
+    }
+
+    // A signal that comes as the module receives the run's second write: every write the
+    // module received has its row in the journal, in the order received, the closing line
+    // counts them, and a host started afterwards reads from the module exactly the values
+    // the journal says were written.
+    void writeOnTheWireIsJournaled()
+    {
+        QFETCH(QString, bus);
+        QFETCH(QStringList, run);
+        QFETCH(int, signalNumber);
+        QFETCH(bool, twice);
+
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ModuleSimProcess sim;
+        QString error;
+        // Writes answered late: the second is on its way when the signal comes.
+        QVERIFY2(sim.startBus(bus, {"--frozen", "--log", "--write-latency-ms", "300"}, &error), qPrintable(error));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        const QStringList line = {"--port", sim.devicePath(), "--settings", dir.filePath("s.ini"), "--timeout-ms", "2000"};
+
+        QProcess host;
+        host.setProcessEnvironment(environment);
+        host.setProgram(HostProgram::path());
+        host.setArguments(line + run);
+        host.start();
+        QVERIFY(host.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(loggedWrites(sim.requestLog()).size() >= 2 || host.state() == QProcess::NotRunning,
+                                 60000);
+        QVERIFY2(host.state() == QProcess::Running, host.readAllStandardError().constData());
+        QVERIFY(::kill(pid_t(host.processId()), signalNumber) == 0);
+        if (twice)
+            QVERIFY(::kill(pid_t(host.processId()), signalNumber) == 0);
+        QVERIFY2(host.waitForFinished(HangMs), "the run did not end after the signal");
+        const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host.exitCode(), 128 + signalNumber);
+        const QStringList closing = cutShortLines(err);
+        QCOMPARE(closing.size(), 1);
+
+        const QList<LoggedWrite> writes = loggedWrites(sim.requestLog());
+        const QList<QStringList> rows = JournalFile::rows(dir.filePath(QStringLiteral("data/settings-host/journal.csv")));
+        QVERIFY2(rows.size() == writes.size(),
+                 qPrintable(QStringLiteral("%1 writes received, journal:\n%2\n%3")
+                                .arg(writes.size())
+                                .arg(JournalFile::read(dir.filePath(QStringLiteral("data/settings-host/journal.csv")))
+                                         .constData())
+                                .arg(err)));
+        QMap<QString, QStringList> gets;
+        QMap<QString, QString> journaled;
+        for (int i = 0; i < rows.size(); ++i) {
+            // time, line, address, module, axis, role, before, written, status
+            const QStringList& row = rows.at(i);
+            QCOMPARE(row.size(), 9);
+            QCOMPARE(row.at(2).toInt(), writes.at(i).address);
+            QCOMPARE(row.at(4).toInt(), writes.at(i).axis);
+            QCOMPARE(row.at(7).toLongLong(), writes.at(i).value);
+            const QString get = QStringLiteral("%1.%2").arg(row.at(4), row.at(5));
+            gets[row.at(2)] << QStringLiteral("--get") << get;
+            journaled[row.at(2) + QLatin1Char('@') + get] = row.at(7);
+        }
+        QVERIFY2(closing.first().contains(QStringLiteral("%1 value(s) written").arg(writes.size())),
+                 qPrintable(closing.first()));
+
+        for (auto it = gets.cbegin(); it != gets.cend(); ++it) {
+            const ProgramRun check =
+                ProgramRun::run(HostProgram::path(), line + QStringList{"--address", it.key()} + it.value());
+            QVERIFY2(check.exitCode == 0, qPrintable(check.err));
+            for (const QString& read : QString::fromUtf8(check.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const QStringList parts = read.split(QLatin1Char('\t'));
+                QCOMPARE(parts.size(), 2);
+                QCOMPARE(parts.at(1), journaled.value(it.key() + QLatin1Char('@') + parts.at(0)));
+            }
+        }
     }
 
     void signalWhileStarting_data()
