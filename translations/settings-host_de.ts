@@ -188,6 +188,10 @@
         <source>status %1</source>
         <translation>Status %1</translation>
     </message>
+    <message>
+        <source>the run was stopped before it was confirmed</source>
+        <translation>der Lauf wurde abgebrochen, bevor er bestätigt war</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>
@@ -885,6 +889,10 @@
         <source>--addresses keeps a scan to a range, and this run asks the module at address %1 only: add --scan, or leave --addresses out</source>
         <translation>--addresses beschränkt eine Suche auf einen Bereich, und dieser Lauf fragt nur das Modul an Adresse %1: --scan hinzufügen oder --addresses weglassen</translation>
     </message>
+    <message>
+        <source>the values written could not be written to standard output</source>
+        <translation>die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>HostText</name>
@@ -1044,6 +1052,10 @@
     <message>
         <source>%1 axis %2, %3: %4 -&gt; %5</source>
         <translation>%1 Achse %2, %3: %4 -&gt; %5</translation>
+    </message>
+    <message>
+        <source>sent, not confirmed: %1</source>
+        <translation>gesendet, nicht bestätigt: %1</translation>
     </message>
 </context>
 <context>
@@ -1508,6 +1520,23 @@
     <message>
         <source>%1, used last time, is not there: is the adapter plugged in?</source>
         <translation>%1, zuletzt verwendet, ist nicht vorhanden: Ist der Adapter eingesteckt?</translation>
+    </message>
+</context>
+<context>
+    <name>RunStop</name>
+    <message numerus="yes">
+        <source>%n value(s) written and confirmed</source>
+        <translation>
+            <numerusform>%n Wert geschrieben und bestätigt</numerusform>
+            <numerusform>%n Werte geschrieben und bestätigt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) written, %1 of them not confirmed: %2</source>
+        <translation>
+            <numerusform>%n Wert geschrieben, %1 davon nicht bestätigt: %2</numerusform>
+            <numerusform>%n Werte geschrieben, %1 davon nicht bestätigt: %2</numerusform>
+        </translation>
     </message>
 </context>
 <context>
