@@ -91,6 +91,13 @@ private slots:
             << QStringList({"--set 0.leftSwitchDisable=0: the module refused the value: the parameter is read-only",
                             "--set 0.runCurrent=100: the module refused the value: value out of range"})
             << 2;
+        // An answered write counts as done only when the module reads back what was
+        // written: here the read-back (the fourth request) answers another value.
+        QTest::newRow("readsBackOther")
+            << "Cedar-2"
+            << QStringList({"--faults", PageFixture::dataPath(QStringLiteral("faults-readback-other.json"))})
+            << QStringList({"--set", "0.runCurrent=50"}) << 2 << QByteArray()
+            << QStringList({"--set 0.runCurrent=50: written, but the module reads back 49"}) << 1;
         // A write without an answer is not repeated: the module may have taken it. The
         // get behind it fails too, and says so on its own line.
         QTest::newRow("writeUnanswered")
