@@ -874,24 +874,8 @@
         <translation>die Einstellungen konnten nicht nach %1 geschrieben werden</translation>
     </message>
     <message>
-        <source>Disconnected</source>
-        <translation>Getrennt</translation>
-    </message>
-    <message>
-        <source>%1: the run was cut short</source>
-        <translation>%1: der Lauf wurde abgebrochen</translation>
-    </message>
-    <message>
-        <source>%1: %2 was cut short</source>
-        <translation>%1: %2 wurde abgebrochen</translation>
-    </message>
-    <message>
         <source>--addresses keeps a scan to a range, and this run asks the module at address %1 only: add --scan, or leave --addresses out</source>
         <translation>--addresses beschränkt eine Suche auf einen Bereich, und dieser Lauf fragt nur das Modul an Adresse %1: --scan hinzufügen oder --addresses weglassen</translation>
-    </message>
-    <message>
-        <source>the values written could not be written to standard output</source>
-        <translation>die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -1538,6 +1522,18 @@
             <numerusform>%n Werte geschrieben, %1 davon nicht bestätigt: %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1: the run was cut short</source>
+        <translation>%1: der Lauf wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>%1: %2 was cut short</source>
+        <translation>%1: %2 wurde abgebrochen</translation>
+    </message>
+    <message>
+        <source>the values written could not be written to standard output</source>
+        <translation>die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>ScanConfigRun</name>
@@ -1811,6 +1807,13 @@
     <message>
         <source>the values written could not be written to standard output</source>
         <translation>die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>WindowConnection</name>
+    <message>
+        <source>Disconnected</source>
+        <translation>Getrennt</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -464,4 +465,33 @@ bool HostOptions::parseClick(const QString& text, ClickRequest* out, QString* er
         return false;
     }
     return true;
+}
+
+QString HostOptions::taskText() const
+{
+    QStringList asked;
+    const auto add = [&asked](const QString& option, const QString& value = QString()) {
+        asked.append(value.isEmpty() ? option : QStringLiteral("%1 %2").arg(option, QDir::toNativeSeparators(value)));
+    };
+    if (scan)
+        add(QStringLiteral("--scan"));
+    if (!sets.isEmpty())
+        add(QStringLiteral("--set"));
+    if (!gets.isEmpty())
+        add(QStringLiteral("--get"));
+    if (!applyConfig.isEmpty())
+        add(QStringLiteral("--apply-config"), applyConfig);
+    if (!clicks.isEmpty())
+        add(QStringLiteral("--click"));
+    if (!recordFile.isEmpty())
+        add(QStringLiteral("--record"), recordFile);
+    if (!saveConfig.isEmpty())
+        add(QStringLiteral("--save-config"), saveConfig);
+    if (!diffConfig.isEmpty())
+        add(QStringLiteral("--diff-config"), diffConfig);
+    if (!screenshotDir.isEmpty())
+        add(QStringLiteral("--screenshot"), screenshotDir);
+    if (dump)
+        add(QStringLiteral("--dump"));
+    return asked.join(QLatin1Char(' '));
 }

@@ -48,6 +48,9 @@ public:
 
     // The configuration options given, by name, in the order a run does them.
     QStringList configOptions() const;
+    // What was asked for, as the options name it ("--scan --apply-config F"), for the
+    // line a run cut short prints.
+    QString taskText() const;
 
 
     bool helpRequested = false;

@@ -2,15 +2,12 @@
 
 #include "AppSettings.h"
 #include "CommandLineRun.h"
-#include "ConnectDialog.h"
 #include "FirstPaintWatch.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "LineSession.h"
 #include "ListRun.h"
 #include "ModuleConnection.h"
-#include "PortList.h"
-#include "RememberedConnection.h"
 #include "RunStop.h"
 #include "ScanConfigRun.h"
 #include "ScanListRun.h"
@@ -19,13 +16,12 @@
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
 #include "ValueRun.h"
+#include "WindowConnection.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
 
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
     : QObject(parent)
@@ -41,6 +37,7 @@ HostSession::~HostSession()
     m_commandLine.reset();
     m_values.reset();
     m_lineSession.reset();
+    m_connection.reset();
     m_window.reset();
 }
 
@@ -104,35 +101,6 @@ void HostSession::quit()
     QApplication::exit(m_exitCode.toInt());
 }
 
-QString HostSession::taskText() const
-{
-    QStringList asked;
-    const auto add = [&asked](const QString& option, const QString& value = QString()) {
-        asked.append(value.isEmpty() ? option : QStringLiteral("%1 %2").arg(option, QDir::toNativeSeparators(value)));
-    };
-    if (m_options.scan)
-        add(QStringLiteral("--scan"));
-    if (!m_options.sets.isEmpty())
-        add(QStringLiteral("--set"));
-    if (!m_options.gets.isEmpty())
-        add(QStringLiteral("--get"));
-    if (!m_options.applyConfig.isEmpty())
-        add(QStringLiteral("--apply-config"), m_options.applyConfig);
-    if (!m_options.clicks.isEmpty())
-        add(QStringLiteral("--click"));
-    if (!m_options.recordFile.isEmpty())
-        add(QStringLiteral("--record"), m_options.recordFile);
-    if (!m_options.saveConfig.isEmpty())
-        add(QStringLiteral("--save-config"), m_options.saveConfig);
-    if (!m_options.diffConfig.isEmpty())
-        add(QStringLiteral("--diff-config"), m_options.diffConfig);
-    if (!m_options.screenshotDir.isEmpty())
-        add(QStringLiteral("--screenshot"), m_options.screenshotDir);
-    if (m_options.dump)
-        add(QStringLiteral("--dump"));
-    return asked.join(QLatin1Char(' '));
-}
-
 QString HostSession::stopRuns()
 {
     // Each run goes with its callbacks: nothing more is asked of the module or written.
@@ -153,12 +121,11 @@ void HostSession::cutShort(int signalNumber)
         endCutShort(true);
         return;
     }
-    m_stopSignal = signalNumber;
     // The runs on the session's line go with their callbacks; a scan's run owns its line
     // and goes once the line is quiet.
     m_kept = m_commandLine ? m_commandLine->cutShort() : QString();
     m_values.reset();
-    m_stop->start(activeLine(), [this]() { endCutShort(false); });
+    m_stop->start(signalNumber, activeLine(), [this]() { endCutShort(false); });
 }
 
 void HostSession::endCutShort(bool atOnce)
@@ -166,38 +133,18 @@ void HostSession::endCutShort(bool atOnce)
     if (m_quitting)
         return;
     m_stopEnded = true;
-    m_exitCode = ExitCode::forSignal(m_stopSignal);
+    m_exitCode = ExitCode::forSignal(m_stop->signalNumber());
+    // A window closes as if the user closed it: the pages write their settings, the
+    // window its place.
     const bool window = !m_mode.isBatch() && m_window && m_window->isVisible();
-    QString line;
-    if (!window) {
-        const QString task = taskText();
-        line = task.isEmpty() ? tr("%1: the run was cut short").arg(SignalWatch::name(m_stopSignal))
-                              : tr("%1: %2 was cut short").arg(SignalWatch::name(m_stopSignal), task);
-        for (const QString& part : {m_stop->writtenText(), m_kept}) {
-            if (!part.isEmpty())
-                line += QStringLiteral("; ") + part;
-        }
-        // Values written are printed by the runs that print them (--set, --apply-config).
-        const bool printsWrites = !m_options.sets.isEmpty() || !m_options.applyConfig.isEmpty();
-        if (printsWrites && !m_stop->printTaken(m_options.dump ? stderr : stdout, m_options.scan))
-            line += QStringLiteral("; ") + tr("the values written could not be written to standard output");
-    }
-    if (atOnce) {
-        // Nothing is waited for, not even the line's thread in its exchange.
-        if (!line.isEmpty())
-            qCWarning(lcHost).noquote() << line;
-        std::fflush(stdout);
-        std::fflush(stderr);
-        std::_Exit(m_exitCode.toInt());
-    }
+    const QString line = window ? QString() : m_stop->closingLine(m_options, m_kept);
+    if (atOnce)
+        RunStop::endAtOnce(line, m_exitCode.toInt());
     stopRuns();
-    if (window) {
-        // As if the user closed the window: the pages write their settings, the window
-        // its place.
+    if (window)
         m_window->close();
-    } else {
+    else
         qCWarning(lcHost).noquote() << line;
-    }
     quit();
 }
 
@@ -258,6 +205,11 @@ void HostSession::showWindow()
     }
 }
 
+void HostSession::connectAtStart()
+{
+    m_connection->connectAtStart(setupFromOptions());
+}
+
 void HostSession::runValues()
 {
     ModuleLine* line = m_lineSession->line();
@@ -294,8 +246,11 @@ bool HostSession::start()
     if (!loadCatalog())
         return false;
     m_window = std::make_unique<HostWindow>();
-    connect(m_window.get(), &HostWindow::connectRequested, this, [this]() { askForConnection(QString()); });
-    connect(m_window.get(), &HostWindow::disconnectRequested, this, &HostSession::disconnectLine);
+    m_connection = std::make_unique<WindowConnection>(m_window.get(), m_catalog, m_lineSession,
+                                                      [this]() { return makeLineSession(); });
+    connect(m_window.get(), &HostWindow::connectRequested, m_connection.get(),
+            [this]() { m_connection->askForConnection(QString()); });
+    connect(m_window.get(), &HostWindow::disconnectRequested, m_connection.get(), &WindowConnection::disconnectLine);
     // Big enough for the widest page; screenshots come out the same size on every run.
     m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
     if (!m_mode.isBatch()) {
@@ -387,85 +342,6 @@ bool HostSession::applySets()
             return fail(tr("--set %1: %2").arg(set.text, error));
     }
     return true;
-}
-
-void HostSession::connectAtStart()
-{
-    if (!m_options.port.isEmpty() || !m_options.moduleName.isEmpty()) {
-        // A simulated module asked for on the command line (as ./run.sh does) is not
-        // what the next start without options should land on.
-        connectLine(setupFromOptions(), Origin::CommandLine);
-        return;
-    }
-    // Started without a line: the one used last, while it is there; else the user picks.
-    ModuleLine::Setup remembered;
-    if (!RememberedConnection::load(&remembered)) {
-        askForConnection(QString());
-        return;
-    }
-    QString why;
-    if (!RememberedConnection::isAvailable(remembered, m_catalog, &why)) {
-        askForConnection(why, remembered);
-        return;
-    }
-    connectLine(remembered, Origin::Memory);
-}
-
-void HostSession::connectLine(const ModuleLine::Setup& given, Origin origin)
-{
-    // By its stable name, Reconnect finds an adapter that came back as another device file.
-    ModuleLine::Setup setup = given;
-    const QString stable = setup.port.isEmpty() ? QString() : PortList::stableNameOf(setup.port);
-    if (!stable.isEmpty())
-        setup.port = stable;
-    m_lineSession.reset();
-    m_lineSession = makeLineSession();
-    LineSession* session = m_lineSession.get();
-    connect(session, &LineSession::failed, this, [this](const QString& error) {
-        qCWarning(lcHostModule).noquote() << error;
-        m_window->showStatusLine(error);
-    });
-    if (origin != Origin::CommandLine || !setup.port.isEmpty())
-        connect(session, &LineSession::moduleShown, this, [setup]() { RememberedConnection::save(setup); });
-    connect(session, &LineSession::connectFailed, this, [this, session, setup, origin](const QString& error) {
-        qCWarning(lcHostModule).noquote() << error;
-        // Gone once its signal is over: the line that failed is let go, the window stays.
-        QTimer::singleShot(0, this, [this, session, error, setup, origin]() {
-            if (m_lineSession.get() != session)
-                return;
-            m_lineSession.reset();
-            m_window->showStatusLine(error);
-            // The user picks again, with what failed said and chosen.
-            if (origin != Origin::CommandLine)
-                askForConnection(error, setup);
-        });
-    });
-    session->connectTo(setup, m_catalog);
-}
-
-void HostSession::disconnectLine()
-{
-    if (!m_lineSession)
-        return;
-    m_lineSession->rememberAxis(m_window->currentIndex());
-    m_lineSession.reset();
-    m_window->showStatusLine(tr("Disconnected"));
-}
-
-void HostSession::askForConnection(const QString& reason, const ModuleLine::Setup& preselected)
-{
-    auto* dialog = new ConnectDialog(m_catalog.names(), m_window.get());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    ModuleLine::Setup shown = preselected;
-    if (shown.port.isEmpty() && shown.moduleName.isEmpty() && m_lineSession)
-        shown = m_lineSession->setup();
-    if (shown.port.isEmpty() && shown.moduleName.isEmpty())
-        RememberedConnection::load(&shown);
-    dialog->setChoice(shown);
-    dialog->setMessage(reason);
-    connect(dialog, &ConnectDialog::chosen, this,
-            [this](const ModuleLine::Setup& setup) { connectLine(setup, Origin::Dialog); });
-    dialog->open();
 }
 
 void HostSession::runCommandLine()

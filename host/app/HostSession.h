@@ -18,6 +18,7 @@ class ScanConfigRun;
 class ScanListRun;
 class ToolPlugin;
 class ValueRun;
+class WindowConnection;
 
 // One run of the host: wires the settings store, the plugin, the window, the line it is
 // connected to and what the command line asked for. Each of those is a part of its own.
@@ -64,19 +65,10 @@ private:
     void lineLost();
     // Stops every run; returns what a recording kept, in words, if any.
     QString stopRuns();
-    // What the command line asked for, as options, for the line a signal prints.
-    QString taskText() const;
     // Leaves the event loop once control returns to it; nothing more is reported.
     void quit();
+    // The window's line at start: the one named, the one used last, or the user's choice.
     void connectAtStart();
-    // Who named the line: a line named on the command line that fails only says so (in
-    // the status line), any other opens the Connect dialog again; and a simulated module
-    // named on the command line is not remembered.
-    enum class Origin { CommandLine, Memory, Dialog };
-    // Replaces the line the window shows.
-    void connectLine(const ModuleLine::Setup& setup, Origin origin);
-    void disconnectLine();
-    void askForConnection(const QString& reason, const ModuleLine::Setup& preselected = ModuleLine::Setup());
     void runCommandLine();
     void saveState();
     void finish();
@@ -89,6 +81,7 @@ private:
     ModuleCatalog m_catalog;
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<LineSession> m_lineSession;
+    std::unique_ptr<WindowConnection> m_connection;
     std::unique_ptr<CommandLineRun> m_commandLine;
     std::unique_ptr<ValueRun> m_values;
     std::unique_ptr<ScanConfigRun> m_scanConfig;
@@ -96,7 +89,6 @@ private:
     bool m_quitting = false;
     // Started by the first signal; the run ends once its writes were journaled.
     std::unique_ptr<RunStop> m_stop;
-    int m_stopSignal = 0;
     bool m_stopEnded = false;
     QString m_kept;
 };

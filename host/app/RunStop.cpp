@@ -1,10 +1,15 @@
 #include "RunStop.h"
 
+#include "HostLog.h"
+#include "HostOptions.h"
 #include "HostText.h"
 #include "Journal.h"
 #include "ModuleLine.h"
+#include "SignalWatch.h"
 
 #include <QStringList>
+
+#include <cstdlib>
 
 namespace {
 
@@ -27,9 +32,9 @@ RunStop::RunStop(QObject* parent)
 {
 }
 
-void RunStop::start(ModuleLine* line, const std::function<void()>& done)
+void RunStop::start(int signalNumber, ModuleLine* line, const std::function<void()>& done)
 {
-    m_started = true;
+    m_signalNumber = signalNumber;
     if (!line) {
         done();
         return;
@@ -78,4 +83,28 @@ QString RunStop::writtenText() const
     return tr("%n value(s) written, %1 of them not confirmed: %2", nullptr, int(written.size()))
         .arg(unconfirmed.size())
         .arg(unconfirmed.join(QStringLiteral("; ")));
+}
+
+QString RunStop::closingLine(const HostOptions& options, const QString& kept) const
+{
+    const QString task = options.taskText();
+    const QString name = SignalWatch::name(m_signalNumber);
+    QString line = task.isEmpty() ? tr("%1: the run was cut short").arg(name) : tr("%1: %2 was cut short").arg(name, task);
+    for (const QString& part : {writtenText(), kept}) {
+        if (!part.isEmpty())
+            line += QStringLiteral("; ") + part;
+    }
+    const bool printsWrites = !options.sets.isEmpty() || !options.applyConfig.isEmpty();
+    if (printsWrites && !printTaken(options.dump ? stderr : stdout, options.scan))
+        line += QStringLiteral("; ") + tr("the values written could not be written to standard output");
+    return line;
+}
+
+void RunStop::endAtOnce(const QString& line, int exitCode)
+{
+    if (!line.isEmpty())
+        qCWarning(lcHost).noquote() << line;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
 }

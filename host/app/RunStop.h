@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <functional>
 
+class HostOptions;
 class ModuleLine;
 
 // Ends a run that a signal cut short without losing a write. The line sends nothing
@@ -23,19 +24,28 @@ public:
 
     // line: null when no line is open (done then runs before start() returns). done runs
     // once every write was journaled.
-    void start(ModuleLine* line, const std::function<void()>& done);
-    bool isStarted() const { return m_started; }
+    void start(int signalNumber, ModuleLine* line, const std::function<void()>& done);
+    bool isStarted() const { return m_signalNumber != 0; }
+    int signalNumber() const { return m_signalNumber; }
     // The program ends now: what is still on the wire is journaled as it stands.
     void abandon(ModuleLine* line);
 
+    // Prints the values that took and that no run printed yet, where the run prints them
+    // (--set, --apply-config), and returns the closing line: what was cut short, what was
+    // written, and what the run kept (kept: in words, may be empty).
+    QString closingLine(const HostOptions& options, const QString& kept) const;
+    // Says the line, if any, and ends the process with the code without waiting for
+    // anything, not even the line's thread in its exchange.
+    [[noreturn]] static void endAtOnce(const QString& line, int exitCode);
+
+private:
     // The values that took and that no run printed yet, one line each ("ADDRESS\t" ahead
     // of each when withAddress); false when the stream could not be written.
     bool printTaken(FILE* stream, bool withAddress) const;
-    // "2 values were written and read back", or which of them are not confirmed; empty
-    // when nothing was written.
+    // "2 value(s) written and confirmed", or which of them are not confirmed; empty when
+    // nothing was written.
     QString writtenText() const;
 
-private:
     int m_journalMark;
-    bool m_started = false;
+    int m_signalNumber = 0;
 };

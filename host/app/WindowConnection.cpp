@@ -1,0 +1,100 @@
+#include "WindowConnection.h"
+
+#include "ConnectDialog.h"
+#include "HostLog.h"
+#include "HostWindow.h"
+#include "LineSession.h"
+#include "ModuleConnection.h"
+#include "PortList.h"
+#include "RememberedConnection.h"
+
+#include <QTimer>
+
+WindowConnection::WindowConnection(HostWindow* window, const ModuleCatalog& catalog,
+                                   std::unique_ptr<LineSession>& session, SessionFactory makeSession, QObject* parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_catalog(catalog)
+    , m_session(session)
+    , m_makeSession(std::move(makeSession))
+{
+}
+
+void WindowConnection::connectAtStart(const ModuleLine::Setup& named)
+{
+    if (!named.port.isEmpty() || !named.moduleName.isEmpty()) {
+        // A simulated module asked for on the command line (as ./run.sh does) is not
+        // what the next start without options should land on.
+        connectLine(named, Origin::CommandLine);
+        return;
+    }
+    // Started without a line: the one used last, while it is there; else the user picks.
+    ModuleLine::Setup remembered;
+    if (!RememberedConnection::load(&remembered)) {
+        askForConnection(QString());
+        return;
+    }
+    QString why;
+    if (!RememberedConnection::isAvailable(remembered, m_catalog, &why)) {
+        askForConnection(why, remembered);
+        return;
+    }
+    connectLine(remembered, Origin::Memory);
+}
+
+void WindowConnection::connectLine(const ModuleLine::Setup& given, Origin origin)
+{
+    // By its stable name, Reconnect finds an adapter that came back as another device file.
+    ModuleLine::Setup setup = given;
+    const QString stable = setup.port.isEmpty() ? QString() : PortList::stableNameOf(setup.port);
+    if (!stable.isEmpty())
+        setup.port = stable;
+    m_session.reset();
+    m_session = m_makeSession();
+    LineSession* session = m_session.get();
+    connect(session, &LineSession::failed, this, [this](const QString& error) {
+        qCWarning(lcHostModule).noquote() << error;
+        m_window->showStatusLine(error);
+    });
+    if (origin != Origin::CommandLine || !setup.port.isEmpty())
+        connect(session, &LineSession::moduleShown, this, [setup]() { RememberedConnection::save(setup); });
+    connect(session, &LineSession::connectFailed, this, [this, session, setup, origin](const QString& error) {
+        qCWarning(lcHostModule).noquote() << error;
+        // Gone once its signal is over: the line that failed is let go, the window stays.
+        QTimer::singleShot(0, this, [this, session, error, setup, origin]() {
+            if (m_session.get() != session)
+                return;
+            m_session.reset();
+            m_window->showStatusLine(error);
+            // The user picks again, with what failed said and chosen.
+            if (origin != Origin::CommandLine)
+                askForConnection(error, setup);
+        });
+    });
+    session->connectTo(setup, m_catalog);
+}
+
+void WindowConnection::disconnectLine()
+{
+    if (!m_session)
+        return;
+    m_session->rememberAxis(m_window->currentIndex());
+    m_session.reset();
+    m_window->showStatusLine(tr("Disconnected"));
+}
+
+void WindowConnection::askForConnection(const QString& reason, const ModuleLine::Setup& preselected)
+{
+    auto* dialog = new ConnectDialog(m_catalog.names(), m_window);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    ModuleLine::Setup shown = preselected;
+    if (shown.port.isEmpty() && shown.moduleName.isEmpty() && m_session)
+        shown = m_session->setup();
+    if (shown.port.isEmpty() && shown.moduleName.isEmpty())
+        RememberedConnection::load(&shown);
+    dialog->setChoice(shown);
+    dialog->setMessage(reason);
+    connect(dialog, &ConnectDialog::chosen, this,
+            [this](const ModuleLine::Setup& setup) { connectLine(setup, Origin::Dialog); });
+    dialog->open();
+}

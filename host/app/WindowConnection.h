@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ModuleLine.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class HostWindow;
+class LineSession;
+class ModuleCatalog;
+
+// The window's way to a line: at start the line named on the command line, else the one
+// used last while it is there, else the Connect dialog; later the line chosen in the
+// dialog, and Disconnect. The window's line (a LineSession) lives in the slot it is
+// given, replaced whole by each connect; a line named on the command line that fails only
+// says so in the status line, any other opens the dialog again with what failed said.
+class WindowConnection : public QObject
+{
+    Q_OBJECT
+public:
+    using SessionFactory = std::function<std::unique_ptr<LineSession>()>;
+
+    WindowConnection(HostWindow* window, const ModuleCatalog& catalog, std::unique_ptr<LineSession>& session,
+                     SessionFactory makeSession, QObject* parent = nullptr);
+
+    // named: the line or simulated module the command line names; neither port nor
+    // module: none.
+    void connectAtStart(const ModuleLine::Setup& named);
+    void askForConnection(const QString& reason, const ModuleLine::Setup& preselected = ModuleLine::Setup());
+    void disconnectLine();
+
+private:
+    // A simulated module named on the command line is not remembered.
+    enum class Origin { CommandLine, Memory, Dialog };
+    void connectLine(const ModuleLine::Setup& setup, Origin origin);
+
+    HostWindow* m_window;
+    const ModuleCatalog& m_catalog;
+    std::unique_ptr<LineSession>& m_session;
+    SessionFactory m_makeSession;
+};
