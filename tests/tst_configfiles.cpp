@@ -704,7 +704,7 @@ private slots:
             ModuleConfig config;
             QVERIFY(ModuleConfig::load(file, &config, &error));
             ConfigCompareJob check(line.at5->module(), config);
-            QSignalSpy checked(&check, &ConfigJob::finished);
+            QSignalSpy checked(&check, &Job::result);
             check.start();
             QVERIFY(checked.wait());
             QCOMPARE(check.differences().size(), ChangedInFile.size() - writes);
@@ -789,27 +789,27 @@ private slots:
         ModuleConfig config;
         QVERIFY(ModuleConfig::load(data("config-cedar2.json"), &config, &error));
         ConfigCompareJob compare(module->module(), config);
-        QSignalSpy compared(&compare, &ConfigJob::finished);
+        QSignalSpy compared(&compare, &Job::result);
         compare.start();
         QCOMPARE(compared.size(), 0);
         QVERIFY(compared.wait());
         QCOMPARE(compare.differences().size(), ChangedInFile.size());
 
         ConfigApplyJob apply(module->module(), compare.differences());
-        QSignalSpy applied(&apply, &ConfigJob::finished);
-        connect(&apply, &ConfigJob::progress, &apply, [&apply](int done, int) {
+        QSignalSpy applied(&apply, &Job::result);
+        connect(&apply, &Job::progress, &apply, [&apply](qint64 done, qint64) {
             if (done == 1)
-                apply.cancel();
+                apply.kill();
         });
         apply.start();
         QCOMPARE(applied.size(), 0);
         QVERIFY(applied.wait());
-        QCOMPARE(apply.error(), ConfigJob::Cancelled);
+        QCOMPARE(apply.error(), Job::KilledError);
         QCOMPARE(apply.written(), 1);
         QVERIFY(apply.failures().isEmpty());
 
         ConfigCompareJob after(module->module(), config);
-        QSignalSpy checked(&after, &ConfigJob::finished);
+        QSignalSpy checked(&after, &Job::result);
         after.start();
         QVERIFY(checked.wait());
         QCOMPARE(after.differences().size(), ChangedInFile.size() - 1);

@@ -81,10 +81,10 @@ void ConfigRun::startSave(const QString& path)
     begin();
     auto* job = new ConfigReadJob(m_connection->module(), this);
     m_job = job;
-    connect(job, &ConfigJob::finished, this, [this, job, path]() {
+    connect(job, &Job::result, this, [this, job, path]() {
         ModuleConfig config = job->config();
         QString error;
-        if (job->error() != ConfigJob::NoError)
+        if (job->error() != Job::NoError)
             fail(tr("--save-config: %1; no file was written").arg(job->errorText()));
         else if (!config.save(path, &error))
             fail(tr("--save-config: %1").arg(error));
@@ -116,8 +116,8 @@ void ConfigRun::startDiff(const QString& path)
     }
     auto* job = new ConfigCompareJob(m_connection->module(), config, this);
     m_job = job;
-    connect(job, &ConfigJob::finished, this, [this, job]() {
-        if (job->error() != ConfigJob::NoError) {
+    connect(job, &Job::result, this, [this, job]() {
+        if (job->error() != Job::NoError) {
             fail(tr("--diff-config: %1").arg(job->errorText()));
             return;
         }
@@ -161,9 +161,9 @@ void ConfigRun::startApply(const QString& path)
     }
     auto* compare = new ConfigCompareJob(m_connection->module(), config, this);
     m_job = compare;
-    connect(compare, &ConfigJob::finished, this, [this, compare]() {
+    connect(compare, &Job::result, this, [this, compare]() {
         compare->deleteLater();
-        if (compare->error() != ConfigJob::NoError) {
+        if (compare->error() != Job::NoError) {
             fail(tr("--apply-config: %1").arg(compare->errorText()));
             return;
         }
@@ -177,7 +177,7 @@ void ConfigRun::startApply(const QString& path)
         auto* apply = new ConfigApplyJob(m_connection->module(), compare->differences(), this);
         m_job = apply;
         m_journalMark = Journal::instance()->lastId();
-        connect(apply, &ConfigJob::finished, this, [this, apply]() { applyWritten(apply); });
+        connect(apply, &Job::result, this, [this, apply]() { applyWritten(apply); });
         apply->start();
     });
     compare->start();
@@ -185,7 +185,7 @@ void ConfigRun::startApply(const QString& path)
 
 void ConfigRun::applyWritten(ConfigApplyJob* job)
 {
-    if (job->error() != ConfigJob::NoError) {
+    if (job->error() != Job::NoError) {
         fail(tr("--apply-config: %1").arg(job->errorText()));
         return;
     }

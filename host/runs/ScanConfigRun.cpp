@@ -126,10 +126,10 @@ void ScanConfigRun::checkWrites(size_t index)
     ModuleConnection* module = m_modules.at(index);
     auto* job = new ConfigCompareJob(module->module(), m_config, this);
     m_read = job;
-    connect(job, &ConfigJob::finished, this, [this, job, module, index]() {
+    connect(job, &Job::result, this, [this, job, module, index]() {
         job->deleteLater();
         // A module that could not be read is left to its own apply, which says so.
-        const QStringList outside = job->error() == ConfigJob::NoError
+        const QStringList outside = job->error() == Job::NoError
             ? ConfigTransfer(module->module()).outsideRange(job->differences())
             : QStringList();
         if (!outside.isEmpty()) {
@@ -193,15 +193,15 @@ void ScanConfigRun::save(ModuleConnection* module)
 {
     auto* job = new ConfigReadJob(module->module(), this);
     m_read = job;
-    connect(job, &ConfigJob::finished, this, [this, job, module]() {
+    connect(job, &Job::result, this, [this, job, module]() {
         job->deleteLater();
         const int address = module->address();
         const QString path = QDir(m_path).absoluteFilePath(
             QStringLiteral("%1-a%2.json").arg(HostText::fileNamePart(module->description().name())).arg(address));
         QString error;
-        if (job->error() != ConfigJob::NoError && m_line->serialLink()->state().isLost()) {
+        if (job->error() != Job::NoError && m_line->serialLink()->state().isLost()) {
             lineLost();
-        } else if (job->error() != ConfigJob::NoError) {
+        } else if (job->error() != Job::NoError) {
             // The others are still saved; this one's file is not written at all.
             warn(address, tr("--save-config: %1; no file was written").arg(job->errorText()));
             moduleDone(ExitCode::Incomplete);

@@ -64,14 +64,14 @@ void ValueRun::start()
     auto* job = new ValueJob(module->module(), requests, this);
     m_job = job;
     m_journalMark = Journal::instance()->lastId();
-    connect(job, &ConfigJob::finished, this, [this, job]() { report(job); });
+    connect(job, &Job::result, this, [this, job]() { report(job); });
     job->start();
 }
 
 void ValueRun::report(ValueJob* job)
 {
     ModuleConnection* module = m_line->current();
-    if (job->error() != ConfigJob::NoError) {
+    if (job->error() != Job::NoError) {
         qCWarning(lcHost).noquote() << job->errorText();
         end(ExitCode::Failed);
         return;

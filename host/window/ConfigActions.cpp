@@ -61,7 +61,7 @@ void ConfigActions::cancel()
         return;
     if (m_cancel)
         m_cancel->setEnabled(false);
-    m_job->cancel();
+    m_job->kill();
 }
 
 void ConfigActions::refuse(const QString& message)
@@ -104,13 +104,13 @@ void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool 
     m_cancel->setEnabled(true);
     m_cancel->show();
     m_window->showStatusLine(status);
-    connect(job, &ConfigJob::progress, this, [this](int done, int total) {
+    connect(job, &Job::progress, this, [this](qint64 done, qint64 total) {
         if (m_progress)
             m_progress->setValue(done);
         emit progress(done, total);
     });
     const QPointer<ModuleConnection> module(connection);
-    connect(job, &ConfigJob::finished, this, [this, job, module, writes, done]() {
+    connect(job, &Job::result, this, [this, job, module, writes, done]() {
         m_job = nullptr;
         updateUndo();
         // The window may be closing: its status bar, with these, goes first.
@@ -141,13 +141,13 @@ void ConfigActions::save(const QString& path)
 
 void ConfigActions::saved(ConfigReadJob* job, const QString& path)
 {
-    if (job->error() == ConfigJob::Cancelled) {
+    if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("Saving was cancelled; no file was written"));
         return;
     }
     const ModuleConfig config = job->config();
     QString error = job->errorText();
-    if (job->error() != ConfigJob::NoError || !config.save(path, &error)) {
+    if (job->error() != Job::NoError || !config.save(path, &error)) {
         refuse(tr("The configuration was not saved: %1").arg(error));
         return;
     }
@@ -178,11 +178,11 @@ void ConfigActions::compare(const QString& path)
 
 void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
 {
-    if (job->error() == ConfigJob::Cancelled) {
+    if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("The comparison was cancelled"));
         return;
     }
-    if (job->error() != ConfigJob::NoError) {
+    if (job->error() != Job::NoError) {
         refuse(tr("The configuration cannot be compared: %1").arg(job->errorText()));
         return;
     }
@@ -217,11 +217,11 @@ void ConfigActions::apply(const QString& path)
 void ConfigActions::confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection,
                                  const QString& path)
 {
-    if (job->error() == ConfigJob::Cancelled) {
+    if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("Applying was cancelled; nothing was written"));
         return;
     }
-    if (job->error() != ConfigJob::NoError) {
+    if (job->error() != Job::NoError) {
         refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(job->errorText()));
         return;
     }
@@ -271,7 +271,7 @@ void ConfigActions::written(ConfigApplyJob* job)
         return;
     }
     const QList<ConfigTransfer::Failure> failures = job->failures();
-    if (job->error() == ConfigJob::Cancelled)
+    if (job->error() == Job::KilledError)
         m_window->showStatusLine(tr("Cancelled after %1 of %2 values were written").arg(job->written()).arg(job->total()));
     else if (failures.isEmpty())
         m_window->showStatusLine(tr("All %1 values took").arg(job->total()));
