@@ -750,7 +750,7 @@ QList<RatioRow> LinkBench::scan(int baud, int rounds)
             // The bench is the program here: its own loop waits for the scan.
             LineScan scan(&link, timeoutMs);
             QEventLoop loop;
-            QObject::connect(&scan, &LineScan::finished, &loop, &QEventLoop::quit);
+            QObject::connect(&scan, &Job::result, &loop, &QEventLoop::quit);
             scan.start();
             if (scan.isRunning())
                 loop.exec();

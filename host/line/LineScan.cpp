@@ -4,7 +4,7 @@
 #include "CommandHandler.h"
 
 LineScan::LineScan(SerialLink* link, int timeoutMs, const AddressRange& addresses, QObject* parent)
-    : QObject(parent)
+    : Job(parent)
     , m_link(link)
     , m_timeoutMs(timeoutMs)
     , m_addresses(addresses)
@@ -13,31 +13,23 @@ LineScan::LineScan(SerialLink* link, int timeoutMs, const AddressRange& addresse
 
 LineScan::~LineScan()
 {
-    if (m_running)
+    if (isRunning())
         m_link->setScanTimeout(0);
 }
 
-void LineScan::start()
+void LineScan::doStart()
 {
-    if (m_running)
-        return;
-    m_running = true;
-    m_cancelled = false;
+    setTotalAmount(m_addresses.count());
     m_found.clear();
     m_next = m_addresses.first();
     m_link->setScanTimeout(m_timeoutMs);
     askNext();
 }
 
-void LineScan::cancel()
-{
-    m_cancelled = true;
-}
-
 void LineScan::askNext()
 {
     // A lost line answers nowhere: the rest of the addresses say nothing.
-    if (m_cancelled || m_next > m_addresses.last() || m_link->state().isLost()) {
+    if (isKillRequested() || m_next > m_addresses.last() || m_link->state().isLost()) {
         end();
         return;
     }
@@ -49,14 +41,15 @@ void LineScan::askNext()
             m_found.append(found);
             emit moduleFound(found);
         }
-        emit progress(address - m_addresses.first() + 1);
+        setProcessedAmount(address - m_addresses.first() + 1);
         askNext();
     });
 }
 
 void LineScan::end()
 {
-    m_running = false;
     m_link->setScanTimeout(0);
-    emit finished();
+    if (isKillRequested())
+        setError(KilledError);
+    emitResult();
 }

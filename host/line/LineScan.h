@@ -1,15 +1,17 @@
 #pragma once
 
 #include "AddressRange.h"
+#include "Job.h"
 #include "SerialLink.h"
 
 #include <QList>
 #include <QObject>
 
 // Asks every address of a range what module answers there, one address after another,
-// and says so as each answers. It can be stopped between two addresses: the modules
-// found until then stand. The line's usual timeout comes back once the scan is over.
-class LineScan : public QObject
+// and says so as each answers; its progress counts the addresses asked. Killed, it
+// stops once the address on the wire is answered: the modules found until then stand.
+// The line's usual timeout comes back once the scan is over.
+class LineScan : public Job
 {
     Q_OBJECT
 public:
@@ -18,23 +20,17 @@ public:
              QObject* parent = nullptr);
     ~LineScan() override;
 
-    void start();
-    // Asks no further address; finished() follows once the one on the wire is answered.
-    void cancel();
-
-    bool isRunning() const { return m_running; }
-    bool wasCancelled() const { return m_cancelled; }
+    bool wasCancelled() const { return error() == KilledError; }
     // Every module that answered, by address.
     const QList<SerialLink::Found>& found() const { return m_found; }
     const AddressRange& addresses() const { return m_addresses; }
 
 signals:
     void moduleFound(const SerialLink::Found& found);
-    // asked of addresses().count() addresses have been asked.
-    void progress(int asked);
-    void finished();
 
 private:
+    void doStart() override;
+    bool doKill() override { return false; }
     void askNext();
     void end();
 
@@ -43,7 +39,5 @@ private:
     AddressRange m_addresses;
     int m_usualTimeoutMs = 0;
     int m_next = AddressRange::Lowest;
-    bool m_running = false;
-    bool m_cancelled = false;
     QList<SerialLink::Found> m_found;
 };

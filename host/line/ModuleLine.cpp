@@ -135,9 +135,9 @@ void ModuleLine::watchScan(const Setup& setup)
         if (m_current < 0 && !m_opening)
             makeCurrent(count() - 1);
     });
-    connect(m_scan.get(), &LineScan::progress, this,
-            [this](int asked) { emit scanProgress(asked, m_scan->addresses().count()); });
-    connect(m_scan.get(), &LineScan::finished, this, [this, port = setup.port, addresses = setup.addresses]() {
+    connect(m_scan.get(), &Job::progress, this,
+            [this](qint64 asked, qint64 total) { emit scanProgress(int(asked), int(total)); });
+    connect(m_scan.get(), &Job::result, this, [this, port = setup.port, addresses = setup.addresses]() {
         emit scanFinished();
         if (!m_modules.empty()) {
             if (m_current < 0)
@@ -191,7 +191,7 @@ bool ModuleLine::isScanning() const
 void ModuleLine::cancelScan()
 {
     if (m_scan)
-        m_scan->cancel();
+        m_scan->kill();
 }
 
 bool ModuleLine::checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const
