@@ -32,10 +32,8 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 
 HostSession::~HostSession()
 {
-    m_scanList.reset();
-    m_scanConfig.reset();
+    m_run.reset();
     m_commandLine.reset();
-    m_values.reset();
     m_lineSession.reset();
     m_connection.reset();
     m_window.reset();
@@ -72,11 +70,9 @@ int HostSession::run()
     if (m_options.traceIntervalMs > 0)
         ToolsInterface::setTraceInterval(m_options.traceIntervalMs);
     if (m_options.scan && !m_options.configOptions().isEmpty()) {
-        if (!startLineRun(m_scanConfig))
-            return m_exitCode.toInt();
+        startRun(std::make_unique<ScanConfigRun>(m_options));
     } else if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty()) {
-        if (!startLineRun(m_scanList))
-            return m_exitCode.toInt();
+        startRun(std::make_unique<ScanListRun>(m_options));
     } else if (!start()) {
         finish();
         return m_exitCode.toInt();
@@ -105,9 +101,7 @@ QString HostSession::stopRuns()
 {
     // Each run goes with its callbacks: nothing more is asked of the module or written.
     const QString kept = m_commandLine ? m_commandLine->cutShort() : QString();
-    m_values.reset();
-    m_scanConfig.reset();
-    m_scanList.reset();
+    m_run.reset();
     return kept;
 }
 
@@ -124,7 +118,10 @@ void HostSession::cutShort(int signalNumber)
     // The runs on the session's line go with their callbacks; a scan's run owns its line
     // and goes once the line is quiet.
     m_kept = m_commandLine ? m_commandLine->cutShort() : QString();
-    m_values.reset();
+    if (m_run && m_lineSession && m_run->line() == m_lineSession->line())
+        m_run.reset();
+    else if (m_run)
+        disconnect(m_run.get(), nullptr, this, nullptr);
     m_stop->start(signalNumber, activeLine(), [this]() { endCutShort(false); });
 }
 
@@ -150,10 +147,8 @@ void HostSession::endCutShort(bool atOnce)
 
 ModuleLine* HostSession::activeLine() const
 {
-    if (m_scanConfig)
-        return m_scanConfig->line();
-    if (m_scanList)
-        return m_scanList->line();
+    if (m_run && m_run->line())
+        return m_run->line();
     return m_lineSession ? m_lineSession->line() : nullptr;
 }
 
@@ -171,18 +166,19 @@ void HostSession::lineLost()
     quit();
 }
 
-template <class Run>
-bool HostSession::startLineRun(std::unique_ptr<Run>& run)
+void HostSession::startRun(std::unique_ptr<RunJob> run, const std::function<void(ExitCode)>& next)
 {
-    run = std::make_unique<Run>(m_options);
-    QString error;
-    if (!run->start(&error))
-        return fail(error);
-    connect(run.get(), &Run::finished, this, [this](ExitCode code) {
-        m_exitCode += code;
-        quit();
+    m_run = std::move(run);
+    connect(m_run.get(), &Job::result, this, [this, next]() {
+        m_exitCode += m_run->exitCode();
+        if (!m_run->errorText().isEmpty())
+            qCWarning(lcHost).noquote() << m_run->errorText();
+        if (next)
+            next(m_run->exitCode());
+        else
+            quit();
     });
-    return true;
+    m_run->start();
 }
 
 void HostSession::showWindow()
@@ -214,25 +210,20 @@ void HostSession::runValues()
 {
     ModuleLine* line = m_lineSession->line();
     // A simulated module's values were set before anything read them.
-    m_values = std::make_unique<ValueRun>(line, line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets,
-                                          m_options.gets);
-    m_values->setReportStream(m_options.dump ? stderr : stdout);
-    connect(m_values.get(), &ValueRun::finished, this, [this](ExitCode code) {
-        m_exitCode += code;
-        if (code.isFailed() || !m_mode.needsWindow()) {
-            quit();
-            return;
-        }
+    auto values = std::make_unique<ValueRun>(
+        line, line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets, m_options.gets);
+    values->setReportStream(m_options.dump ? stderr : stdout);
+    startRun(std::move(values), [this](ExitCode code) {
+        if (code.isFailed() || !m_mode.needsWindow())
+            return quit();
         // The pages are made from what the module holds after the values were written.
         QString error;
         if (!m_options.noPages && !m_lineSession->showPages(&error)) {
             fail(error);
-            quit();
-            return;
+            return quit();
         }
         showWindow();
     });
-    m_values->start();
 }
 
 bool HostSession::start()

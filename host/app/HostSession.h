@@ -8,16 +8,15 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class CommandLineRun;
 class HostWindow;
 class LineSession;
 class RunStop;
-class ScanConfigRun;
-class ScanListRun;
+class RunJob;
 class ToolPlugin;
-class ValueRun;
 class WindowConnection;
 
 // One run of the host: wires the settings store, the plugin, the window, the line it is
@@ -49,10 +48,9 @@ private:
     void showWindow();
     // --get, and --set on a line: before any page, which then shows their outcome.
     void runValues();
-    // A run of its own on the line (--scan with a file, or the list of a scan): opened,
-    // started, and the program's end once it finishes.
-    template <class Run>
-    bool startLineRun(std::unique_ptr<Run>& run);
+    // Starts a run that works on a line; once it ends, next goes on (without next: the
+    // program ends).
+    void startRun(std::unique_ptr<RunJob> run, const std::function<void(ExitCode)>& next = {});
     // A signal ends the run: what runs stops where it is, one line says what was cut
     // short, and the exit code is the signal's.
     void cutShort(int signalNumber);
@@ -83,9 +81,8 @@ private:
     std::unique_ptr<LineSession> m_lineSession;
     std::unique_ptr<WindowConnection> m_connection;
     std::unique_ptr<CommandLineRun> m_commandLine;
-    std::unique_ptr<ValueRun> m_values;
-    std::unique_ptr<ScanConfigRun> m_scanConfig;
-    std::unique_ptr<ScanListRun> m_scanList;
+    // The one run that works on a line on its own: --get and --set, or a scan's.
+    std::unique_ptr<RunJob> m_run;
     bool m_quitting = false;
     // Started by the first signal; the run ends once its writes were journaled.
     std::unique_ptr<RunStop> m_stop;

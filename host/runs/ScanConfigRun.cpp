@@ -14,7 +14,7 @@
 #include <QFileInfo>
 
 ScanConfigRun::ScanConfigRun(const HostOptions& options, QObject* parent)
-    : QObject(parent)
+    : RunJob(parent)
     , m_options(options)
 {
     m_option = options.configOptions().value(0);
@@ -37,20 +37,19 @@ void ScanConfigRun::warn(int address, const QString& message)
     qCWarning(lcHost).noquote() << tr("address %1: %2").arg(address).arg(message);
 }
 
-bool ScanConfigRun::start(QString* error)
+void ScanConfigRun::doStart()
 {
     const bool saving = m_option == QLatin1String("--save-config");
-    if (!m_catalog.load(m_options.modulesDir, error))
-        return false;
+    QString error;
+    if (!m_catalog.load(m_options.modulesDir, &error))
+        return end(ExitCode::Failed, error);
     // Whatever is wrong with the file or folder is said before the line is asked anything.
     if (saving && !QFileInfo(m_path).isDir()) {
-        *error = tr("--save-config with --scan: the folder %1 does not exist").arg(QDir::toNativeSeparators(m_path));
-        return false;
+        return end(ExitCode::Failed,
+                   tr("--save-config with --scan: the folder %1 does not exist").arg(QDir::toNativeSeparators(m_path)));
     }
-    if (!saving && !ModuleConfig::load(m_path, &m_config, error)) {
-        *error = tr("%1: %2").arg(m_option, *error);
-        return false;
-    }
+    if (!saving && !ModuleConfig::load(m_path, &m_config, &error))
+        return end(ExitCode::Failed, tr("%1: %2").arg(m_option, error));
 
     m_line = std::make_unique<ModuleLine>();
     connect(m_line.get(), &ModuleLine::moduleLeftOut, this,
@@ -58,9 +57,8 @@ bool ScanConfigRun::start(QString* error)
     connect(m_line.get(), &ModuleLine::scanFinished, this, [this]() {
         QString error;
         if (!pick(&error)) {
-            qCWarning(lcHost).noquote() << error;
             m_code += ExitCode::Failed;
-            emit finished(m_code);
+            end(m_code, error);
             return;
         }
         if (m_option == QLatin1String("--apply-config"))
@@ -68,7 +66,8 @@ bool ScanConfigRun::start(QString* error)
         else
             next();
     });
-    return m_line->startScan(m_options.lineSetup(true), m_catalog, error);
+    if (!m_line->startScan(m_options.lineSetup(true), m_catalog, &error))
+        end(ExitCode::Failed, error);
 }
 
 bool ScanConfigRun::pick(QString* error)
@@ -136,7 +135,7 @@ void ScanConfigRun::checkWrites(size_t index)
             warn(module->address(),
                  tr("%1: %2; nothing was written").arg(m_option, outside.join(QStringLiteral("; "))));
             m_code += ExitCode::Failed;
-            emit finished(m_code);
+            end(m_code);
             return;
         }
         checkWrites(index + 1);
@@ -147,7 +146,7 @@ void ScanConfigRun::checkWrites(size_t index)
 void ScanConfigRun::next()
 {
     if (m_next >= m_modules.size()) {
-        emit finished(m_code);
+        end(m_code);
         return;
     }
     if (m_line->serialLink()->state().isLost()) {
@@ -175,7 +174,7 @@ void ScanConfigRun::lineLost()
     qCWarning(lcHost).noquote() << tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
     m_run.reset();
     m_code += ExitCode::Failed;
-    emit finished(m_code);
+    end(m_code);
 }
 
 void ScanConfigRun::moduleDone(ExitCode code)

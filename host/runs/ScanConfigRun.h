@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ExitCode.h"
 #include "HostOptions.h"
 #include "ModuleCatalog.h"
 #include "ModuleConfig.h"
+#include "RunJob.h"
 
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 
 #include <memory>
@@ -24,25 +23,21 @@ class ModuleLine;
 // logged about a module starts with its address. The codes of the modules add up to
 // the run's: Failed when none is concerned or the file does not fit one of them (then
 // nothing is written anywhere), otherwise the gravest.
-class ScanConfigRun : public QObject
+class ScanConfigRun : public RunJob
 {
     Q_OBJECT
 public:
     explicit ScanConfigRun(const HostOptions& options, QObject* parent = nullptr);
     ~ScanConfigRun() override;
 
-    // Checks the file or folder, opens the line and starts its scan; false with one line
-    // in *error. Once the scan is over it picks the modules (a failure there is one line
-    // before anything but version requests was sent), then does the work module by module
-    // in the event loop, and ends in finished(), never before start() returns.
-    bool start(QString* error);
-    // The line it scans and works on; null before start().
-    ModuleLine* line() const { return m_line.get(); }
-
-signals:
-    void finished(ExitCode code);
+    ModuleLine* line() const override { return m_line.get(); }
 
 private:
+    // Checks the file or folder, opens the line and starts its scan; what fails there is
+    // the run's one line. Once the scan is over it picks the modules (a failure there is
+    // one line before anything but version requests was sent), then does the work module
+    // by module.
+    void doStart() override;
     bool pick(QString* error);
     void checkWrites(size_t index);
     void next();

@@ -6,25 +6,22 @@
 #include "SerialLink.h"
 
 ScanListRun::ScanListRun(const HostOptions& options, QObject* parent)
-    : QObject(parent)
+    : RunJob(parent)
     , m_options(options)
 {
 }
 
 ScanListRun::~ScanListRun() = default;
 
-bool ScanListRun::start(QString* error)
+void ScanListRun::doStart()
 {
-    if (!m_catalog.load(m_options.modulesDir, error))
-        return false;
+    QString error;
+    if (!m_catalog.load(m_options.modulesDir, &error))
+        return end(ExitCode::Failed, error);
     m_line = std::make_unique<ModuleLine>();
-    connect(m_line.get(), &ModuleLine::scanFinished, this, &ScanListRun::end);
-    return m_line->startScan(m_options.lineSetup(true), m_catalog, error);
-}
-
-void ScanListRun::end()
-{
-    emit finished(print());
+    connect(m_line.get(), &ModuleLine::scanFinished, this, [this]() { end(print()); });
+    if (!m_line->startScan(m_options.lineSetup(true), m_catalog, &error))
+        end(ExitCode::Failed, error);
 }
 
 ExitCode ScanListRun::print()

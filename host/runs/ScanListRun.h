@@ -1,10 +1,8 @@
 #pragma once
 
-#include "ExitCode.h"
 #include "HostOptions.h"
 #include "ModuleCatalog.h"
-
-#include <QObject>
+#include "RunJob.h"
 
 #include <memory>
 
@@ -13,24 +11,19 @@ class ModuleLine;
 // --scan without pages to show: asks every address of the line and prints a line for
 // each module that answered, once the scan is over. A line lost during the scan fails
 // the run with one line naming it, and nothing is printed of a scan cut short.
-class ScanListRun : public QObject
+class ScanListRun : public RunJob
 {
     Q_OBJECT
 public:
     explicit ScanListRun(const HostOptions& options, QObject* parent = nullptr);
     ~ScanListRun() override;
 
-    // Loads the descriptions, opens the line and starts its scan; false with one line in
-    // *error. Ends in finished(), never before start() returns.
-    bool start(QString* error);
-    // The line it scans and works on; null before start().
-    ModuleLine* line() const { return m_line.get(); }
-
-signals:
-    void finished(ExitCode code);
+    ModuleLine* line() const override { return m_line.get(); }
 
 private:
-    void end();
+    // Loads the descriptions, opens the line and starts its scan; what fails there is
+    // the run's one line.
+    void doStart() override;
     ExitCode print();
 
     HostOptions m_options;

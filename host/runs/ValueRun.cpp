@@ -12,7 +12,7 @@
 
 ValueRun::ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
                    const QList<HostOptions::GetRequest>& gets, QObject* parent)
-    : QObject(parent)
+    : RunJob(parent)
     , m_line(line)
     , m_sets(sets)
     , m_gets(gets)
@@ -21,14 +21,14 @@ ValueRun::ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
 
 ValueRun::~ValueRun() = default;
 
-void ValueRun::end(ExitCode code)
+void ValueRun::finish(ExitCode code)
 {
     if (m_job)
         m_job->deleteLater();
-    QMetaObject::invokeMethod(this, [this, code]() { emit finished(code); }, Qt::QueuedConnection);
+    end(code);
 }
 
-void ValueRun::start()
+void ValueRun::doStart()
 {
     ModuleConnection* module = m_line->current();
     QList<ValueJob::Request> requests;
@@ -45,7 +45,7 @@ void ValueRun::start()
             error = tr("%1 must be from %2 to %3").arg(set.role).arg(d->minimum).arg(d->maximum);
         if (!error.isEmpty()) {
             qCWarning(lcHost).noquote() << tr("--set %1: %2; nothing was written").arg(set.text, error);
-            end(ExitCode::Failed);
+            finish(ExitCode::Failed);
             return;
         }
         requests.append({set.axis, p, true, set.value});
@@ -56,7 +56,7 @@ void ValueRun::start()
             error = tr("%1 cannot be read").arg(get.role);
         if (!error.isEmpty()) {
             qCWarning(lcHost).noquote() << tr("--get %1: %2; nothing was read").arg(get.text, error);
-            end(ExitCode::Failed);
+            finish(ExitCode::Failed);
             return;
         }
         requests.append({get.axis, p, false, 0});
@@ -73,7 +73,7 @@ void ValueRun::report(ValueJob* job)
     ModuleConnection* module = m_line->current();
     if (job->error() != Job::NoError) {
         qCWarning(lcHost).noquote() << job->errorText();
-        end(ExitCode::Failed);
+        finish(ExitCode::Failed);
         return;
     }
     const QList<ValueJob::Outcome> outcomes = job->outcomes();
@@ -93,7 +93,7 @@ void ValueRun::report(ValueJob* job)
             Journal::instance()->markReported(journaled.id);
             if (!HostText::printLine(m_report, journaled.reportLine())) {
                 qCWarning(lcHost).noquote() << tr("the values written could not be written to standard output");
-                end(ExitCode::Failed);
+                finish(ExitCode::Failed);
                 return;
             }
         }
@@ -106,7 +106,7 @@ void ValueRun::report(ValueJob* job)
             const HostOptions::GetRequest& get = m_gets.at(i - m_sets.size());
             if (!HostText::printLine(m_report, QStringLiteral("%1.%2\t%3").arg(get.axis).arg(get.role).arg(o.value))) {
                 qCWarning(lcHost).noquote() << tr("the values read could not be written to standard output");
-                end(ExitCode::Failed);
+                finish(ExitCode::Failed);
                 return;
             }
         }
@@ -116,5 +116,5 @@ void ValueRun::report(ValueJob* job)
         qCWarning(lcHost).noquote() << m_line->lostText(module);
         code += ExitCode::Failed;
     }
-    end(code);
+    finish(code);
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "ExitCode.h"
 #include "HostOptions.h"
+#include "RunJob.h"
 
-#include <QObject>
 #include <QPointer>
 
 #include <cstdio>
@@ -18,7 +17,7 @@ class ValueJob;
 // printed as its journal entry says it (JournalEntry::reportLine), then every value read
 // as AXIS.ROLE<TAB>VALUE in the order asked. A value that did not take or could not be
 // read is one line on standard error, and the run ends Incomplete.
-class ValueRun : public QObject
+class ValueRun : public RunJob
 {
     Q_OBJECT
 public:
@@ -31,15 +30,12 @@ public:
     // Where the values read go: standard output, unless that carries a dump.
     void setReportStream(FILE* stream) { m_report = stream; }
 
-    // Goes on in the event loop and ends in finished(), never before start() returns.
-    void start();
-
-signals:
-    void finished(ExitCode code);
+    ModuleLine* line() const override { return m_line; }
 
 private:
+    void doStart() override;
     void report(ValueJob* job);
-    void end(ExitCode code);
+    void finish(ExitCode code);
 
     ModuleLine* m_line;
     QList<HostOptions::SetRequest> m_sets;

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ExitCode.h"
+#include "Job.h"
+
+class ModuleLine;
+
+// What the command line asked for, as a Job: it says what it did as it goes (values on
+// standard output, each problem on a line of its own), and its result carries the run's
+// exit code. A reason it could not start or go on that it did not say itself is its
+// errorText(), for whoever started it to say once.
+class RunJob : public Job
+{
+    Q_OBJECT
+public:
+    ExitCode exitCode() const { return m_code; }
+    // The line the run works on; null until it has one.
+    virtual ModuleLine* line() const = 0;
+
+protected:
+    explicit RunJob(QObject* parent = nullptr);
+
+    // Ends the run with its code, and a reason not said yet where there is one.
+    void end(ExitCode code, const QString& reason = QString());
+
+private:
+    ExitCode m_code;
+};
