@@ -16,7 +16,6 @@ const QString Bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
 const QString BusAddresses = QStringLiteral("1-8");
 // The values of tests/data/config-cedar2.json that differ from Cedar-2's defaults.
 constexpr int ChangedInFile = 6;
-constexpr int ValuesInFile = 14;
 
 QString data(const char* name)
 {
@@ -83,10 +82,11 @@ private slots:
         QTest::addColumn<int>("writtenLines");    // per module: values written that took
         QTest::newRow("diff") << "--diff-config" << QStringList() << 3 << ChangedInFile << ChangedInFile << 0 << 0;
         QTest::newRow("apply") << "--apply-config" << QStringList() << 0 << 0 << 0 << ChangedInFile << ChangedInFile;
-        // The line falls silent at the first write: the module at 1 lists every value it
-        // was to take, the one at 5, read by nobody, every value of the file.
+        // The line falls silent at the first write: each module lists every value it was
+        // to take, as read from it before anything was written anywhere (the module at 5
+        // is not read again).
         QTest::newRow("applyUnanswered") << "--apply-config" << QStringList({"--silent-from-write"}) << 2
-                                         << ChangedInFile << ValuesInFile << -1 << 0;
+                                         << ChangedInFile << ChangedInFile << -1 << 0;
     }
 
     void diffAndApply()

@@ -1,5 +1,6 @@
 #include "ConfigRun.h"
 
+#include "ApplyPlanJob.h"
 #include "Command.h"
 
 #include "ConfigApplyJob.h"
@@ -148,39 +149,39 @@ void ConfigRun::startDiff(const QString& path)
 void ConfigRun::startApply(const QString& path)
 {
     begin();
-    ModuleConfig config;
-    QString error;
-    if (!ModuleConfig::load(path, &config, &error)) {
-        fail(tr("--apply-config: %1").arg(error));
-        return;
-    }
-    // Not one write before the whole file is known to fit this module.
-    if (!ConfigTransfer(m_connection->module()).check(config, &error)) {
-        fail(tr("--apply-config: %1; nothing was written").arg(error));
-        return;
-    }
-    auto* compare = new ConfigCompareJob(m_connection->module(), config, this);
-    m_job = compare;
-    connect(compare, &Job::result, this, [this, compare]() {
-        compare->deleteLater();
-        if (compare->error() != Job::NoError) {
-            fail(tr("--apply-config: %1").arg(compare->errorText()));
+    auto* plan = new ApplyPlanJob(m_connection->module(), path, this);
+    m_job = plan;
+    connect(plan, &Job::result, this, [this, plan]() {
+        plan->deleteLater();
+        switch (plan->error()) {
+        case Job::NoError:
+            write(plan->differences());
             return;
-        }
-        // A value the module holds outside the range may stay; one to be written may not.
-        const QStringList outside = ConfigTransfer(m_connection->module()).outsideRange(compare->differences());
-        if (!outside.isEmpty()) {
-            fail(tr("--apply-config: %1; nothing was written").arg(outside.join(QStringLiteral("; "))));
+        case ApplyPlanJob::MismatchError:
+        case ApplyPlanJob::OutsideRangeError:
+            fail(tr("--apply-config: %1; nothing was written").arg(plan->errorText()));
             return;
+        default:
+            fail(tr("--apply-config: %1").arg(plan->errorText()));
         }
-        // A value that could not be read is written too.
-        auto* apply = new ConfigApplyJob(m_connection->module(), compare->differences(), this);
-        m_job = apply;
-        m_journalMark = Journal::instance()->lastId();
-        connect(apply, &Job::result, this, [this, apply]() { applyWritten(apply); });
-        apply->start();
     });
-    compare->start();
+    plan->start();
+}
+
+void ConfigRun::startApply(const QList<ConfigTransfer::Difference>& differences)
+{
+    begin();
+    write(differences);
+}
+
+void ConfigRun::write(const QList<ConfigTransfer::Difference>& differences)
+{
+    // A value that could not be read is written too.
+    auto* apply = new ConfigApplyJob(m_connection->module(), differences, this);
+    m_job = apply;
+    m_journalMark = Journal::instance()->lastId();
+    connect(apply, &Job::result, this, [this, apply]() { applyWritten(apply); });
+    apply->start();
 }
 
 void ConfigRun::applyWritten(ConfigApplyJob* job)

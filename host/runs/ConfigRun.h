@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConfigTransfer.h"
 #include "ExitCode.h"
 #include "ModuleConfig.h"
 
@@ -11,7 +12,7 @@
 #include <cstdio>
 
 class ConfigApplyJob;
-class ConfigJob;
+class Job;
 class ModuleConnection;
 
 // The configuration files of a run from the command line: --save-config, --diff-config
@@ -39,6 +40,8 @@ public:
     void startSave(const QString& path);
     void startDiff(const QString& path);
     void startApply(const QString& path);
+    // Writes what a plan of the file (ApplyPlanJob) found to differ.
+    void startApply(const QList<ConfigTransfer::Difference>& differences);
     bool isRunning() const { return m_running; }
     // The code of the last one to finish.
     ExitCode exitCode() const { return m_exitCode; }
@@ -51,6 +54,7 @@ private:
     // Says why, once, and ends with Failed on the next turn of the event loop.
     void fail(const QString& message);
     void end(ExitCode code);
+    void write(const QList<ConfigTransfer::Difference>& differences);
     void applyWritten(ConfigApplyJob* job);
     void warn(const QString& message) const;
     // One warning line for values saved that lie outside the description: Incomplete.
@@ -60,7 +64,7 @@ private:
     ModuleConnection* m_connection;
     FILE* m_report = stdout;
     bool m_several = false;
-    QPointer<ConfigJob> m_job;
+    QPointer<Job> m_job;
     bool m_running = false;
     ExitCode m_exitCode;
     // The journal's newest entry when an apply began to write.

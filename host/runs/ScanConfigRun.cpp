@@ -1,6 +1,6 @@
 #include "ScanConfigRun.h"
 
-#include "ConfigCompareJob.h"
+#include "ApplyPlanJob.h"
 #include "ConfigReadJob.h"
 #include "ConfigRun.h"
 #include "ConfigTransfer.h"
@@ -123,24 +123,23 @@ void ScanConfigRun::checkWrites(size_t index)
         return;
     }
     ModuleConnection* module = m_modules.at(index);
-    auto* job = new ConfigCompareJob(module->module(), m_config, this);
-    m_read = job;
-    connect(job, &Job::result, this, [this, job, module, index]() {
-        job->deleteLater();
-        // A module that could not be read is left to its own apply, which says so.
-        const QStringList outside = job->error() == Job::NoError
-            ? ConfigTransfer(module->module()).outsideRange(job->differences())
-            : QStringList();
-        if (!outside.isEmpty()) {
-            warn(module->address(),
-                 tr("%1: %2; nothing was written").arg(m_option, outside.join(QStringLiteral("; "))));
+    auto* plan = new ApplyPlanJob(module->module(), m_config, this);
+    m_read = plan;
+    connect(plan, &Job::result, this, [this, plan, module, index]() {
+        plan->deleteLater();
+        if (plan->error() == ApplyPlanJob::OutsideRangeError) {
+            warn(module->address(), tr("%1: %2; nothing was written").arg(m_option, plan->errorText()));
             m_code += ExitCode::Failed;
             end(m_code);
             return;
         }
+        // What was read decides what is written; a module that could not be read is
+        // left to its own apply, which reads it again and says so.
+        if (plan->error() == Job::NoError)
+            m_plans.insert(module, plan->differences());
         checkWrites(index + 1);
     });
-    job->start();
+    plan->start();
 }
 
 void ScanConfigRun::next()
@@ -163,6 +162,8 @@ void ScanConfigRun::next()
     connect(m_run.get(), &ConfigRun::finished, this, &ScanConfigRun::moduleDone);
     if (m_option == QLatin1String("--diff-config"))
         m_run->startDiff(m_path);
+    else if (m_plans.contains(module))
+        m_run->startApply(m_plans.value(module));
     else
         m_run->startApply(m_path);
 }

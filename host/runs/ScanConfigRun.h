@@ -2,6 +2,7 @@
 
 #include "HostOptions.h"
 #include "ModuleCatalog.h"
+#include "ConfigTransfer.h"
 #include "ModuleConfig.h"
 #include "RunJob.h"
 
@@ -11,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-class ConfigJob;
+class Job;
 class ConfigRun;
 class ModuleConnection;
 class ModuleLine;
@@ -57,7 +58,10 @@ private:
     // Why the line made no module of one that answered, by address.
     QHash<int, QString> m_leftOut;
     std::unique_ptr<ConfigRun> m_run;
-    QPointer<ConfigJob> m_read;
+    QPointer<Job> m_read;
+    // What applying the file would write to each module, read before anything was
+    // written anywhere; a module that could not be read has none.
+    QHash<ModuleConnection*, QList<ConfigTransfer::Difference>> m_plans;
     size_t m_next = 0;
     ExitCode m_code;
 };

@@ -1,5 +1,6 @@
 #include "ConfigActions.h"
 
+#include "ApplyPlanJob.h"
 #include "ConfigApplyJob.h"
 #include "ConfigCompareJob.h"
 #include "ConfigDialog.h"
@@ -94,11 +95,11 @@ ModuleConnection* ConfigActions::moduleForAction()
     return connection;
 }
 
-void ConfigActions::startJob(ConfigJob* job, ModuleConnection* connection, bool writes, const QString& status,
+void ConfigActions::startJob(Job* job, ModuleConnection* connection, bool writes, const QString& status,
                              const std::function<void()>& done)
 {
     m_job = job;
-    m_progress->setRange(0, qMax(1, job->total()));
+    m_progress->setRange(0, int(qMax(qint64(1), job->totalAmount())));
     m_progress->setValue(0);
     m_progress->show();
     m_cancel->setEnabled(true);
@@ -202,19 +203,18 @@ void ConfigActions::apply(const QString& path)
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    ModuleConfig config;
-    QString error;
-    if (!ConfigTransfer(connection->module()).load(path, &config, &error)) {
-        refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(error));
+    auto* job = new ApplyPlanJob(connection->module(), path, this);
+    if (!job->prepare()) {
+        refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(job->errorText()));
+        delete job;
         return;
     }
-    auto* job = new ConfigCompareJob(connection->module(), config, this);
     const QPointer<ModuleConnection> module(connection);
     startJob(job, connection, false, tr("Reading the module's values…"),
              [this, job, module, path]() { confirmApply(job, module, path); });
 }
 
-void ConfigActions::confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection,
+void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection,
                                  const QString& path)
 {
     if (job->error() == Job::KilledError) {
@@ -229,15 +229,6 @@ void ConfigActions::confirmApply(ConfigCompareJob* job, const QPointer<ModuleCon
     if (differences.isEmpty()) {
         m_window->showStatusLine(tr("The module already holds every value of %1").arg(QDir::toNativeSeparators(path)));
         return;
-    }
-    // A value the module holds outside the range may stay; one to be written may not.
-    if (connection) {
-        const QStringList outside = ConfigTransfer(connection->module()).outsideRange(differences);
-        if (!outside.isEmpty()) {
-            refuse(tr("The configuration cannot be applied: %1. Nothing was written.")
-                       .arg(outside.join(QStringLiteral("; "))));
-            return;
-        }
     }
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply,
                                     tr("%1 values of %2 differ from the module and will be written:")

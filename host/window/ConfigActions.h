@@ -8,9 +8,10 @@
 
 #include <functional>
 
+class ApplyPlanJob;
 class ConfigApplyJob;
 class ConfigCompareJob;
-class ConfigJob;
+class Job;
 class ConfigReadJob;
 class HostWindow;
 class ModuleConnection;
@@ -63,11 +64,11 @@ signals:
 private:
     // The module an action works on, or null with the reason on the status line.
     ModuleConnection* moduleForAction();
-    void startJob(ConfigJob* job, ModuleConnection* connection, bool writes, const QString& status,
+    void startJob(Job* job, ModuleConnection* connection, bool writes, const QString& status,
                   const std::function<void()>& done);
     void saved(ConfigReadJob* job, const QString& path);
     void compared(ConfigCompareJob* job, const QString& path);
-    void confirmApply(ConfigCompareJob* job, const QPointer<ModuleConnection>& connection, const QString& path);
+    void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& path);
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);
@@ -76,7 +77,7 @@ private:
 
     HostWindow* m_window;
     ShownModule m_shownModule;
-    QPointer<ConfigJob> m_job;
+    QPointer<Job> m_job;
     QPointer<QProgressBar> m_progress;
     QPointer<QPushButton> m_cancel;
     QPointer<ConfigDialog> m_dialog;
