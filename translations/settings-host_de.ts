@@ -1741,13 +1741,6 @@
     </message>
 </context>
 <context>
-    <name>UndoJob</name>
-    <message>
-        <source>the module is no longer connected</source>
-        <translation>das Modul ist nicht mehr verbunden</translation>
-    </message>
-</context>
-<context>
     <name>ValueJob</name>
     <message>
         <source>could not be read: %1</source>

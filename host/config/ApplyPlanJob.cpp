@@ -6,14 +6,14 @@
 ApplyPlanJob::ApplyPlanJob(KAVIModuleInterface* module, const QString& path, QObject* parent)
     : Job(parent)
     , m_module(module)
-    , m_path(path)
+    , m_compare(new ConfigCompareJob(module, path, this))
 {
 }
 
 ApplyPlanJob::ApplyPlanJob(KAVIModuleInterface* module, const ModuleConfig& config, QObject* parent)
     : Job(parent)
     , m_module(module)
-    , m_config(config)
+    , m_compare(new ConfigCompareJob(module, config, this))
 {
 }
 
@@ -24,30 +24,20 @@ KAVIModuleInterface* ApplyPlanJob::module() const
     return m_module;
 }
 
+const ModuleConfig& ApplyPlanJob::config() const
+{
+    return m_compare->config();
+}
+
 bool ApplyPlanJob::prepare()
 {
-    if (m_prepared)
-        return error() == NoError;
-    m_prepared = true;
-    QString text;
-    if (!m_module) {
-        setError(ReadError);
-        setErrorText(tr("the module is no longer connected"));
-        return false;
+    if (m_compare->prepare()) {
+        setTotalAmount(total());
+        return true;
     }
-    if (!m_path.isEmpty() && !ModuleConfig::load(m_path, &m_config, &text)) {
-        setError(FileError);
-        setErrorText(text);
-        return false;
-    }
-    // Not one read before the whole file is known to fit this module.
-    if (!ConfigTransfer(m_module).check(m_config, &text)) {
-        setError(MismatchError);
-        setErrorText(text);
-        return false;
-    }
-    setTotalAmount(total());
-    return true;
+    setError(m_compare->error());
+    setErrorText(m_compare->errorText());
+    return false;
 }
 
 void ApplyPlanJob::doStart()
@@ -56,7 +46,6 @@ void ApplyPlanJob::doStart()
         emitResult();
         return;
     }
-    m_compare = new ConfigCompareJob(m_module, m_config, this);
     connect(m_compare, &Job::progress, this, [this](qint64 done, qint64) { setProcessedAmount(done); });
     connect(m_compare, &Job::result, this, &ApplyPlanJob::compared);
     m_compare->start();
@@ -65,7 +54,7 @@ void ApplyPlanJob::doStart()
 bool ApplyPlanJob::doKill()
 {
     // The read on its way is answered first; its result ends this one.
-    if (!m_compare)
+    if (!m_compare->isRunning())
         return true;
     m_compare->kill();
     return false;
@@ -73,14 +62,10 @@ bool ApplyPlanJob::doKill()
 
 void ApplyPlanJob::compared()
 {
-    ConfigCompareJob* compare = m_compare;
-    compare->deleteLater();
-    if (compare->error() == KilledError)
-        return finish(KilledError);
-    if (compare->error() != NoError)
-        return finish(ReadError, compare->errorText());
-    m_differences = compare->differences();
-    m_unread = compare->unread();
+    if (m_compare->error() != NoError)
+        return finish(m_compare->error(), m_compare->errorText());
+    m_differences = m_compare->differences();
+    m_unread = m_compare->unread();
     // A value the module holds outside the range may stay; one to be written may not.
     const QStringList outside = m_module ? ConfigTransfer(m_module).outsideRange(m_differences) : QStringList();
     if (!outside.isEmpty())

@@ -19,11 +19,10 @@ class ApplyPlanJob : public Job
 {
     Q_OBJECT
 public:
+    // Besides the comparison's own (ConfigCompareJob: FileError, MismatchError, and
+    // ConfigJob::Failed for a module that could not be read):
     enum Error {
-        FileError = UserDefinedError, // the file could not be loaded
-        MismatchError,                // it is not for this module
-        ReadError,                    // the module could not be read
-        OutsideRangeError,            // a value to write is outside its range
+        OutsideRangeError = UserDefinedError + 50, // a value to write is outside its range
     };
 
     // The file at path, or one loaded already.
@@ -36,12 +35,12 @@ public:
     bool prepare();
 
     KAVIModuleInterface* module() const;
-    const ModuleConfig& config() const { return m_config; }
+    const ModuleConfig& config() const;
     // The values that differ, in the file's order (complete once the job ended without
     // error), how many of them could not be read, and how many values the file holds.
     QList<ConfigTransfer::Difference> differences() const { return m_differences; }
     int unread() const { return m_unread; }
-    int total() const { return m_config.values.size(); }
+    int total() const { return config().values.size(); }
 
 private:
     void doStart() override;
@@ -50,10 +49,7 @@ private:
     void finish(int error, const QString& text = QString());
 
     QPointer<KAVIModuleInterface> m_module;
-    QString m_path;
-    ModuleConfig m_config;
-    bool m_prepared = false;
-    QPointer<ConfigCompareJob> m_compare;
+    ConfigCompareJob* m_compare;
     QList<ConfigTransfer::Difference> m_differences;
     int m_unread = 0;
 };

@@ -4,12 +4,44 @@
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 
+ConfigCompareJob::ConfigCompareJob(KAVIModuleInterface* module, const QString& path, QObject* parent)
+    : ConfigJob(module, parent)
+    , m_path(path)
+    , m_transfer(module)
+{
+}
+
 ConfigCompareJob::ConfigCompareJob(KAVIModuleInterface* module, const ModuleConfig& config, QObject* parent)
     : ConfigJob(module, parent)
     , m_config(config)
     , m_transfer(module)
 {
-    setTotal(config.values.size());
+}
+
+bool ConfigCompareJob::prepare()
+{
+    if (m_prepared)
+        return error() == NoError;
+    m_prepared = true;
+    QString text;
+    if (!module()) {
+        setError(Failed);
+        setErrorText(moduleGoneText());
+        return false;
+    }
+    if (!m_path.isEmpty() && !ModuleConfig::load(m_path, &m_config, &text)) {
+        setError(FileError);
+        setErrorText(text);
+        return false;
+    }
+    // Not one read before the whole file is known to fit this module.
+    if (!m_transfer.check(m_config, &text)) {
+        setError(MismatchError);
+        setErrorText(text);
+        return false;
+    }
+    setTotal(m_config.values.size());
+    return true;
 }
 
 void ConfigCompareJob::runStep(int index)

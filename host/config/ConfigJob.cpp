@@ -11,16 +11,30 @@ ConfigJob::ConfigJob(KAVIModuleInterface* module, QObject* parent)
     if (module) {
         connect(module, &QObject::destroyed, this, [this]() {
             if (isRunning())
-                finish(Failed, tr("the module is no longer connected"));
+                finish(Failed, moduleGoneText());
         });
     }
 }
 
 ConfigJob::~ConfigJob() = default;
 
+QString ConfigJob::moduleGoneText()
+{
+    return tr("the module is no longer connected");
+}
+
 KAVIModuleInterface* ConfigJob::module() const
 {
     return m_module;
+}
+
+void ConfigJob::doStart()
+{
+    if (!prepareSteps()) {
+        emitResult();
+        return;
+    }
+    nextStep();
 }
 
 void ConfigJob::nextStep()
@@ -28,7 +42,7 @@ void ConfigJob::nextStep()
     if (!isRunning() || m_stepRunning)
         return;
     if (!m_module) {
-        finish(Failed, tr("the module is no longer connected"));
+        finish(Failed, moduleGoneText());
         return;
     }
     if (isKillRequested() && done() < total()) {

@@ -34,6 +34,9 @@ protected:
     // How many steps there are, told before the job starts.
     void setTotal(int total) { setTotalAmount(total); }
 
+    // Before the first step, with nothing asked of the module yet: false ends the job with
+    // the error set.
+    virtual bool prepareSteps() { return true; }
     // Makes the requests of a step, and calls stepDone() once the last of them is answered.
     virtual void runStep(int index) = 0;
     // Every step was done and the job ends without fault: a last chance to fail.
@@ -41,9 +44,11 @@ protected:
 
     void stepDone();
     void fail(const QString& text);
+    // Why a job whose module went away could not be done.
+    static QString moduleGoneText();
 
 private:
-    void doStart() override { nextStep(); }
+    void doStart() override;
     // A step on its way ends in stepDone(), which sees the request on the next turn.
     bool doKill() override { return !m_stepRunning; }
     void nextStep();

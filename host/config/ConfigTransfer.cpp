@@ -33,11 +33,6 @@ QList<ConfigTransfer::Configurable> ConfigTransfer::configurable() const
     return found;
 }
 
-bool ConfigTransfer::load(const QString& path, ModuleConfig* config, QString* error) const
-{
-    return ModuleConfig::load(path, config, error) && check(*config, error);
-}
-
 bool ConfigTransfer::check(const ModuleConfig& config, QString* error) const
 {
     const ModuleDescription& d = m_module->description();

@@ -64,8 +64,6 @@ public:
     // or of the values an apply would write, which must all fit before any is written.
     QStringList outsideRange(const ModuleConfig& config) const;
     QStringList outsideRange(const QList<Difference>& writes) const;
-    // Loads a file and checks it against this module; false with the first fault.
-    bool load(const QString& path, ModuleConfig* config, QString* error) const;
 
     // Every parameter of every axis the user may write and read, axis by axis.
     QList<Configurable> configurable() const;

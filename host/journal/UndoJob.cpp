@@ -19,7 +19,7 @@ void UndoJob::runStep(int)
     QString error;
     Model::KAVIParameter* p = m_connection ? m_connection->parameter(m_change.axis, m_change.role, &error) : nullptr;
     if (!p) {
-        fail(m_connection ? error : tr("the module is no longer connected"));
+        fail(m_connection ? error : moduleGoneText());
         return;
     }
     // The journal hears of the write, with its read-back, before the read's answer

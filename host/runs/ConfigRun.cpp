@@ -109,13 +109,7 @@ ExitCode ConfigRun::warnOutsideRange(const ModuleConfig& config)
 void ConfigRun::startDiff(const QString& path)
 {
     begin();
-    ModuleConfig config;
-    QString error;
-    if (!ConfigTransfer(m_connection->module()).load(path, &config, &error)) {
-        fail(tr("--diff-config: %1").arg(error));
-        return;
-    }
-    auto* job = new ConfigCompareJob(m_connection->module(), config, this);
+    auto* job = new ConfigCompareJob(m_connection->module(), path, this);
     m_job = job;
     connect(job, &Job::result, this, [this, job]() {
         if (job->error() != Job::NoError) {
@@ -157,7 +151,7 @@ void ConfigRun::startApply(const QString& path)
         case Job::NoError:
             write(plan->differences());
             return;
-        case ApplyPlanJob::MismatchError:
+        case ConfigCompareJob::MismatchError:
         case ApplyPlanJob::OutsideRangeError:
             fail(tr("--apply-config: %1; nothing was written").arg(plan->errorText()));
             return;

@@ -167,13 +167,12 @@ void ConfigActions::compare(const QString& path)
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    ModuleConfig config;
-    QString error;
-    if (!ConfigTransfer(connection->module()).load(path, &config, &error)) {
-        refuse(tr("The configuration cannot be compared: %1").arg(error));
+    auto* job = new ConfigCompareJob(connection->module(), path, this);
+    if (!job->prepare()) {
+        refuse(tr("The configuration cannot be compared: %1").arg(job->errorText()));
+        delete job;
         return;
     }
-    auto* job = new ConfigCompareJob(connection->module(), config, this);
     startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { compared(job, path); });
 }
 
