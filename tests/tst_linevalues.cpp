@@ -1,6 +1,7 @@
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "HostProgram.h"
+#include "JournalFile.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -54,6 +55,84 @@ class tst_LineValues : public QObject
 
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
+
+    void writeOutcomeIsTheSameForEveryWriter_data()
+    {
+        QTest::addColumn<QStringList>("writer");
+        // What happens to the writer's first write (module-sim's scripted fault), on the
+        // write itself or on the read that checks it; empty: nothing.
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("onReadBack");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("journaled"); // the first write's status in the journal
+
+        const QList<QPair<const char*, QStringList>> writers = {
+            {"set", {"--set", "0.runCurrent=50"}},
+            {"apply", {"--apply-config", PageFixture::dataPath(QStringLiteral("config-cedar2.json"))}},
+        };
+        for (const auto& writer : writers) {
+            QTest::addRow("%s-answeredAndEqual", writer.first) << writer.second << QString() << false << 0 << "taken";
+            // Answered as taken, but the module holds another value after it.
+            QTest::addRow("%s-answeredAndDifferent", writer.first)
+                << writer.second << QStringLiteral("[\"value\", 7]") << true << 2 << "reads back 7";
+            // Carried out, its answer lost: the read that checks it finds the value.
+            QTest::addRow("%s-unanswered", writer.first)
+                << writer.second << QStringLiteral("[\"drop\"]") << false << 0 << "taken";
+            QTest::addRow("%s-refused", writer.first)
+                << writer.second << QStringLiteral("[\"status\", 4]") << false << 2 << "not taken (value out of range)";
+        }
+    }
+
+    // Whichever writer wrote it, a write took by one rule: answered and read back as
+    // written, or unanswered and read back as written; one that reads back another value
+    // or that the module refused did not, and the run says so in its exit code and the
+    // journal in its row.
+    void writeOutcomeIsTheSameForEveryWriter()
+    {
+        QFETCH(QStringList, writer);
+        QFETCH(QString, fault);
+        QFETCH(bool, onReadBack);
+        QFETCH(int, exitCode);
+        QFETCH(QString, journaled);
+
+        // Where the writer's first write falls among the module's requests, on a healthy line.
+        int firstWrite = 0;
+        {
+            ModuleSimProcess sim;
+            QString error;
+            QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--log"}, &error), qPrintable(error));
+            QCOMPARE(hostOnLine(sim, writer).exitCode, 0);
+            const QStringList log = sim.requestLog();
+            for (int i = 0; i < log.size() && firstWrite == 0; ++i) {
+                if (log.at(i).contains(QStringLiteral("command=5 ")))
+                    firstWrite = i + 1;
+            }
+            QVERIFY(firstWrite > 0);
+        }
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStringList faults = {"--frozen", "--log"};
+        if (!fault.isEmpty()) {
+            QFile script(dir.filePath(QStringLiteral("faults.json")));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("{\"%1\": %2}\n").arg(firstWrite + (onReadBack ? 1 : 0)).arg(fault).toUtf8());
+            script.close();
+            faults << "--faults" << script.fileName();
+        }
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), faults, &error), qPrintable(error));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        const ProgramRun run = HostProgram(dir.filePath(QStringLiteral("s.ini")))
+                                   .run(QStringList{"--port", sim.devicePath(), "--timeout-ms", "100"} + writer, environment);
+        QVERIFY(!run.crashed);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+        const QList<QStringList> rows = JournalFile::rows(dir.filePath(QStringLiteral("data/settings-host/journal.csv")));
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first().size(), 9);
+        QCOMPARE(rows.first().at(8), journaled);
+    }
 
     void valuesOverLine_data()
     {

@@ -1746,22 +1746,6 @@
         <source>could not be read: %1</source>
         <translation>konnte nicht gelesen werden: %1</translation>
     </message>
-    <message>
-        <source>written, but it could not be read back: %1</source>
-        <translation>geschrieben, aber nicht zurückgelesen: %1</translation>
-    </message>
-    <message>
-        <source>written, but the module reads back %1</source>
-        <translation>geschrieben, aber das Modul liest %1 zurück</translation>
-    </message>
-    <message>
-        <source>the module refused the value: %1</source>
-        <translation>das Modul hat den Wert abgelehnt: %1</translation>
-    </message>
-    <message>
-        <source>the write got no answer (%1); the module may or may not hold the value</source>
-        <translation>auf das Schreiben kam keine Antwort (%1); das Modul hält den Wert vielleicht, vielleicht nicht</translation>
-    </message>
 </context>
 <context>
     <name>ValueRun</name>
@@ -1807,6 +1791,29 @@
     <message>
         <source>Disconnected</source>
         <translation>Getrennt</translation>
+    </message>
+</context>
+<context>
+    <name>WriteJob</name>
+    <message>
+        <source>written, but it could not be read back: %1</source>
+        <translation>geschrieben, aber nicht zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <source>written, but the module reads back %1</source>
+        <translation>geschrieben, aber das Modul liest %1 zurück</translation>
+    </message>
+    <message>
+        <source>the write got no answer (%1), and the module reads back %2</source>
+        <translation>auf das Schreiben kam keine Antwort (%1), und das Modul liest %2 zurück</translation>
+    </message>
+    <message>
+        <source>the module refused the value: %1</source>
+        <translation>das Modul hat den Wert abgelehnt: %1</translation>
+    </message>
+    <message>
+        <source>the write got no answer (%1); the module may or may not hold the value</source>
+        <translation>auf das Schreiben kam keine Antwort (%1); das Modul hält den Wert vielleicht, vielleicht nicht</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "Command.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
+#include "WriteJob.h"
 
 ConfigApplyJob::ConfigApplyJob(KAVIModuleInterface* module, const QList<ConfigTransfer::Difference>& differences,
                                QObject* parent)
@@ -22,32 +23,27 @@ void ConfigApplyJob::runStep(int index)
         stepDone();
         return;
     }
-    QPointer<ConfigApplyJob> self(this);
-    p->requestWrite(d.fileValue, [self, d, p](bool ok) {
-        if (!self)
-            return;
-        // Asked only once the write is answered: a read queued before the write would
-        // take this one in and answer with the value from before.
-        const int writeStatus = ok ? int(Command::StatusOk) : p->lastStatus();
-        p->requestRead(CommandHandler::Urgency::Normal, [self, d, p, writeStatus](bool) {
-            if (self)
-                self->readBack(d, p, writeStatus);
-        });
+    auto* write = new WriteJob(p, d.fileValue, this);
+    const Parameter description = p->description();
+    connect(write, &Job::result, this, [this, write, d, description]() {
+        write->deleteLater();
+        checked(d, description, write->check());
     });
+    write->start();
 }
 
-void ConfigApplyJob::readBack(const ConfigTransfer::Difference& d, Model::KAVIParameter* p, int writeStatus)
+void ConfigApplyJob::checked(const ConfigTransfer::Difference& d, const Parameter& description, const WriteCheck& check)
 {
-    const bool held = p->isValueKnown();
-    if (!held || p->lastKnownValue() != d.fileValue) {
+    if (!check.isTaken()) {
         ConfigTransfer::Failure f;
         f.axis = d.axis;
         f.role = d.role;
         f.wanted = d.fileValue;
-        f.heldKnown = held;
-        f.held = p->lastKnownValue();
-        f.status = writeStatus != Command::StatusOk ? writeStatus : p->lastStatus();
-        f.description = p->description();
+        f.heldKnown = check.readBackStatus == Command::StatusOk;
+        f.held = check.readBack;
+        f.status = check.writeStatus != Command::StatusOk || check.readBackStatus < 0 ? check.writeStatus
+                                                                                      : check.readBackStatus;
+        f.description = description;
         m_failures.append(f);
     }
     stepDone();

@@ -2,10 +2,11 @@
 
 #include "ConfigJob.h"
 #include "ConfigTransfer.h"
+#include "WriteCheck.h"
 
-// Writes a comparison's differences to the module one at a time, and reads each back
-// before the next is written: what it reports as taken is what the module then said
-// it holds. Cancelled, it stops once the value on its way was read back, so no write
+// Writes a comparison's differences to the module one at a time, each checked by its
+// read-back before the next is written (WriteJob): what it reports as taken is what the
+// module then said it holds. Cancelled, it stops once the value on its way was read back, so no write
 // is left unconfirmed; written() says how many were.
 class ConfigApplyJob : public ConfigJob
 {
@@ -22,7 +23,7 @@ protected:
     void runStep(int index) override;
 
 private:
-    void readBack(const ConfigTransfer::Difference& d, Model::KAVIParameter* p, int writeStatus);
+    void checked(const ConfigTransfer::Difference& d, const Parameter& description, const WriteCheck& check);
 
     QList<ConfigTransfer::Difference> m_differences;
     ConfigTransfer m_transfer;

@@ -2,6 +2,7 @@
 
 #include "Command.h"
 #include "KAVIParameter.h"
+#include "WriteJob.h"
 
 #include <QPointer>
 
@@ -40,38 +41,16 @@ void ValueJob::runStep(int index)
 
 void ValueJob::write(const Request& r)
 {
-    QPointer<ValueJob> self(this);
-    r.parameter->requestWrite(r.value, [self, r](bool ok) {
-        if (!self)
-            return;
-        if (ok) {
-            // Asked only once the write is answered, so the answer is the module's value
-            // after it.
-            r.parameter->requestRead(CommandHandler::Urgency::Normal, [self, r](bool readOk) {
-                if (!self)
-                    return;
-                Outcome o;
-                o.ok = readOk && r.parameter->lastKnownValue() == r.value;
-                o.value = r.parameter->lastKnownValue();
-                if (!readOk)
-                    o.problem = tr("written, but it could not be read back: %1").arg(r.parameter->lastError());
-                else if (!o.ok)
-                    o.problem = tr("written, but the module reads back %1").arg(o.value);
-                self->finishStep(o);
-            });
-            return;
-        }
-        // A write is never repeated: the module may have taken one whose answer was lost.
-        // Statuses below Ok are the module's own answer; the others say it never came
-        // or was never sent.
-        const int status = r.parameter->lastStatus();
+    auto* write = new WriteJob(r.parameter, r.value, this);
+    connect(write, &Job::result, this, [this, write]() {
+        write->deleteLater();
         Outcome o;
-        o.problem = status < Command::StatusOk && status != Command::StatusNone
-            ? tr("the module refused the value: %1").arg(r.parameter->lastError())
-            : tr("the write got no answer (%1); the module may or may not hold the value")
-                  .arg(r.parameter->lastError());
-        self->finishStep(o);
+        o.ok = write->check().isTaken();
+        o.value = write->check().readBack;
+        o.problem = write->problem();
+        finishStep(o);
     });
+    write->start();
 }
 
 void ValueJob::finishStep(const Outcome& outcome)

@@ -25,44 +25,7 @@ QString statusWords(int status)
     }
 }
 
-bool nothingSent(int status)
-{
-    return status == Command::StatusDisconnected || status == Command::StatusNotAnswering;
-}
-
-// The module's own answer that it would not take the request.
-bool refused(int status)
-{
-    return status < Command::StatusOk && status != Command::StatusNone;
-}
-
 } // namespace
-
-JournalEntry::Outcome JournalEntry::outcome() const
-{
-    const bool readBackOk = readBackStatus == Command::StatusOk;
-    if (writeStatus == Command::StatusOk) {
-        if (readBackStatus < 0)
-            return Outcome::Taken;
-        if (!readBackOk)
-            return Outcome::NotReadBack;
-        return readBack == written ? Outcome::Taken : Outcome::ReadsBackOther;
-    }
-    if (refused(writeStatus))
-        return Outcome::NotTaken;
-    if (nothingSent(writeStatus))
-        return Outcome::NotSent;
-    // The answer was lost; what the module holds after it tells whether it took it.
-    if (readBackOk)
-        return readBack == written ? Outcome::Taken : Outcome::ReadsBackOther;
-    return Outcome::NoAnswer;
-}
-
-bool JournalEntry::changedModule() const
-{
-    const Outcome o = outcome();
-    return o != Outcome::NotTaken && o != Outcome::NotSent;
-}
 
 QString JournalEntry::timeText() const
 {

@@ -2,6 +2,7 @@
 
 #include "Parameter.h"
 #include "ParameterText.h"
+#include "WriteCheck.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -16,15 +17,8 @@ class JournalEntry
 {
     Q_DECLARE_TR_FUNCTIONS(JournalEntry)
 public:
-    enum class Outcome {
-        Taken,          // answered as taken and, where it was read back, read back as written;
-                        // or unanswered but read back as written
-        NotReadBack,    // answered as taken; the read-back that was to check it failed
-        ReadsBackOther, // the module holds another value after it (readBack)
-        NotTaken,       // the module answered and refused it (writeStatus)
-        NoAnswer,       // no usable answer came; the module may or may not hold it
-        NotSent,        // the line was gone or the module not answering: nothing went out
-    };
+    // What came of a write, by the rule every writer goes by (WriteCheck).
+    using Outcome = WriteCheck::Outcome;
 
     // Which module the journal means: the same line, address and module type.
     struct ModuleKey
@@ -70,10 +64,11 @@ public:
     // The description's name of the parameter, e.g. "Run current", or else its role.
     QString parameterName() const { return parameter.name.isEmpty() ? role : ParameterText::name(parameter); }
     // What came of the write, from its answer and its read-back.
-    Outcome outcome() const;
+    WriteCheck check() const { return {written, writeStatus, readBackStatus, readBack}; }
+    Outcome outcome() const { return check().outcome(); }
     // Whether the module may hold the value written now, so that writing the value before
     // back undoes something.
-    bool changedModule() const;
+    bool changedModule() const { return check().changedModule(); }
 
     // The journal file's first line and one line of it, each ending in a line break.
     static QByteArray csvHeader();

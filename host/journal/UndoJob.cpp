@@ -4,6 +4,7 @@
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 #include "ModuleConnection.h"
+#include "WriteJob.h"
 #include "WriteWatch.h"
 
 UndoJob::UndoJob(ModuleConnection* connection, const JournalEntry& change, QObject* parent)
@@ -29,18 +30,14 @@ void UndoJob::runStep(int)
             m_written = entry;
     });
     m_connection->writeWatch()->expectUndo(m_change.axis, m_change.number, m_change.before, m_change.id);
-    QPointer<UndoJob> self(this);
-    p->requestWrite(m_change.before, [self, p](bool) {
-        if (!self)
-            return;
-        // Read back whatever the write's answer said: the page then shows what the
-        // module holds, and a write whose answer was lost may still have taken.
-        p->requestRead(CommandHandler::Urgency::Normal, [self](bool) {
-            if (!self)
-                return;
-            if (self->m_written.id == 0 && self->m_connection)
-                self->m_connection->writeWatch()->forgetUndo(self->m_change.id);
-            self->stepDone();
-        });
+    // Read back whatever the write's answer says: the page then shows what the module
+    // holds, and a write whose answer was lost may still have taken.
+    auto* write = new WriteJob(p, m_change.before, this);
+    connect(write, &Job::result, this, [this, write]() {
+        write->deleteLater();
+        if (m_written.id == 0 && m_connection)
+            m_connection->writeWatch()->forgetUndo(m_change.id);
+        stepDone();
     });
+    write->start();
 }
