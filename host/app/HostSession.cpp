@@ -11,7 +11,7 @@
 #include "RunStop.h"
 #include "ScanConfigRun.h"
 #include "ScanListRun.h"
-#include "SettingsFile.h"
+#include "SessionLoader.h"
 #include "SignalWatch.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
@@ -59,7 +59,7 @@ int HostSession::run()
         cutShort(early);
         return m_exitCode.toInt();
     }
-    if (m_options.listModules)
+    if (m_mode.kind() == RunMode::Kind::ListModules)
         return ListRun::listModules(m_options).toInt();
     if (m_options.addressesGiven && !m_mode.scansLine()) {
         fail(tr("--addresses keeps a scan to a range, and this run asks the module at address %1 only: "
@@ -69,19 +69,22 @@ int HostSession::run()
     }
     if (m_options.traceIntervalMs > 0)
         ToolsInterface::setTraceInterval(m_options.traceIntervalMs);
-    if (m_options.scan && !m_options.configOptions().isEmpty()) {
+    switch (m_mode.kind()) {
+    case RunMode::Kind::ScanWithFile:
         startRun(std::make_unique<ScanConfigRun>(m_options));
-    } else if (m_options.scan && !m_options.dump && m_options.screenshotDir.isEmpty()) {
+        break;
+    case RunMode::Kind::ScanList:
         startRun(std::make_unique<ScanListRun>(m_options));
-    } else if (!start()) {
-        finish();
-        return m_exitCode.toInt();
-    } else if (!m_mode.isBatch() && m_options.sets.isEmpty()) {
-        showWindow();
-    } else {
-        // A run that works on the module connects before it starts; the event loop
-        // runs meanwhile, so a signal is heard.
-        QTimer::singleShot(0, this, &HostSession::openLine);
+        break;
+    default:
+        if (!start()) {
+            finish();
+            return m_exitCode.toInt();
+        }
+        if (m_mode.kind() == RunMode::Kind::Window)
+            showWindow();
+        else // connects before it starts; the event loop runs meanwhile, so a signal is heard
+            QTimer::singleShot(0, this, &HostSession::openLine);
     }
     QApplication::exec();
     finish();
@@ -229,13 +232,9 @@ void HostSession::runValues()
 bool HostSession::start()
 {
     QString error;
-    if (!SettingsFile::use(m_options.settingsFile, &error))
-        return fail(error);
     m_plugin = std::make_unique<ToolPlugin>();
-    if (!m_plugin->load(m_options.pluginDir.isEmpty() ? ToolPlugin::defaultFolder() : m_options.pluginDir, &error))
+    if (!SessionLoader::load(m_options, m_plugin.get(), &m_catalog, &error))
         return fail(error);
-    if (!loadCatalog())
-        return false;
     m_window = std::make_unique<HostWindow>();
     m_connection = std::make_unique<WindowConnection>(m_window.get(), m_catalog, m_lineSession,
                                                       [this]() { return makeLineSession(); });
@@ -244,26 +243,8 @@ bool HostSession::start()
     connect(m_window.get(), &HostWindow::disconnectRequested, m_connection.get(), &WindowConnection::disconnectLine);
     // Big enough for the widest page; screenshots come out the same size on every run.
     m_window->resize(m_window->sizeHint().expandedTo(QSize(960, 540)));
-    if (!m_mode.isBatch()) {
-        const AppSettings settings;
-        m_window->restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
-        m_window->restoreSplitterState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
-    }
-    return true;
-}
-
-bool HostSession::loadCatalog()
-{
-    QString error;
-    const bool loaded = m_catalog.load(m_options.modulesDir, &error);
-    // A simulated module given as a description file needs no folder of them: the folder
-    // only serves the Connect dialog then, and says nothing of its own state.
-    if (ModuleCatalog::isFileName(m_options.moduleName) && m_options.port.isEmpty())
-        return true;
-    if (!loaded)
-        return fail(error);
-    for (const QString& broken : m_catalog.errors())
-        qCWarning(lcHostModule).noquote() << "skipped" << broken;
+    if (!m_mode.isBatch())
+        m_window->restorePlace();
     return true;
 }
 
@@ -312,7 +293,13 @@ void HostSession::openLine()
         }
         connect(m_lineSession.get(), &LineSession::failed, this, [this](const QString& error) { fail(error); });
         // The recording may have failed to start on the page the window opened at.
-        if (m_exitCode.isFailed() || !applySets())
+        // A simulated module is given its values before anything reads them; a module on
+        // a line is written once the run is under way (ValueRun).
+        QString unset;
+        if (!m_exitCode.isFailed() && m_lineSession->line()->isSimulated()
+            && !m_lineSession->setSimulatedValues(m_options.sets, &unset))
+            fail(unset);
+        if (m_exitCode.isFailed())
             return quit();
         if (m_mode.hasValueStep())
             runValues();
@@ -320,19 +307,6 @@ void HostSession::openLine()
             showWindow();
     });
     m_lineSession->open(setupFromOptions(), m_catalog);
-}
-
-bool HostSession::applySets()
-{
-    // A module on a line is written once the run is under way (ValueRun).
-    if (!m_lineSession->line()->isSimulated())
-        return true;
-    QString error;
-    for (const HostOptions::SetRequest& set : qAsConst(m_options.sets)) {
-        if (!m_lineSession->line()->current()->setSimulatedValue(set.axis, set.role, set.value, &error))
-            return fail(tr("--set %1: %2").arg(set.text, error));
-    }
-    return true;
 }
 
 void HostSession::runCommandLine()
@@ -354,10 +328,8 @@ void HostSession::saveState()
         const int shown = m_window->currentIndex();
         m_lineSession->rememberAxis(m_commandLine ? m_commandLine->rememberedIndex(shown) : shown);
     }
-    if (!m_mode.isBatch()) {
-        settings.setValue(QStringLiteral("Host/geometry"), m_window->saveGeometry());
-        settings.setValue(QStringLiteral("Host/splitter"), m_window->splitterState());
-    }
+    if (!m_mode.isBatch())
+        m_window->savePlace(settings);
     settings.sync();
     if (settings.status() != QSettings::NoError)
         fail(tr("the settings could not be written to %1").arg(QDir::toNativeSeparators(settings.fileName())));

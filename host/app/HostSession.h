@@ -38,12 +38,10 @@ public:
 
 private:
     bool start();
-    bool loadCatalog();
     ModuleLine::Setup setupFromOptions() const;
     std::unique_ptr<LineSession> makeLineSession();
     // Connects for a run that works on the module, then goes on with it.
     void openLine();
-    bool applySets();
     // Shows the window and starts what the command line asked of it, or connects it.
     void showWindow();
     // --get, and --set on a line: before any page, which then shows their outcome.

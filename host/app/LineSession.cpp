@@ -175,3 +175,15 @@ void LineSession::followConfigJob(ModuleConnection* module, bool busy)
         page->showPlugin();
     }
 }
+
+bool LineSession::setSimulatedValues(const QList<HostOptions::SetRequest>& sets, QString* error)
+{
+    for (const HostOptions::SetRequest& set : sets) {
+        QString why;
+        if (!m_line->current()->setSimulatedValue(set.axis, set.role, set.value, &why)) {
+            *error = tr("--set %1: %2").arg(set.text, why);
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostOptions.h"
 #include "ModuleLine.h"
 
 #include <QObject>
@@ -44,6 +45,9 @@ public:
     const ModuleLine::Setup& setup() const { return m_setup; }
     // Makes the pages of the module shown after all, where they were held back.
     bool showPages(QString* error);
+    // Sets values of the simulated module shown (--set), before anything reads them;
+    // false with the first that could not be set in *error.
+    bool setSimulatedValues(const QList<HostOptions::SetRequest>& sets, QString* error);
     // Remembers the axis shown of the module shown, for the next time it is shown.
     void rememberAxis(int axis);
 

@@ -345,6 +345,17 @@ QStringList HostOptions::configOptions() const
     return given;
 }
 
+HostOptions::ConfigAction HostOptions::configAction() const
+{
+    if (!applyConfig.isEmpty())
+        return ConfigAction::Apply;
+    if (!saveConfig.isEmpty())
+        return ConfigAction::Save;
+    if (!diffConfig.isEmpty())
+        return ConfigAction::Diff;
+    return ConfigAction::None;
+}
+
 bool HostOptions::checkCombination(QString* error) const
 {
     // A run that quietly leaves out part of what it was asked makes a script believe it

@@ -48,6 +48,9 @@ public:
 
     // The configuration options given, by name, in the order a run does them.
     QStringList configOptions() const;
+    // The configuration option given (checkCombination allows one at most with --scan).
+    enum class ConfigAction { None, Save, Diff, Apply };
+    ConfigAction configAction() const;
     // What was asked for, as the options name it ("--scan --apply-config F"), for the
     // line a run cut short prints.
     QString taskText() const;

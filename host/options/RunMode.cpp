@@ -16,4 +16,14 @@ RunMode::RunMode(const HostOptions& options, bool headless)
     m_scansLine = options.scan
         || (!options.port.isEmpty() && !options.addressGiven && !m_batch && options.clicks.isEmpty()
             && options.sets.isEmpty());
+    if (options.listModules)
+        m_kind = Kind::ListModules;
+    else if (options.scan && options.configAction() != HostOptions::ConfigAction::None)
+        m_kind = Kind::ScanWithFile;
+    else if (options.scan && !options.dump && options.screenshotDir.isEmpty())
+        m_kind = Kind::ScanList;
+    else if (!m_batch && options.sets.isEmpty())
+        m_kind = Kind::Window;
+    else
+        m_kind = Kind::OnModule;
 }

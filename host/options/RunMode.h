@@ -7,8 +7,18 @@ class HostOptions;
 class RunMode
 {
 public:
+    enum class Kind {
+        ListModules,  // the module descriptions, without a line
+        ScanWithFile, // --scan with a configuration option: every module found, no window
+        ScanList,     // --scan alone: the modules found, listed
+        Window,       // the window, shown until the user closes it
+        OnModule,     // work on the module (or the modules) of a line opened for it
+    };
+
     // headless: there is no display to show a window on.
     RunMode(const HostOptions& options, bool headless);
+
+    Kind kind() const { return m_kind; }
 
     // The run does its work and ends, rather than showing the window until it is
     // closed: it was asked for output or files, or it has no display to show on (unless
@@ -27,6 +37,7 @@ public:
     bool scansLine() const { return m_scansLine; }
 
 private:
+    Kind m_kind;
     bool m_batch;
     bool m_valueStep;
     bool m_needsWindow;

@@ -18,6 +18,7 @@ ScanConfigRun::ScanConfigRun(const HostOptions& options, QObject* parent)
     , m_options(options)
 {
     m_option = options.configOptions().value(0);
+    m_action = options.configAction();
     m_path = !options.saveConfig.isEmpty() ? options.saveConfig
         : !options.diffConfig.isEmpty()    ? options.diffConfig
                                            : options.applyConfig;
@@ -39,7 +40,7 @@ void ScanConfigRun::warn(int address, const QString& message)
 
 void ScanConfigRun::doStart()
 {
-    const bool saving = m_option == QLatin1String("--save-config");
+    const bool saving = m_action == HostOptions::ConfigAction::Save;
     QString error;
     if (!m_catalog.load(m_options.modulesDir, &error))
         return end(ExitCode::Failed, error);
@@ -61,7 +62,7 @@ void ScanConfigRun::doStart()
             end(m_code, error);
             return;
         }
-        if (m_option == QLatin1String("--apply-config"))
+        if (m_action == HostOptions::ConfigAction::Apply)
             checkWrites(0);
         else
             next();
@@ -76,7 +77,7 @@ bool ScanConfigRun::pick(QString* error)
         *error = tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
         return false;
     }
-    const bool saving = m_option == QLatin1String("--save-config");
+    const bool saving = m_action == HostOptions::ConfigAction::Save;
     const QList<SerialLink::Found> found = m_line->scanFound();
     for (const SerialLink::Found& f : found) {
         if (!saving && f.identity.moduleType != m_config.moduleType)
@@ -153,14 +154,14 @@ void ScanConfigRun::next()
         return;
     }
     ModuleConnection* module = m_modules.at(m_next++);
-    if (m_option == QLatin1String("--save-config")) {
+    if (m_action == HostOptions::ConfigAction::Save) {
         save(module);
         return;
     }
     m_run = std::make_unique<ConfigRun>(module);
     m_run->setOneOfSeveral(true);
     connect(m_run.get(), &ConfigRun::finished, this, &ScanConfigRun::moduleDone);
-    if (m_option == QLatin1String("--diff-config"))
+    if (m_action == HostOptions::ConfigAction::Diff)
         m_run->startDiff(m_path);
     else if (m_plans.contains(module))
         m_run->startApply(m_plans.value(module));

@@ -48,7 +48,10 @@ private:
     void warn(int address, const QString& message);
 
     HostOptions m_options;
-    QString m_option; // --save-config, --diff-config or --apply-config
+    // The option as typed (--save-config, --diff-config or --apply-config), for what is
+    // said, and what it asks for.
+    QString m_option;
+    HostOptions::ConfigAction m_action = HostOptions::ConfigAction::None;
     QString m_path;
     ModuleCatalog m_catalog;
     ModuleConfig m_config;

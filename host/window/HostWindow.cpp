@@ -1,5 +1,6 @@
 #include "HostWindow.h"
 
+#include "AppSettings.h"
 #include "ChangesPanel.h"
 #include "ElidedLabel.h"
 #include "ReadingsPanel.h"
@@ -497,14 +498,17 @@ void HostWindow::showScanProgress(const QString& text)
     m_cancelScan->setVisible(!text.isEmpty());
 }
 
-QByteArray HostWindow::splitterState() const
+void HostWindow::restorePlace()
 {
-    return ui->splitter->saveState();
+    const AppSettings settings;
+    restoreGeometry(settings.value(QStringLiteral("Host/geometry")).toByteArray());
+    ui->splitter->restoreState(settings.value(QStringLiteral("Host/splitter")).toByteArray());
 }
 
-void HostWindow::restoreSplitterState(const QByteArray& state)
+void HostWindow::savePlace(AppSettings& settings) const
 {
-    ui->splitter->restoreState(state);
+    settings.setValue(QStringLiteral("Host/geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("Host/splitter"), ui->splitter->saveState());
 }
 
 void HostWindow::showStatusLine(const QString& text)

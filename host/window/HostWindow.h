@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QVector>
 
+class AppSettings;
 class ChangesPanel;
 class QAction;
 class QLabel;
@@ -64,8 +65,10 @@ public:
     // A scan the user watches: how far it got, with Cancel; an empty text takes it away.
     void showScanProgress(const QString& text);
 
-    QByteArray splitterState() const;
-    void restoreSplitterState(const QByteArray& state);
+    // Where the window was and how its panels were split, from the settings store (the
+    // next start comes back to it), and into it.
+    void restorePlace();
+    void savePlace(AppSettings& settings) const;
 
     void showStatusLine(const QString& text);
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class HostOptions;
+class ModuleCatalog;
+class ToolPlugin;
+
+// What a session loads before anything is shown or asked of a module: the settings
+// store the options name, the tool plugin from its folder, and the module descriptions.
+// A description folder with broken files is used without them, each said once.
+class SessionLoader
+{
+public:
+    // False with the one line that says what could not be loaded in *error.
+    static bool load(const HostOptions& options, ToolPlugin* plugin, ModuleCatalog* catalog, QString* error);
+};
