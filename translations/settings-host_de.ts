@@ -866,10 +866,6 @@
 <context>
     <name>HostSession</name>
     <message>
-        <source>--set %1: %2</source>
-        <translation>--set %1: %2</translation>
-    </message>
-    <message>
         <source>the settings could not be written to %1</source>
         <translation>die Einstellungen konnten nicht nach %1 geschrieben werden</translation>
     </message>
@@ -1055,6 +1051,10 @@
     <message>
         <source>address %1: %2; its pages are left out</source>
         <translation>Adresse %1: %2; die Seiten dieses Moduls werden ausgelassen</translation>
+    </message>
+    <message>
+        <source>--set %1: %2</source>
+        <translation>--set %1: %2</translation>
     </message>
 </context>
 <context>
