@@ -1,6 +1,7 @@
 #include "ScanConfigRun.h"
 
 #include "ApplyPlanJob.h"
+#include "JobSequence.h"
 #include "ConfigReadJob.h"
 #include "ConfigRun.h"
 #include "ConfigTransfer.h"
@@ -63,7 +64,7 @@ void ScanConfigRun::doStart()
             return;
         }
         if (m_action == HostOptions::ConfigAction::Apply)
-            checkWrites(0);
+            planWrites();
         else
             next();
     });
@@ -115,32 +116,33 @@ bool ScanConfigRun::pick(QString* error)
     return true;
 }
 
-void ScanConfigRun::checkWrites(size_t index)
+void ScanConfigRun::planWrites()
 {
     // What a module holds decides what is written to it; not one write anywhere before
-    // every value to be written is known to fit its module's description.
-    if (index >= m_modules.size()) {
-        next();
-        return;
-    }
-    ModuleConnection* module = m_modules.at(index);
-    auto* plan = new ApplyPlanJob(module->module(), m_config, this);
-    m_read = plan;
-    connect(plan, &Job::result, this, [this, plan, module, index]() {
-        plan->deleteLater();
-        if (plan->error() == ApplyPlanJob::OutsideRangeError) {
-            warn(module->address(), tr("%1: %2; nothing was written").arg(m_option, plan->errorText()));
-            m_code += ExitCode::Failed;
-            end(m_code);
-            return;
+    // every value to be written is known to fit its module's description. A module that
+    // could not be read is left to its own apply, which reads it again and says so.
+    auto* plans = new JobSequence(this);
+    plans->setGoOnAfterFailure(true);
+    for (ModuleConnection* module : m_modules)
+        plans->append(new ApplyPlanJob(module->module(), m_config));
+    m_read = plans;
+    connect(plans, &Job::result, this, [this, plans]() {
+        plans->deleteLater();
+        for (size_t i = 0; i < m_modules.size(); ++i) {
+            const auto* plan = static_cast<const ApplyPlanJob*>(plans->jobs().at(int(i)));
+            ModuleConnection* module = m_modules.at(i);
+            if (plan->error() == ApplyPlanJob::OutsideRangeError) {
+                warn(module->address(), tr("%1: %2; nothing was written").arg(m_option, plan->errorText()));
+                m_code += ExitCode::Failed;
+                end(m_code);
+                return;
+            }
+            if (plan->error() == Job::NoError)
+                m_plans.insert(module, plan->differences());
         }
-        // What was read decides what is written; a module that could not be read is
-        // left to its own apply, which reads it again and says so.
-        if (plan->error() == Job::NoError)
-            m_plans.insert(module, plan->differences());
-        checkWrites(index + 1);
+        next();
     });
-    plan->start();
+    plans->start();
 }
 
 void ScanConfigRun::next()

@@ -40,7 +40,7 @@ private:
     // by module.
     void doStart() override;
     bool pick(QString* error);
-    void checkWrites(size_t index);
+    void planWrites();
     void next();
     void save(ModuleConnection* module);
     void moduleDone(ExitCode code);
