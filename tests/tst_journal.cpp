@@ -107,6 +107,14 @@ class tst_Journal : public QObject
                                                  : sim.start(served, switches, error, link);
     }
 
+    // The window on the module at address 1 of the line, answers awaited up to 5 s.
+    bool windowOn(const ModuleSimProcess& sim, const QString& settings, HostOptions* options, QString* error) const
+    {
+        return options->parse({"settings-host", "--port", sim.devicePath(), "--address", "1", "--timeout-ms", "5000",
+                               "--settings", m_dir.filePath(settings)},
+                              error);
+    }
+
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
 
@@ -247,10 +255,7 @@ private slots:
         QVERIFY(journalPath.startsWith(dataHome.path()));
         HostOptions options;
         // A long wait for answers: the module is held still while Undo runs.
-        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--address", "1", "--timeout-ms", "5000",
-                                "--settings", m_dir.filePath(QStringLiteral("window.ini"))},
-                               &error),
-                 qPrintable(error));
+        QVERIFY2(windowOn(sim, QStringLiteral("window.ini"), &options, &error), qPrintable(error));
         const int mark = Journal::instance()->lastId();
 
         bool stepsDone = false;
@@ -405,10 +410,7 @@ private slots:
         QTemporaryDir dataHome;
         const DataHomeScope scope(dataHome.path());
         HostOptions options;
-        QVERIFY2(options.parse({"settings-host", "--port", sim.devicePath(), "--address", "1", "--timeout-ms", "5000",
-                                "--settings", m_dir.filePath(QStringLiteral("undo-signal.ini"))},
-                               &error),
-                 qPrintable(error));
+        QVERIFY2(windowOn(sim, QStringLiteral("undo-signal.ini"), &options, &error), qPrintable(error));
         const int mark = Journal::instance()->lastId();
 
         bool stepsDone = false;
