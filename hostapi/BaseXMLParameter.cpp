@@ -113,7 +113,7 @@ QString BaseXMLParameter::unknownReason() const
         return QString();
     if (m_unknownStatus == NeverAsked)
         return tr("not read from the module yet");
-    if (m_unknownStatus == Command::StatusDisconnected)
+    if (m_unknownStatus == Command::StatusDisconnected || m_unknownStatus == Command::StatusLostAfterSend)
         return tr("the line to the module is lost");
     if (Command::isNoAnswer(m_unknownStatus))
         return tr("no answer from the module");

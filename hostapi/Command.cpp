@@ -113,13 +113,15 @@ QString Command::statusText(int status)
     case StatusDisconnected: return QCoreApplication::translate("Command", "the module is disconnected");
     case StatusNotAnswering: return QCoreApplication::translate("Command", "the module is not answering");
     case StatusStopped: return QCoreApplication::translate("Command", "the run was stopped before it was confirmed");
+    case StatusLostAfterSend: return QCoreApplication::translate("Command", "the line was lost after the request was sent");
     default: return QCoreApplication::translate("Command", "status %1").arg(status);
     }
 }
 
 bool Command::isNoAnswer(int status)
 {
-    return status == StatusNone || status == StatusTimeout || status == StatusBadReply || status == StatusNotAnswering;
+    return status == StatusNone || status == StatusTimeout || status == StatusBadReply || status == StatusNotAnswering
+        || status == StatusLostAfterSend;
 }
 
 bool Command::operator==(const Command& other) const

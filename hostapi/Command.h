@@ -31,7 +31,9 @@ public:
         StatusNotAnswering = 0x4000, // the module stopped answering; nothing was sent
         // The run was stopped (a signal): a request not yet on the wire stays unsent, and
         // a write on it is not confirmed by the read a line in doubt would have made.
-        StatusStopped = 0x5000
+        StatusStopped = 0x5000,
+        // The line went after a write was sent: the module may have carried it out.
+        StatusLostAfterSend = 0x6000
     };
 
     // Out of line, with the contract's signatures beside the host's const readers, so

@@ -242,10 +242,10 @@ Command RequestServer::serve(const Job& job)
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (!transport->transact(request, reply) && reply.status() == Command::StatusOk)
             reply.setStatus(Command::StatusBadReply);
-        if (!transport->isConnected())
+        if (!transport->isConnected() && reply.status() != Command::StatusLostAfterSend)
             reply.setStatus(Command::StatusDisconnected);
         count(reply);
-        if (accounted || reply.status() == Command::StatusDisconnected)
+        if (accounted || !transport->isConnected())
             account(address, reply.status());
         if (!Command::isNoAnswer(reply.status()) || health(address) != Health::Answering)
             break;
@@ -266,7 +266,7 @@ void RequestServer::account(int address, int status)
     // asked every time. A stopped request says nothing of the module.
     if (!m_threaded || status == Command::StatusNotAnswering || status == Command::StatusStopped)
         return;
-    if (status == Command::StatusDisconnected) {
+    if (status == Command::StatusDisconnected || status == Command::StatusLostAfterSend) {
         setHealth(-1, Health::Lost);
         return;
     }

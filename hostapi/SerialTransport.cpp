@@ -146,7 +146,8 @@ bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
 {
     if (m_lost) {
         loseConnection(m_port->errorString());
-        status = Command::StatusDisconnected;
+        if (status != Command::StatusLostAfterSend)
+            status = Command::StatusDisconnected;
     } else if (lineSuspect) {
         m_suspect = true;
         m_lastActivity.restart();
@@ -285,13 +286,17 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
     clock.start();
     if (m_port->write(frame) != frame.size())
         return fail(reply, Command::StatusDisconnected, true);
+    // Once a write is on its way, a line that goes may have delivered it: the module may
+    // hold the value. A read lost so has no such consequence.
+    const int lostStatus =
+        request.command() == Command::SetAxisParameter ? Command::StatusLostAfterSend : Command::StatusDisconnected;
     while (m_port->bytesToWrite() > 0 && !m_lost) {
         const qint64 left = m_timeoutMs - clock.elapsed();
         if (left <= 0 || !m_port->waitForBytesWritten(int(left)))
             break;
     }
     if (m_lost)
-        return fail(reply, Command::StatusDisconnected, false);
+        return fail(reply, lostStatus, false);
 
     QByteArray answer;
     while (answer.size() < FrameCodec::FrameSize && !m_lost) {
@@ -303,7 +308,7 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
         answer += m_port->read(FrameCodec::FrameSize - answer.size());
     }
     if (m_lost)
-        return fail(reply, Command::StatusDisconnected, false);
+        return fail(reply, lostStatus, false);
     if (answer.size() < FrameCodec::FrameSize) {
         // A part of a frame is as useless as none, and its rest may still come.
         return fail(reply, answer.isEmpty() ? Command::StatusTimeout : Command::StatusBadReply, true);

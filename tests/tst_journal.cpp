@@ -619,6 +619,10 @@ private slots:
         e.writeStatus = 0x3000;
         QCOMPARE(e.statusText(), QStringLiteral("not sent (line lost)"));
         QVERIFY(!e.changedModule());
+        // Sent before the line went: the module may hold it.
+        e.writeStatus = 0x6000;
+        QCOMPARE(e.statusText(), QStringLiteral("no answer (line lost after sending)"));
+        QVERIFY(e.changedModule());
     }
 };
 

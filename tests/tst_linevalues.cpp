@@ -134,6 +134,31 @@ private slots:
         QCOMPARE(rows.first().at(8), journaled);
     }
 
+    // The line closes as the write arrives: sent, it may have been carried out. The one
+    // line that says the line was lost counts it as written and not confirmed, and the
+    // journal says the module may hold it, not that nothing was sent.
+    void lineLostWithTheWrite()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--close-after", "2"}, &error), qPrintable(error));
+        QTemporaryDir dir;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        const ProgramRun run = HostProgram(dir.filePath(QStringLiteral("s.ini")))
+                                   .run({"--port", sim.devicePath(), "--set", "0.runCurrent=50"}, environment);
+        QCOMPARE(run.exitCode, 1);
+        const QStringList lost = errorLines(run.err).filter(QStringLiteral("was lost"));
+        QCOMPARE(lost.size(), 1);
+        QVERIFY2(lost.first().contains(QStringLiteral("1 value(s) written, 1 of them not confirmed: Cedar-2 at 1 "
+                                                      "0.runCurrent=50 (no answer: the line was lost after the "
+                                                      "request was sent)")),
+                 qPrintable(lost.first()));
+        const QList<QStringList> rows = JournalFile::rows(dir.filePath(QStringLiteral("data/settings-host/journal.csv")));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(8), QStringLiteral("no answer (line lost after sending)"));
+    }
+
     void valuesOverLine_data()
     {
         QTest::addColumn<QString>("served");  // module-sim's --module

@@ -192,6 +192,10 @@
         <source>the run was stopped before it was confirmed</source>
         <translation>der Lauf wurde abgebrochen, bevor er bestätigt war</translation>
     </message>
+    <message>
+        <source>the line was lost after the request was sent</source>
+        <translation>die Leitung ging verloren, nachdem die Anfrage gesendet war</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>

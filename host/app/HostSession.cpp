@@ -94,7 +94,7 @@ int HostSession::run()
 void HostSession::quit()
 {
     // A run cut short ends once its writes are journaled, not when a run says it is over.
-    if (m_stop && m_stop->isStarted() && !m_stopEnded)
+    if ((m_stop && m_stop->isStarted() && !m_stopEnded) || (m_lineGone && !m_lineGoneSaid))
         return;
     m_quitting = true;
     QApplication::exit(m_exitCode.toInt());
@@ -133,6 +133,7 @@ void HostSession::endCutShort(bool atOnce)
     if (m_quitting)
         return;
     m_stopEnded = true;
+    m_lineGoneSaid = true;
     m_exitCode = ExitCode::forSignal(m_stop->signalNumber());
     // A window closes as if the user closed it: the pages write their settings, the
     // window its place.
@@ -158,15 +159,24 @@ ModuleLine* HostSession::activeLine() const
 void HostSession::lineLost()
 {
     // A window shows a lost line and offers to reconnect.
-    if (m_quitting || m_stop->isStarted() || !m_lineSession || !m_mode.isBatch())
+    if (m_quitting || m_stop->isStarted() || m_lineGone || !m_lineSession || !m_mode.isBatch())
         return;
+    m_lineGone = true;
     ModuleLine* line = m_lineSession->line();
-    QString text = line->lostText(line->current());
-    const QString kept = stopRuns();
-    if (!kept.isEmpty())
-        text += QStringLiteral("; ") + kept;
-    fail(text);
-    quit();
+    // The write the line went with is answered (by its failure) after the line said it
+    // was lost: it is awaited, so the one line counts it among what was written.
+    line->stopSending([this, line]() {
+        if (m_quitting)
+            return;
+        QString text = line->lostText(line->current());
+        for (const QString& part : {m_stop->writtenText(), stopRuns()}) {
+            if (!part.isEmpty())
+                text += QStringLiteral("; ") + part;
+        }
+        m_lineGoneSaid = true;
+        fail(text);
+        quit();
+    });
 }
 
 void HostSession::startRun(std::unique_ptr<RunJob> run, const std::function<void(ExitCode)>& next)

@@ -85,5 +85,8 @@ private:
     // Started by the first signal; the run ends once its writes were journaled.
     std::unique_ptr<RunStop> m_stop;
     bool m_stopEnded = false;
+    // The run's line was lost: it ends once the write on the wire was answered.
+    bool m_lineGone = false;
+    bool m_lineGoneSaid = false;
     QString m_kept;
 };

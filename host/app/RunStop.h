@@ -37,15 +37,14 @@ public:
     // Says the line, if any, and ends the process with the code without waiting for
     // anything, not even the line's thread in its exchange.
     [[noreturn]] static void endAtOnce(const QString& line, int exitCode);
+    // "2 value(s) written and confirmed", or which of them are not confirmed: of the run
+    // so far, for whatever ends it (a signal, a lost line); empty when nothing was written.
+    QString writtenText() const;
 
 private:
     // The values that took and that no run printed yet, one line each ("ADDRESS\t" ahead
     // of each when withAddress); false when the stream could not be written.
     bool printTaken(FILE* stream, bool withAddress) const;
-    // "2 value(s) written and confirmed", or which of them are not confirmed; empty when
-    // nothing was written.
-    QString writtenText() const;
-
     int m_journalMark;
     int m_signalNumber = 0;
 };

@@ -21,6 +21,7 @@ QString statusWords(int status)
     case Command::StatusDisconnected: return QStringLiteral("line lost");
     case Command::StatusNotAnswering: return QStringLiteral("module not answering");
     case Command::StatusStopped: return QStringLiteral("run stopped");
+    case Command::StatusLostAfterSend: return QStringLiteral("line lost after sending");
     default: return QStringLiteral("status %1").arg(status);
     }
 }

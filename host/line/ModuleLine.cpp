@@ -344,8 +344,7 @@ void ModuleLine::reconnect()
 void ModuleLine::stopSending(const std::function<void()>& done)
 {
     const auto journal = [this, done]() {
-        for (const auto& module : m_modules)
-            module->writeWatch()->flush();
+        journalWrites();
         done();
     };
     if (m_link) {
@@ -354,6 +353,12 @@ void ModuleLine::stopSending(const std::function<void()>& done)
     }
     // A simulated module answers before a request returns: nothing is ever on the way.
     QMetaObject::invokeMethod(this, journal, Qt::QueuedConnection);
+}
+
+void ModuleLine::journalWrites()
+{
+    for (const auto& module : m_modules)
+        module->writeWatch()->flush();
 }
 
 void ModuleLine::abandonWrites()

@@ -89,6 +89,9 @@ public:
     // whose answer is awaited (a timeout at most); then every write is journaled with
     // what is known of it, and done runs.
     void stopSending(const std::function<void()>& done);
+    // Journals every write now, those awaiting a read-back as they stand: for whoever
+    // ends a run on this line and counts its writes.
+    void journalWrites();
     // For a program that ends at once: journals the writes on the wire as sent and not
     // confirmed, and those awaiting a read-back as not read back.
     void abandonWrites();
