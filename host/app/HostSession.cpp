@@ -94,7 +94,7 @@ int HostSession::run()
 void HostSession::quit()
 {
     // A run cut short ends once its writes are journaled, not when a run says it is over.
-    if ((m_stop && m_stop->isStarted() && !m_stopEnded) || (m_lineGone && !m_lineGoneSaid))
+    if (m_draining)
         return;
     m_quitting = true;
     QApplication::exit(m_exitCode.toInt());
@@ -125,6 +125,7 @@ void HostSession::cutShort(int signalNumber)
         m_run.reset();
     else if (m_run)
         disconnect(m_run.get(), nullptr, this, nullptr);
+    m_draining = true;
     m_stop->start(signalNumber, activeLine(), [this]() { endCutShort(false); });
 }
 
@@ -132,8 +133,7 @@ void HostSession::endCutShort(bool atOnce)
 {
     if (m_quitting)
         return;
-    m_stopEnded = true;
-    m_lineGoneSaid = true;
+    m_draining = false;
     m_exitCode = ExitCode::forSignal(m_stop->signalNumber());
     // A window closes as if the user closed it: the pages write their settings, the
     // window its place.
@@ -159,9 +159,9 @@ ModuleLine* HostSession::activeLine() const
 void HostSession::lineLost()
 {
     // A window shows a lost line and offers to reconnect.
-    if (m_quitting || m_stop->isStarted() || m_lineGone || !m_lineSession || !m_mode.isBatch())
+    if (m_quitting || m_stop->isStarted() || m_draining || !m_lineSession || !m_mode.isBatch())
         return;
-    m_lineGone = true;
+    m_draining = true;
     ModuleLine* line = m_lineSession->line();
     // The write the line went with is answered (by its failure) after the line said it
     // was lost: it is awaited, so the one line counts it among what was written.
@@ -173,7 +173,7 @@ void HostSession::lineLost()
             if (!part.isEmpty())
                 text += QStringLiteral("; ") + part;
         }
-        m_lineGoneSaid = true;
+        m_draining = false;
         fail(text);
         quit();
     });

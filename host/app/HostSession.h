@@ -84,9 +84,8 @@ private:
     bool m_quitting = false;
     // Started by the first signal; the run ends once its writes were journaled.
     std::unique_ptr<RunStop> m_stop;
-    bool m_stopEnded = false;
-    // The run's line was lost: it ends once the write on the wire was answered.
-    bool m_lineGone = false;
-    bool m_lineGoneSaid = false;
+    // A signal or a lost line ends the run once the write on the wire was answered and
+    // journaled; until then nothing else ends it.
+    bool m_draining = false;
     QString m_kept;
 };
