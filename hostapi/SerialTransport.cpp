@@ -151,7 +151,11 @@ bool SerialTransport::fail(Command& reply, int status, bool lineSuspect)
     } else if (lineSuspect) {
         m_suspect = true;
         m_lastActivity.restart();
-        m_doubtClock.restart();
+        // A scan's empty address is silence, not a fault of the line: the reads and
+        // writes after a scan are not held in doubt for it. A late answer to it is
+        // still waited out (m_suspect), and puts the line in doubt when it comes.
+        if (m_settleAfterFailure)
+            m_doubtClock.restart();
     }
     reply.setStatus(status);
     return false;

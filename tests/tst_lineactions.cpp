@@ -132,6 +132,38 @@ QStringList linesNotTo(const QStringList& log, int address)
     return others;
 }
 
+// The reads and writes of axis parameters module-sim heard for one address, in order:
+// what an action on that module asked of it.
+QStringList parameterRequestsTo(const QStringList& log, int address)
+{
+    QStringList requests;
+    for (const QString& line : log) {
+        if (line.startsWith(addressPrefix(address))
+            && (line.contains(QLatin1String(" command=5 ")) || line.contains(QLatin1String(" command=6 "))))
+            requests.append(line);
+    }
+    return requests;
+}
+
+// The values a saved file holds, one "axis.role=value" each, in the file's order.
+QStringList savedValues(const QString& path, QString* error)
+{
+    ModuleConfig config;
+    QStringList values;
+    if (!ModuleConfig::load(path, &config, error))
+        return {QStringLiteral("unreadable: ") + *error};
+    for (const ModuleConfig::Value& v : qAsConst(config.values))
+        values.append(QStringLiteral("%1.%2=%3").arg(v.axis).arg(v.role).arg(v.value));
+    return values;
+}
+
+QStringList linesOf(const QByteArray& out)
+{
+    QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
 } // namespace
 
 // The window on a line of two modules: the File actions and Reconnect work on the module
@@ -323,6 +355,152 @@ private slots:
         QCOMPARE(session.run(), 0);
         if (!QTest::currentTestFailed())
             QVERIFY(stepsDone);
+    }
+
+    void sameRequestsOnEveryRoute_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("save") << QStringLiteral("save");
+        QTest::newRow("compare") << QStringLiteral("compare");
+        QTest::newRow("apply") << QStringLiteral("apply");
+    }
+
+    // An action on the module at 5 of a line of two Cedars and a Maple sends that module
+    // the same reads and writes, in the same order, and comes to the same outcome,
+    // whether the window asks for it, the command line on that module alone, or the
+    // command line on the whole line (--scan). Each route has a fresh line of its own.
+    void sameRequestsOnEveryRoute()
+    {
+        QFETCH(QString, action);
+        const QString bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
+        constexpr int Address = 5;
+        const QString file = configFor(QStringLiteral("Cedar-2")).first;
+        const int differing = configFor(QStringLiteral("Cedar-2")).second;
+        const QString tag = action;
+        // Live readings are asked for once in a long while, so none falls within an action.
+        const QStringList quietReadings{QStringLiteral("--trace-interval-ms"), QStringLiteral("60000")};
+        QString error;
+
+        // The window, showing the module at 5.
+        QStringList windowRequests;
+        QString windowOutcome;
+        const QString windowSaved = m_dir.filePath(tag + QStringLiteral("-window.json"));
+        {
+            ModuleSimProcess sim;
+            QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+            HostOptions options;
+            QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
+                                                m_dir.filePath(tag + QStringLiteral("-window.ini"))})
+                                       + HostProgram::scanRange(QStringLiteral("1-7")) + quietReadings,
+                                   &error),
+                     qPrintable(error));
+            bool stepsDone = false;
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+                QVERIFY(list);
+                QCOMPARE(list->count(), 3);
+                list->setCurrentRow(1);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
+                QVERIFY(waitForQuietLine(sim));
+                const int before = sim.requestCount();
+                auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+                QVERIFY(progress);
+                if (action == QLatin1String("save")) {
+                    emit window->saveConfigRequested(windowSaved);
+                    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                    windowOutcome = savedValues(windowSaved, &error).join(QLatin1Char(' '));
+                } else if (action == QLatin1String("compare")) {
+                    emit window->compareConfigRequested(file);
+                    QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                    windowOutcome = QString::number(shownDialog(window)->table()->rowCount());
+                } else {
+                    emit window->applyConfigRequested(file);
+                    QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                    ConfigDialog* confirm = shownDialog(window);
+                    auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
+                    QVERIFY(apply);
+                    const int rows = confirm->table()->rowCount();
+                    apply->click();
+                    QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(),
+                                              QStringLiteral("All %1 values took").arg(rows), ResultWaitMs);
+                    windowOutcome = QString::number(rows);
+                }
+                QVERIFY(waitForQuietLine(sim));
+                windowRequests = parameterRequestsTo(sim.requestLog().mid(before), Address);
+                // Once the values took, the page shown reads what the module holds now,
+                // to show it: that is the window's, after the action.
+                if (action == QLatin1String("apply")) {
+                    int lastWrite = windowRequests.size() - 1;
+                    while (lastWrite >= 0 && !windowRequests.at(lastWrite).contains(QLatin1String(" command=5 ")))
+                        --lastWrite;
+                    windowRequests = windowRequests.mid(0, lastWrite + 2);
+                }
+                stepsDone = true;
+            });
+            HostSession session(options, false);
+            QCOMPARE(session.run(), 0);
+            QVERIFY(stepsDone);
+        }
+        QVERIFY(!windowRequests.isEmpty());
+
+        // The command line, on the module at 5 alone, and on the whole line.
+        HostProgram host(m_dir.filePath(tag + QStringLiteral("-cli.ini")));
+        const QString oneSaved = m_dir.filePath(tag + QStringLiteral("-one.json"));
+        const QString scanFolder = m_dir.filePath(tag + QStringLiteral("-scan"));
+        QVERIFY(QDir().mkpath(scanFolder));
+        struct Route
+        {
+            const char* name;
+            QStringList arguments;
+        };
+        const QStringList actionArguments = action == QLatin1String("save")
+            ? QStringList()
+            : QStringList{action == QLatin1String("compare") ? QStringLiteral("--diff-config")
+                                                             : QStringLiteral("--apply-config"),
+                          file};
+        const QList<Route> routes = {
+            {"one module",
+             QStringList{QStringLiteral("--address"), QString::number(Address)} + quietReadings
+                 + (action == QLatin1String("save") ? QStringList{QStringLiteral("--save-config"), oneSaved}
+                                                    : actionArguments)},
+            {"whole line",
+             HostProgram::scan(QStringLiteral("1-7"))
+                 + (action == QLatin1String("save") ? QStringList{QStringLiteral("--save-config"), scanFolder}
+                                                    : actionArguments)},
+        };
+        for (const Route& route : routes) {
+            ModuleSimProcess sim;
+            QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+            const ProgramRun run = host.onLine(sim, route.arguments);
+            const bool wholeLine = route.arguments.contains(QStringLiteral("--scan"));
+            QVERIFY2(!run.crashed, route.name);
+            // A comparison that finds differences says so in its code.
+            QCOMPARE(run.exitCode, action == QLatin1String("compare") ? 3 : 0);
+            const QStringList requests = parameterRequestsTo(sim.requestLog(), Address);
+            // Alone, the run reads the pages' values before the action; the action's
+            // requests end the run. On the whole line nothing else is asked of the module.
+            const QStringList own = wholeLine ? requests : QStringList(requests.mid(requests.size() - windowRequests.size()));
+            QVERIFY2(own == windowRequests,
+                     qPrintable(QStringLiteral("%1:\n%2\nwindow:\n%3")
+                                    .arg(QLatin1String(route.name), requests.join(QLatin1Char('\n')),
+                                         windowRequests.join(QLatin1Char('\n')))));
+            // What each route reports of the module at 5.
+            QStringList lines = linesOf(run.out);
+            if (wholeLine)
+                lines = lines.filter(QRegularExpression(QStringLiteral("^%1\t").arg(Address)));
+            QString outcome;
+            if (action == QLatin1String("save")) {
+                const QString saved = wholeLine ? QDir(scanFolder).filePath(QStringLiteral("Cedar-2-a5.json")) : oneSaved;
+                outcome = savedValues(saved, &error).join(QLatin1Char(' '));
+            } else {
+                outcome = QString::number(lines.size());
+            }
+            QVERIFY2(outcome == windowOutcome,
+                     qPrintable(QStringLiteral("%1: %2, window: %3\n%4")
+                                    .arg(QLatin1String(route.name), outcome, windowOutcome, run.err)));
+        }
+        if (action != QLatin1String("save"))
+            QCOMPARE(windowOutcome, QString::number(differing));
     }
 };
 
