@@ -752,28 +752,28 @@ private slots:
         TwoModuleLine line;
         QString error;
         QVERIFY2(line.start(&error), qPrintable(error));
-        ConfigRun run(line.at5.get());
-        QSignalSpy finished(&run, &ConfigRun::finished);
+        const auto runToEnd = [](ConfigRun& run) {
+            QSignalSpy result(&run, &Job::result);
+            run.start();
+            // Heard of in the event loop only, never from within start().
+            if (!result.isEmpty() || !result.wait())
+                return ExitCode(ExitCode::Failed);
+            return run.exitCode();
+        };
         const QString saved = m_dir.filePath(QStringLiteral("run.json"));
-        run.startSave(saved);
-        QVERIFY(run.isRunning());
-        QCOMPARE(finished.size(), 0);
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
+        ConfigRun save(line.at5.get(), ConfigRun::Action::Save, saved);
+        QCOMPARE(runToEnd(save), ExitCode(ExitCode::Done));
         ModuleConfig config;
         QVERIFY2(ModuleConfig::load(saved, &config, &error), qPrintable(error));
         QCOMPARE(config.address, 5);
 
-        run.startApply(data("config-cedar2.json"));
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
+        ConfigRun apply(line.at5.get(), ConfigRun::Action::Apply, data("config-cedar2.json"));
+        QCOMPARE(runToEnd(apply), ExitCode(ExitCode::Done));
         QCOMPARE(writesIn(line.sim.requestLog()), ChangedInFile.size());
-        run.startDiff(data("config-cedar2.json"));
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Done));
-        run.startApply(data("config-maple2.json"));
-        QVERIFY(finished.wait());
-        QCOMPARE(finished.last().at(0).value<ExitCode>(), ExitCode(ExitCode::Failed));
+        ConfigRun diff(line.at5.get(), ConfigRun::Action::Diff, data("config-cedar2.json"));
+        QCOMPARE(runToEnd(diff), ExitCode(ExitCode::Done));
+        ConfigRun wrongModule(line.at5.get(), ConfigRun::Action::Apply, data("config-maple2.json"));
+        QCOMPARE(runToEnd(wrongModule), ExitCode(ExitCode::Failed));
         QVERIFY(line.onlyAt5());
     }
 

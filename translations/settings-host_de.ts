@@ -17,73 +17,6 @@
     </message>
 </context>
 <context>
-    <name>BatchRun</name>
-    <message>
-        <source>--click %1: module %2 has no axis %3</source>
-        <translation>--click %1: Modul %2 hat keine Achse %3</translation>
-    </message>
-    <message>
-        <source>--click %1: the page of axis %2 has no widget &quot;%3&quot;</source>
-        <translation>--click %1: die Seite von Achse %2 hat kein Element „%3“</translation>
-    </message>
-    <message>
-        <source>--click %1: &quot;%2&quot; is a %3, not a button or check box</source>
-        <translation>--click %1: „%2“ ist ein %3, keine Schaltfläche und kein Kontrollkästchen</translation>
-    </message>
-    <message>
-        <source>--click %1: &quot;%2&quot; is hidden, so it cannot be clicked</source>
-        <translation>--click %1: „%2“ ist verborgen und kann daher nicht angeklickt werden</translation>
-    </message>
-    <message>
-        <source>--click %1: &quot;%2&quot; is disabled, so it cannot be clicked</source>
-        <translation>--click %1: „%2“ ist deaktiviert und kann daher nicht angeklickt werden</translation>
-    </message>
-    <message>
-        <source>--click %1: the module did not take the change: %2</source>
-        <translation>--click %1: das Modul hat die Änderung nicht übernommen: %2</translation>
-    </message>
-    <message>
-        <source>--click %1: the change did not reach the module</source>
-        <translation>--click %1: die Änderung hat das Modul nicht erreicht</translation>
-    </message>
-    <message>
-        <source>No display: the pages were rendered offscreen to %1</source>
-        <translation>Keine Anzeige: die Seiten wurden unsichtbar gezeichnet und nach %1 geschrieben</translation>
-    </message>
-    <message>
-        <source>the dump could not be written to standard output</source>
-        <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>%1 of %2 values could not be read from %3</source>
-        <translation>%1 von %2 Werten konnten nicht von %3 gelesen werden</translation>
-    </message>
-    <message>
-        <source>screenshot folder %1 cannot be created</source>
-        <translation>der Ordner für Bildschirmfotos %1 kann nicht angelegt werden</translation>
-    </message>
-    <message>
-        <source>screenshot %1 cannot be written</source>
-        <translation>das Bildschirmfoto %1 kann nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>standard output could not be written</source>
-        <translation>die Standardausgabe konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>the path of screenshot %1 could not be written</source>
-        <translation>der Pfad des Bildschirmfotos %1 konnte nicht geschrieben werden</translation>
-    </message>
-    <message>
-        <source>--click %1: module %2 has no page for axis %3</source>
-        <translation>--click %1: Modul %2 hat keine Seite für Achse %3</translation>
-    </message>
-    <message>
-        <source>screenshot %1 cannot be written: %2</source>
-        <translation>Bildschirmfoto %1 kann nicht geschrieben werden: %2</translation>
-    </message>
-</context>
-<context>
     <name>ChangesPanel</name>
     <message>
         <source>Time</source>
@@ -136,6 +69,41 @@
     <message>
         <source>Every write to a module is also kept in %1</source>
         <translation>Jeder Schreibvorgang auf ein Modul wird auch in %1 festgehalten</translation>
+    </message>
+</context>
+<context>
+    <name>ClickRun</name>
+    <message>
+        <source>--click %1: module %2 has no page for axis %3</source>
+        <translation>--click %1: Modul %2 hat keine Seite für Achse %3</translation>
+    </message>
+    <message>
+        <source>--click %1: the page of axis %2 has no widget &quot;%3&quot;</source>
+        <translation>--click %1: die Seite von Achse %2 hat kein Element „%3“</translation>
+    </message>
+    <message>
+        <source>--click %1: &quot;%2&quot; is a %3, not a button or check box</source>
+        <translation>--click %1: „%2“ ist ein %3, keine Schaltfläche und kein Kontrollkästchen</translation>
+    </message>
+    <message>
+        <source>--click %1: module %2 has no axis %3</source>
+        <translation>--click %1: Modul %2 hat keine Achse %3</translation>
+    </message>
+    <message>
+        <source>--click %1: &quot;%2&quot; is hidden, so it cannot be clicked</source>
+        <translation>--click %1: „%2“ ist verborgen und kann daher nicht angeklickt werden</translation>
+    </message>
+    <message>
+        <source>--click %1: &quot;%2&quot; is disabled, so it cannot be clicked</source>
+        <translation>--click %1: „%2“ ist deaktiviert und kann daher nicht angeklickt werden</translation>
+    </message>
+    <message>
+        <source>--click %1: the module did not take the change: %2</source>
+        <translation>--click %1: das Modul hat die Änderung nicht übernommen: %2</translation>
+    </message>
+    <message>
+        <source>--click %1: the change did not reach the module</source>
+        <translation>--click %1: die Änderung hat das Modul nicht erreicht</translation>
     </message>
 </context>
 <context>
@@ -1323,6 +1291,41 @@
     <message>
         <source>%1 values could not be read</source>
         <translation>%1 Werte konnten nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>PageOutputRun</name>
+    <message>
+        <source>No display: the pages were rendered offscreen to %1</source>
+        <translation>Keine Anzeige: die Seiten wurden unsichtbar gezeichnet und nach %1 geschrieben</translation>
+    </message>
+    <message>
+        <source>standard output could not be written</source>
+        <translation>die Standardausgabe konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>screenshot folder %1 cannot be created</source>
+        <translation>der Ordner für Bildschirmfotos %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>screenshot %1 cannot be written: %2</source>
+        <translation>Bildschirmfoto %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>screenshot %1 cannot be written</source>
+        <translation>das Bildschirmfoto %1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the path of screenshot %1 could not be written</source>
+        <translation>der Pfad des Bildschirmfotos %1 konnte nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>the dump could not be written to standard output</source>
+        <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1 of %2 values could not be read from %3</source>
+        <translation>%1 von %2 Werten konnten nicht von %3 gelesen werden</translation>
     </message>
 </context>
 <context>

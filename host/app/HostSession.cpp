@@ -1,13 +1,13 @@
 #include "HostSession.h"
 
 #include "AppSettings.h"
-#include "CommandLineRun.h"
 #include "FirstPaintWatch.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "LineSession.h"
 #include "ListRun.h"
 #include "ModuleConnection.h"
+#include "ModuleRun.h"
 #include "RunStop.h"
 #include "ScanConfigRun.h"
 #include "ScanListRun.h"
@@ -15,7 +15,6 @@
 #include "SignalWatch.h"
 #include "ToolPlugin.h"
 #include "ToolsInterface.h"
-#include "ValueRun.h"
 #include "WindowConnection.h"
 
 #include <QApplication>
@@ -33,7 +32,6 @@ HostSession::HostSession(const HostOptions& options, bool headless, QObject* par
 HostSession::~HostSession()
 {
     m_run.reset();
-    m_commandLine.reset();
     m_lineSession.reset();
     m_connection.reset();
     m_window.reset();
@@ -84,7 +82,7 @@ int HostSession::run()
         if (m_mode.kind() == RunMode::Kind::Window)
             showWindow();
         else // connects before it starts; the event loop runs meanwhile, so a signal is heard
-            QTimer::singleShot(0, this, &HostSession::openLine);
+            openLine();
     }
     QApplication::exec();
     finish();
@@ -102,10 +100,12 @@ void HostSession::quit()
 
 QString HostSession::stopRuns()
 {
-    // Each run goes with its callbacks: nothing more is asked of the module or written.
-    const QString kept = m_commandLine ? m_commandLine->cutShort() : QString();
-    m_run.reset();
-    return kept;
+    // Nothing more is asked of the module or written; the run's end is not heard of.
+    if (!m_run)
+        return QString();
+    disconnect(m_run.get(), nullptr, this, nullptr);
+    m_run->kill();
+    return m_run->keptText();
 }
 
 void HostSession::cutShort(int signalNumber)
@@ -118,11 +118,10 @@ void HostSession::cutShort(int signalNumber)
         endCutShort(true);
         return;
     }
-    // The runs on the session's line go with their callbacks; a scan's run owns its line
-    // and goes once the line is quiet.
-    m_kept = m_commandLine ? m_commandLine->cutShort() : QString();
+    // A run on the session's line stops where it is; a scan's run owns its line and
+    // goes once the line is quiet.
     if (m_run && m_lineSession && m_run->line() == m_lineSession->line())
-        m_run.reset();
+        m_kept = stopRuns();
     else if (m_run)
         disconnect(m_run.get(), nullptr, this, nullptr);
     m_draining = true;
@@ -179,16 +178,16 @@ void HostSession::lineLost()
     });
 }
 
-void HostSession::startRun(std::unique_ptr<RunJob> run, const std::function<void(ExitCode)>& next)
+void HostSession::startRun(std::unique_ptr<RunJob> run)
 {
     m_run = std::move(run);
-    connect(m_run.get(), &Job::result, this, [this, next]() {
-        m_exitCode += m_run->exitCode();
+    connect(m_run.get(), &Job::result, this, [this]() {
+        const ExitCode code = m_run->exitCode();
+        m_exitCode += code;
         if (!m_run->errorText().isEmpty())
             qCWarning(lcHost).noquote() << m_run->errorText();
-        if (next)
-            next(m_run->exitCode());
-        else
+        // A window that stays open is the user's from here on.
+        if (m_mode.isBatch() || !code.isDone() || !m_window || !m_window->isVisible())
             quit();
     });
     m_run->start();
@@ -202,10 +201,10 @@ void HostSession::showWindow()
     if (m_options.quitOnFirstPaint)
         FirstPaintWatch::reportAndQuit(m_window.get());
     m_window->show();
-    // The rest runs inside the event loop, so the pages' deferred work has its turn.
-    if (m_commandLine) {
-        QTimer::singleShot(0, this, &HostSession::runCommandLine);
-    } else if (m_options.port.isEmpty() && !m_options.moduleName.isEmpty()) {
+    // A run on the module goes on by itself; a window on its own connects.
+    if (m_run)
+        return;
+    if (m_options.port.isEmpty() && !m_options.moduleName.isEmpty()) {
         // A simulated module answers on this thread at once, so its pages would be made
         // before the window is first drawn: the window is seen first, the pages follow.
         connect(new FirstPaintWatch(m_window.get()), &FirstPaintWatch::painted, this, &HostSession::connectAtStart);
@@ -217,26 +216,6 @@ void HostSession::showWindow()
 void HostSession::connectAtStart()
 {
     m_connection->connectAtStart(setupFromOptions());
-}
-
-void HostSession::runValues()
-{
-    ModuleLine* line = m_lineSession->line();
-    // A simulated module's values were set before anything read them.
-    auto values = std::make_unique<ValueRun>(
-        line, line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets, m_options.gets);
-    values->setReportStream(m_options.dump ? stderr : stdout);
-    startRun(std::move(values), [this](ExitCode code) {
-        if (code.isFailed() || !m_mode.needsWindow())
-            return quit();
-        // The pages are made from what the module holds after the values were written.
-        QString error;
-        if (!m_options.noPages && !m_lineSession->showPages(&error)) {
-            fail(error);
-            return quit();
-        }
-        showWindow();
-    });
 }
 
 bool HostSession::start()
@@ -271,64 +250,20 @@ std::unique_ptr<LineSession> HostSession::makeLineSession()
     // A dump must say the same on every run, so live readings hold still for it.
     options.frozen = m_options.dump;
     options.axis = m_options.axis;
-    auto session = std::make_unique<LineSession>(m_plugin->root(), m_window.get(), options);
-    connect(session.get(), &LineSession::pageMade, this, [this](ToolsInterface* page) {
-        // The page the window opens at is recorded from its first reading on.
-        if (m_commandLine && !m_commandLine->startRecord(page)) {
-            m_exitCode = ExitCode::Failed;
-            stopRuns();
-            quit();
-        }
-    });
-    return session;
+    return std::make_unique<LineSession>(m_plugin->root(), m_window.get(), options);
 }
 
 void HostSession::openLine()
 {
     m_lineSession = makeLineSession();
-    m_commandLine = std::make_unique<CommandLineRun>(m_options, m_mode, m_window.get(), m_lineSession->line(),
-                                                     m_plugin->root());
     ModuleLine* line = m_lineSession->line();
     // A run cannot vouch for anything read or written once its line is gone.
     connect(line, &ModuleLine::stateChanged, this, [this, line](ModuleConnection* module) {
         if (!module && line->serialLink() && line->serialLink()->state().isLost())
             lineLost();
     });
-    connect(m_lineSession.get(), &LineSession::opened, this, [this](const QString& error) {
-        if (m_quitting)
-            return;
-        if (!error.isEmpty()) {
-            fail(error);
-            return quit();
-        }
-        connect(m_lineSession.get(), &LineSession::failed, this, [this](const QString& error) { fail(error); });
-        // The recording may have failed to start on the page the window opened at.
-        // A simulated module is given its values before anything reads them; a module on
-        // a line is written once the run is under way (ValueRun).
-        QString unset;
-        if (!m_exitCode.isFailed() && m_lineSession->line()->isSimulated()
-            && !m_lineSession->setSimulatedValues(m_options.sets, &unset))
-            fail(unset);
-        if (m_exitCode.isFailed())
-            return quit();
-        if (m_mode.hasValueStep())
-            runValues();
-        else
-            showWindow();
-    });
-    m_lineSession->open(setupFromOptions(), m_catalog);
-}
-
-void HostSession::runCommandLine()
-{
-    if (m_quitting)
-        return;
-    connect(m_commandLine.get(), &CommandLineRun::finished, this, [this](ExitCode code) {
-        m_exitCode += code;
-        if (m_mode.isBatch() || !code.isDone())
-            quit();
-    });
-    m_commandLine->start();
+    startRun(std::make_unique<ModuleRun>(m_options, m_mode, m_catalog, m_lineSession.get(), m_window.get(),
+                                         m_plugin->root(), [this]() { showWindow(); }));
 }
 
 void HostSession::saveState()
@@ -336,7 +271,8 @@ void HostSession::saveState()
     AppSettings settings;
     if (m_lineSession) {
         const int shown = m_window->currentIndex();
-        m_lineSession->rememberAxis(m_commandLine ? m_commandLine->rememberedIndex(shown) : shown);
+        const auto* run = qobject_cast<ModuleRun*>(m_run.get());
+        m_lineSession->rememberAxis(run ? run->rememberedIndex(shown) : shown);
     }
     if (!m_mode.isBatch())
         m_window->savePlace(settings);
@@ -352,7 +288,7 @@ void HostSession::finish()
     if (!m_exitCode.isFailed())
         saveState();
     // Pages that keep settings write them now, while their module still exists.
-    m_commandLine.reset();
+    m_run.reset();
     m_lineSession.reset();
     m_window.reset();
 }

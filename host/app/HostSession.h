@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class CommandLineRun;
 class HostWindow;
 class LineSession;
 class RunStop;
@@ -44,11 +43,8 @@ private:
     void openLine();
     // Shows the window and starts what the command line asked of it, or connects it.
     void showWindow();
-    // --get, and --set on a line: before any page, which then shows their outcome.
-    void runValues();
-    // Starts a run that works on a line; once it ends, next goes on (without next: the
-    // program ends).
-    void startRun(std::unique_ptr<RunJob> run, const std::function<void(ExitCode)>& next = {});
+    // Starts the run; once it ends the program ends, unless a window stays open.
+    void startRun(std::unique_ptr<RunJob> run);
     // A signal ends the run: what runs stops where it is, one line says what was cut
     // short, and the exit code is the signal's.
     void cutShort(int signalNumber);
@@ -65,7 +61,6 @@ private:
     void quit();
     // The window's line at start: the one named, the one used last, or the user's choice.
     void connectAtStart();
-    void runCommandLine();
     void saveState();
     void finish();
     bool fail(const QString& message);
@@ -78,8 +73,7 @@ private:
     std::unique_ptr<HostWindow> m_window;
     std::unique_ptr<LineSession> m_lineSession;
     std::unique_ptr<WindowConnection> m_connection;
-    std::unique_ptr<CommandLineRun> m_commandLine;
-    // The one run that works on a line on its own: --get and --set, or a scan's.
+    // The one run that works on a line: on the module (ModuleRun), or a scan's.
     std::unique_ptr<RunJob> m_run;
     bool m_quitting = false;
     // Started by the first signal; the run ends once its writes were journaled.

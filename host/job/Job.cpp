@@ -33,6 +33,8 @@ void Job::kill()
         return;
     m_killRequested = true;
     if (m_state == State::Idle) {
+        // What it took hold of before it started (a file opened) is let go of.
+        doKill();
         setError(KilledError);
         emitResult();
         return;

@@ -26,7 +26,7 @@ public:
     // and never hears of its end before start() returns.
     void start();
     // Stops it once the exchange on its way is answered; result() follows. A job never
-    // started ends at once.
+    // started ends at once, having let go of what it held (doKill()).
     void kill();
 
     bool isRunning() const { return m_state == State::Running; }

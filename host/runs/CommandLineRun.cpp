@@ -1,21 +1,21 @@
 #include "CommandLineRun.h"
 
-#include "BatchRun.h"
+#include "AnswersJob.h"
+#include "ClickRun.h"
 #include "ConfigRun.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
+#include "PageOutputRun.h"
 #include "RecordRun.h"
 #include "ToolsInterface.h"
-
-#include <QTimer>
 
 #include <cstdio>
 
 CommandLineRun::CommandLineRun(const HostOptions& options, const RunMode& mode, HostWindow* window, ModuleLine* line,
                                const ToolsInterface* tool, QObject* parent)
-    : QObject(parent)
+    : RunJob(parent)
     , m_options(options)
     , m_mode(mode)
     , m_window(window)
@@ -38,7 +38,7 @@ bool CommandLineRun::startRecord(ToolsInterface* page)
     }
     m_record = std::make_unique<RecordRun>(m_options.recordFile, m_options.recordSeconds);
     QString error;
-    if (m_record->start(page, &error))
+    if (m_record->follow(page, m_line->current()->handler(), &error))
         return true;
     qCWarning(lcHost).noquote() << error;
     return false;
@@ -49,77 +49,77 @@ int CommandLineRun::rememberedIndex(int shown) const
     return m_rememberedIndex >= 0 ? m_rememberedIndex : shown;
 }
 
-void CommandLineRun::start()
+void CommandLineRun::doStart()
 {
     ModuleConnection* module = m_line->current();
-    m_batch = std::make_unique<BatchRun>(m_options, m_mode, m_window, m_line);
-    m_batch->setToolName(m_tool->toolsName());
-    m_batch->setRememberedIndex(m_window->currentIndex());
-    m_configs = std::make_unique<ConfigRun>(module);
-    m_configs->setReportStream(m_options.dump ? stderr : stdout);
-    BatchRun* batch = m_batch.get();
+    m_shownIndex = m_window->currentIndex();
     m_steps = {
-        [this, module, batch]() {
+        [this, module]() {
             // The visible page asks first; the rest of the module is read behind it,
             // for the panel's account of every axis. A batch run shows every page and
             // so reads what they show; it asks for nothing else.
             if (!m_line->isSimulated() && !m_mode.isBatch())
                 module->requestAll();
             // The pages of a batch run are made once their values are read.
-            batch->afterAnswers([this]() { next(); });
+            runStep(new AnswersJob(module->handler()));
         },
-        [this, batch]() {
+        [this]() {
+            // What the pages' deferred work asked once they were shown is in too.
             if (m_options.applyConfig.isEmpty())
                 return next();
-            batch->afterAnswers([this]() { configStep(m_options.applyConfig, &ConfigRun::startApply); });
+            runStep(new AnswersJob(m_line->current()->handler()));
         },
-        [this, batch]() {
-            batch->applyClicks([this](bool ok) {
-                if (!ok)
-                    m_code += ExitCode::Failed;
-                next();
+        [this]() {
+            if (m_options.applyConfig.isEmpty())
+                return next();
+            runStep(new ConfigRun(m_line->current(), ConfigRun::Action::Apply, m_options.applyConfig));
+        },
+        [this]() {
+            if (m_options.clicks.isEmpty())
+                return next();
+            auto* clicks = new ClickRun(m_options.clicks, m_window, m_line);
+            runStep(clicks, [this, clicks]() {
+                if (clicks->clickedAxis() >= 0)
+                    m_shownIndex = clicks->clickedAxis();
             });
         },
-        [this, batch]() {
+        [this]() {
             // The page to record was never made: nothing could be recorded.
             if (!m_options.recordFile.isEmpty() && !m_record && !startRecord(nullptr))
                 m_code += ExitCode::Failed;
-            const auto recorded = [this, batch]() {
-                m_rememberedIndex = batch->rememberedIndex();
-                // A window that stays open is left to the user from here on.
+            m_rememberedIndex = m_shownIndex;
+            // A window that stays open is left to the user from here on.
+            const auto recorded = [this]() {
                 if (!m_mode.isBatch() && m_code.isDone())
                     m_step = m_steps.size();
-                next();
             };
-            if (!m_record)
-                return recorded();
-            m_record->finish(batch, batch->hasOutputs() && m_window->currentPage() == m_record->page(),
-                             [this, recorded](ExitCode code) {
-                                 m_code += code;
-                                 recorded();
-                             });
+            if (!m_record) {
+                recorded();
+                return next();
+            }
+            m_record->setGoOn(PageOutputRun::hasOutputs(m_options, m_mode)
+                              && m_window->currentPage() == m_record->page());
+            follow(m_record.get(), recorded);
         },
         [this]() {
             if (m_options.saveConfig.isEmpty())
                 return next();
-            configStep(m_options.saveConfig, &ConfigRun::startSave);
+            runStep(new ConfigRun(m_line->current(), ConfigRun::Action::Save, m_options.saveConfig));
         },
         [this]() {
             if (m_options.diffConfig.isEmpty())
                 return next();
-            configStep(m_options.diffConfig, &ConfigRun::startDiff);
+            runStep(new ConfigRun(m_line->current(), ConfigRun::Action::Diff, m_options.diffConfig));
         },
-        [this, batch]() {
-            if (!batch->hasOutputs())
+        [this]() {
+            if (!PageOutputRun::hasOutputs(m_options, m_mode))
                 return next();
-            const auto written = [this](ExitCode code) {
-                m_code += code;
-                next();
-            };
             if (m_line->count() > 1 || m_options.scan)
-                writeModule(0, written);
-            else
-                batch->writeOutputs(written);
+                return writeModule(0);
+            auto* outputs = new PageOutputRun(m_options, m_mode, m_window, m_line);
+            outputs->setToolName(m_tool->toolsName());
+            outputs->setShownIndex(m_shownIndex);
+            runStep(outputs);
         },
     };
     m_step = 0;
@@ -130,67 +130,94 @@ void CommandLineRun::next()
 {
     if (m_code.isFailed() || m_step >= m_steps.size()) {
         m_step = m_steps.size();
-        emit finished(m_code);
+        end(m_code);
         return;
     }
     m_steps.at(m_step++)();
 }
 
-void CommandLineRun::configStep(const QString& path, void (ConfigRun::*begin)(const QString&))
+void CommandLineRun::runStep(Job* job, const std::function<void()>& then)
 {
-    connect(m_configs.get(), &ConfigRun::finished, this, [this](ExitCode code) {
-        disconnect(m_configs.get(), &ConfigRun::finished, this, nullptr);
-        m_code += code;
-        next();
-    });
-    (m_configs.get()->*begin)(path);
+    // The one before may still be telling its result.
+    if (m_stepJob)
+        m_stepJob.release()->deleteLater();
+    m_stepJob.reset(job);
+    if (auto* config = qobject_cast<ConfigRun*>(job))
+        config->setReportStream(m_options.dump ? stderr : stdout);
+    follow(job, then);
 }
 
-QString CommandLineRun::cutShort()
+void CommandLineRun::follow(Job* job, const std::function<void()>& then)
+{
+    connect(job, &Job::result, this, [this, job, then]() {
+        if (auto* run = qobject_cast<RunJob*>(job)) {
+            m_code += run->exitCode();
+            if (!run->errorText().isEmpty())
+                qCWarning(lcHost).noquote() << run->errorText();
+        } else if (job->error() != NoError) {
+            m_code += ExitCode::Failed;
+        }
+        if (then)
+            then();
+        next();
+    });
+    job->start();
+}
+
+bool CommandLineRun::doKill()
 {
     // Nothing more is asked of the module: every step and its callbacks go with the run.
     m_step = m_steps.size();
-    const QString kept = m_record ? m_record->cutShort() : QString();
-    m_moduleRun.reset();
-    m_batch.reset();
-    m_configs.reset();
-    return kept;
+    if (m_record) {
+        disconnect(m_record.get(), nullptr, this, nullptr);
+        m_record->kill();
+        m_kept = m_record->keptText();
+    }
+    if (m_stepJob) {
+        disconnect(m_stepJob.get(), nullptr, this, nullptr);
+        m_stepJob->kill();
+    }
+    m_stepJob.reset();
+    m_dumps.clear();
+    return true;
 }
 
-void CommandLineRun::writeModule(int index, const std::function<void(ExitCode)>& done)
+void CommandLineRun::writeModule(int index)
 {
     // One document of every module found, each shaped like a dump of that module alone.
     if (index >= m_line->count()) {
-        m_moduleRun.reset();
         if (m_options.dump) {
             const QByteArray json = "{\n\"modules\": [\n" + m_dumps + "\n]\n}\n";
             if (std::fwrite(json.constData(), 1, size_t(json.size()), stdout) != size_t(json.size())
                 || std::fflush(stdout) != 0) {
                 qCWarning(lcHost).noquote() << tr("the dump could not be written to standard output");
-                return done(ExitCode::Failed);
+                m_code += ExitCode::Failed;
             }
         }
-        return done(m_modulesCode);
+        return next();
     }
-    if (index == 0) {
+    if (index == 0)
         m_dumps.clear();
-        m_modulesCode = ExitCode::Done;
-    }
     m_line->setCurrentIndex(index);
-    m_moduleRun = std::make_unique<BatchRun>(m_options, m_mode, m_window, m_line);
-    m_moduleRun->setToolName(m_tool->toolsName());
+    auto* outputs = new PageOutputRun(m_options, m_mode, m_window, m_line);
+    outputs->setToolName(m_tool->toolsName());
     m_moduleDump.clear();
-    m_moduleRun->setOneOfSeveral(&m_moduleDump);
-    m_moduleRun->writeOutputs([this, index, done](ExitCode result) {
-        if (result.isFailed())
-            return done(result);
-        m_modulesCode += result;
+    outputs->setOneOfSeveral(&m_moduleDump);
+    if (m_stepJob)
+        m_stepJob.release()->deleteLater();
+    m_stepJob.reset(outputs);
+    connect(outputs, &Job::result, this, [this, outputs, index]() {
+        m_code += outputs->exitCode();
+        if (!outputs->errorText().isEmpty())
+            qCWarning(lcHost).noquote() << outputs->errorText();
+        if (outputs->exitCode().isFailed())
+            return next();
         if (!m_moduleDump.isEmpty()) {
             if (!m_dumps.isEmpty())
                 m_dumps += ",\n";
             m_dumps += m_moduleDump.trimmed();
         }
-        // The run that called back goes once its call is over.
-        QTimer::singleShot(0, this, [this, index, done]() { writeModule(index + 1, done); });
+        writeModule(index + 1);
     });
+    outputs->start();
 }

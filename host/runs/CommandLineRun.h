@@ -1,18 +1,16 @@
 #pragma once
 
-#include "ExitCode.h"
+#include "ConfigRun.h"
 #include "HostOptions.h"
+#include "RunJob.h"
 #include "RunMode.h"
 
-#include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-class BatchRun;
-class ConfigRun;
 class HostWindow;
 class ModuleLine;
 class RecordRun;
@@ -21,8 +19,9 @@ class ToolsInterface;
 // What the command line asked of a run once its window is up: the recording, the
 // configuration files, the clicks, and the screenshots and dump of the shown module or
 // of every module on the line. Its steps follow one another in the event loop, and
-// every step's exit code adds up to the run's.
-class CommandLineRun : public QObject
+// every step's exit code adds up to the run's. Killed, it stops where it is: no step
+// follows, and a recording writes the rows it has (keptText()).
+class CommandLineRun : public RunJob
 {
     Q_OBJECT
 public:
@@ -34,27 +33,25 @@ public:
     // Starts the recording the options ask for on the page the window opens at, before
     // the page is shown, so its first reading is recorded too.
     bool startRecord(ToolsInterface* page);
-    // Does the rest and ends with finished(); a window that stays open only hears of
-    // what failed.
-    void start();
 
-    // Ends the run before it is done (a signal, a lost line): no step follows and
-    // finished() is not emitted. Returns what a recording kept, in words, if any.
-    QString cutShort();
-
+    ModuleLine* line() const override { return m_line; }
+    QString keptText() const override { return m_kept; }
     // The axis to show again when the run ends, where the run chose one.
     int rememberedIndex(int shown) const;
 
-signals:
-    void finished(ExitCode code);
-
 private:
+    // Does the rest; a window that stays open only hears of what failed.
+    void doStart() override;
+    bool doKill() override;
     using Step = std::function<void()>;
     // Runs the next step, unless the run failed; a step calls next() when it is done.
     void next();
-    void configStep(const QString& path, void (ConfigRun::*begin)(const QString&));
+    // Runs a step's job, owned until the next: its code adds up to the run's, its reason
+    // is said, then (when given) runs, then the next step.
+    void runStep(Job* job, const std::function<void()>& then = {});
+    void follow(Job* job, const std::function<void()>& then = {});
     // The screenshots and dumps of every module on the line, from the index-th on.
-    void writeModule(int index, const std::function<void(ExitCode)>& done);
+    void writeModule(int index);
 
     HostOptions m_options;
     RunMode m_mode;
@@ -62,14 +59,16 @@ private:
     ModuleLine* m_line;
     const ToolsInterface* m_tool;
     std::unique_ptr<RecordRun> m_record;
-    std::unique_ptr<BatchRun> m_batch;
-    std::unique_ptr<ConfigRun> m_configs;
-    std::unique_ptr<BatchRun> m_moduleRun;
+    // The step's job under way, or the last one's.
+    std::unique_ptr<Job> m_stepJob;
     QByteArray m_moduleDump;
     QByteArray m_dumps;
-    ExitCode m_modulesCode;
     std::vector<Step> m_steps;
     size_t m_step = 0;
     ExitCode m_code;
+    // The page shown when the run started, or of the last click: shown again after the
+    // pages were visited, and remembered for the next start.
+    int m_shownIndex = 0;
     int m_rememberedIndex = -1;
+    QString m_kept;
 };

@@ -25,20 +25,44 @@ QString valueText(bool known, qint64 value)
 
 } // namespace
 
-ConfigRun::ConfigRun(ModuleConnection* connection, QObject* parent)
-    : QObject(parent)
+ConfigRun::ConfigRun(ModuleConnection* connection, Action action, const QString& path, QObject* parent)
+    : RunJob(parent)
     , m_connection(connection)
+    , m_action(action)
+    , m_path(path)
 {
-    qRegisterMetaType<ExitCode>();
+}
+
+ConfigRun::ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, QObject* parent)
+    : RunJob(parent)
+    , m_connection(connection)
+    , m_action(Action::Apply)
+    , m_plan(plan)
+    , m_planned(true)
+{
 }
 
 ConfigRun::~ConfigRun() = default;
 
-void ConfigRun::begin()
+void ConfigRun::doStart()
 {
-    Q_ASSERT(!m_running);
-    m_running = true;
-    m_exitCode = ExitCode::Done;
+    switch (m_action) {
+    case Action::Save:
+        return startSave();
+    case Action::Diff:
+        return startDiff();
+    case Action::Apply:
+        return m_planned ? write(m_plan) : startApply();
+    }
+}
+
+bool ConfigRun::doKill()
+{
+    // The job under way stops after its exchange, and its result ends this one.
+    if (!m_job)
+        return true;
+    m_job->kill();
+    return false;
 }
 
 void ConfigRun::warn(const QString& message) const
@@ -58,30 +82,21 @@ bool ConfigRun::printReport(const QString& line) const
 void ConfigRun::fail(const QString& message)
 {
     warn(message);
-    end(ExitCode::Failed);
+    finish(ExitCode::Failed);
 }
 
-void ConfigRun::end(ExitCode code)
+void ConfigRun::finish(ExitCode code)
 {
-    m_exitCode = code;
     if (m_job)
         m_job->deleteLater();
-    // Also when a file is refused within start...(): nobody hears of the end before
-    // that returns.
-    QMetaObject::invokeMethod(
-        this,
-        [this]() {
-            m_running = false;
-            emit finished(m_exitCode);
-        },
-        Qt::QueuedConnection);
+    end(code);
 }
 
-void ConfigRun::startSave(const QString& path)
+void ConfigRun::startSave()
 {
-    begin();
     auto* job = new ConfigReadJob(m_connection->module(), this);
     m_job = job;
+    const QString path = m_path;
     connect(job, &Job::result, this, [this, job, path]() {
         ModuleConfig config = job->config();
         QString error;
@@ -90,7 +105,7 @@ void ConfigRun::startSave(const QString& path)
         else if (!config.save(path, &error))
             fail(tr("--save-config: %1").arg(error));
         else
-            end(warnOutsideRange(config));
+            finish(warnOutsideRange(config));
     });
     job->start();
 }
@@ -106,10 +121,9 @@ ExitCode ConfigRun::warnOutsideRange(const ModuleConfig& config)
     return ExitCode::Incomplete;
 }
 
-void ConfigRun::startDiff(const QString& path)
+void ConfigRun::startDiff()
 {
-    begin();
-    auto* job = new ConfigCompareJob(m_connection->module(), path, this);
+    auto* job = new ConfigCompareJob(m_connection->module(), m_path, this);
     m_job = job;
     connect(job, &Job::result, this, [this, job]() {
         if (job->error() != Job::NoError) {
@@ -135,20 +149,24 @@ void ConfigRun::startDiff(const QString& path)
                 return;
             }
         }
-        end(differences.isEmpty() ? ExitCode::Done : ExitCode::Differs);
+        finish(differences.isEmpty() ? ExitCode::Done : ExitCode::Differs);
     });
     job->start();
 }
 
-void ConfigRun::startApply(const QString& path)
+void ConfigRun::startApply()
 {
-    begin();
-    auto* plan = new ApplyPlanJob(m_connection->module(), path, this);
+    auto* plan = new ApplyPlanJob(m_connection->module(), m_path, this);
     m_job = plan;
     connect(plan, &Job::result, this, [this, plan]() {
         plan->deleteLater();
         switch (plan->error()) {
         case Job::NoError:
+            // Stopped while it read: nothing is written.
+            if (isKillRequested()) {
+                setError(KilledError);
+                return emitResult();
+            }
             write(plan->differences());
             return;
         case ConfigCompareJob::MismatchError:
@@ -160,12 +178,6 @@ void ConfigRun::startApply(const QString& path)
         }
     });
     plan->start();
-}
-
-void ConfigRun::startApply(const QList<ConfigTransfer::Difference>& differences)
-{
-    begin();
-    write(differences);
 }
 
 void ConfigRun::write(const QList<ConfigTransfer::Difference>& differences)
@@ -239,8 +251,8 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
                      .arg(module)
                      .arg(refused)
                      .arg(unconfirmed));
-        end(ExitCode::Incomplete);
+        finish(ExitCode::Incomplete);
         return;
     }
-    end(ExitCode::Done);
+    finish(ExitCode::Done);
 }

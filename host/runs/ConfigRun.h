@@ -1,11 +1,9 @@
 #pragma once
 
 #include "ConfigTransfer.h"
-#include "ExitCode.h"
 #include "ModuleConfig.h"
+#include "RunJob.h"
 
-#include <QMetaType>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 
@@ -22,12 +20,17 @@ class ModuleConnection;
 // write says it (JournalEntry::reportLine).
 // The module is the connection's, at the module's own address.
 //
-// Each goes on in the event loop and ends in finished(). One runs at a time.
-class ConfigRun : public QObject
+// Each is a job of its own; its result carries the exit code.
+class ConfigRun : public RunJob
 {
     Q_OBJECT
 public:
-    explicit ConfigRun(ModuleConnection* connection, QObject* parent = nullptr);
+    enum class Action { Save, Diff, Apply };
+
+    // Does action with the file at path.
+    ConfigRun(ModuleConnection* connection, Action action, const QString& path, QObject* parent = nullptr);
+    // Writes what a plan of the file (ApplyPlanJob) found to differ.
+    ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, QObject* parent = nullptr);
     ~ConfigRun() override;
 
     // Where diff and apply report the values that differ or did not take: standard
@@ -37,23 +40,15 @@ public:
     // module's address, so a reader knows which module it is about.
     void setOneOfSeveral(bool several) { m_several = several; }
 
-    void startSave(const QString& path);
-    void startDiff(const QString& path);
-    void startApply(const QString& path);
-    // Writes what a plan of the file (ApplyPlanJob) found to differ.
-    void startApply(const QList<ConfigTransfer::Difference>& differences);
-    bool isRunning() const { return m_running; }
-    // The code of the last one to finish.
-    ExitCode exitCode() const { return m_exitCode; }
-
-signals:
-    void finished(ExitCode code);
-
 private:
-    void begin();
-    // Says why, once, and ends with Failed on the next turn of the event loop.
+    void doStart() override;
+    bool doKill() override;
+    void startSave();
+    void startDiff();
+    void startApply();
+    // Says why, once, and ends with Failed.
     void fail(const QString& message);
-    void end(ExitCode code);
+    void finish(ExitCode code);
     void write(const QList<ConfigTransfer::Difference>& differences);
     void applyWritten(ConfigApplyJob* job);
     void warn(const QString& message) const;
@@ -62,14 +57,13 @@ private:
     bool printReport(const QString& line) const;
 
     ModuleConnection* m_connection;
+    Action m_action;
+    QString m_path;
+    QList<ConfigTransfer::Difference> m_plan;
+    bool m_planned = false;
     FILE* m_report = stdout;
     bool m_several = false;
     QPointer<Job> m_job;
-    bool m_running = false;
-    ExitCode m_exitCode;
     // The journal's newest entry when an apply began to write.
     int m_journalMark = 0;
 };
-
-// finished() carries it, also through queued connections.
-Q_DECLARE_METATYPE(ExitCode)

@@ -1,6 +1,6 @@
 #include "RecordRun.h"
 
-#include "BatchRun.h"
+#include "AnswersJob.h"
 #include "HostLog.h"
 #include "ReadingRecorder.h"
 #include "ToolsInterface.h"
@@ -12,7 +12,7 @@
 #include <cmath>
 
 RecordRun::RecordRun(const QString& path, double seconds, QObject* parent)
-    : QObject(parent)
+    : RunJob(parent)
     , m_path(path)
     , m_seconds(seconds)
     , m_file(path)
@@ -25,7 +25,7 @@ RecordRun::~RecordRun()
         m_recorder->stop();
 }
 
-bool RecordRun::start(ToolsInterface* page, QString* error)
+bool RecordRun::follow(ToolsInterface* page, CommandHandler* channel, QString* error)
 {
     QString fault;
     if (!RegularFile::mayWrite(m_path, &fault)) {
@@ -37,6 +37,7 @@ bool RecordRun::start(ToolsInterface* page, QString* error)
         return false;
     }
     m_page = page;
+    m_channel = channel;
     m_recorder = new ReadingRecorder(&m_log, this);
     connect(m_recorder, &ReadingRecorder::tracingChanged, this, [this](bool tracing) { m_sawTraces |= tracing; });
     m_recorder->follow(page);
@@ -50,20 +51,26 @@ ExitCode RecordRun::fail(const QString& message)
     return ExitCode::Failed;
 }
 
-void RecordRun::finish(BatchRun* batch, bool goOn, const std::function<void(ExitCode)>& done)
+void RecordRun::doStart()
 {
     const qint64 left = qMax<qint64>(0, qint64(std::ceil(m_seconds * 1000.0)) - m_recorder->elapsedMs());
-    QTimer::singleShot(int(left), this, [this, batch, goOn, done]() {
+    QTimer::singleShot(int(left), this, [this]() {
+        if (isFinished())
+            return;
         // Whatever was asked while recording is answered before the file is written, and
         // nothing more is asked meanwhile: the file holds exactly what was read.
         if (m_page)
             m_page->removeAllTraces();
-        batch->afterAnswers([this, goOn, done]() {
+        auto* wait = new AnswersJob(m_channel, this);
+        m_wait = wait;
+        connect(wait, &Job::result, this, [this, wait]() {
+            wait->deleteLater();
             m_recorder->stop();
-            if (m_page && goOn)
+            if (m_page && m_goOn)
                 m_page->showPlugin();
-            done(write());
+            end(write());
         });
+        wait->start();
     });
 }
 
@@ -92,15 +99,19 @@ ExitCode RecordRun::write()
     return ExitCode::Done;
 }
 
-QString RecordRun::cutShort()
+bool RecordRun::doKill()
 {
+    if (m_wait)
+        disconnect(m_wait, nullptr, this, nullptr);
     if (!m_recorder || m_written)
-        return QString();
+        return true;
     m_recorder->stop();
     int rows = 0;
     if (!commitRows(&rows)) {
         m_file.cancelWriting();
-        return tr("%1 could not be written").arg(QDir::toNativeSeparators(m_path));
+        m_kept = tr("%1 could not be written").arg(QDir::toNativeSeparators(m_path));
+    } else {
+        m_kept = tr("%1 holds the %n rows read until then", nullptr, rows).arg(QDir::toNativeSeparators(m_path));
     }
-    return tr("%1 holds the %n rows read until then", nullptr, rows).arg(QDir::toNativeSeparators(m_path));
+    return true;
 }

@@ -14,8 +14,12 @@ class RunJob : public Job
     Q_OBJECT
 public:
     ExitCode exitCode() const { return m_code; }
-    // The line the run works on; null until it has one.
-    virtual ModuleLine* line() const = 0;
+    // The line the run works on, where it has one of its own or shares the session's;
+    // null until then, and for a run on one module of a line another run drives.
+    virtual ModuleLine* line() const { return nullptr; }
+    // Killed before its end: what it kept all the same (a recording's rows), in words
+    // for the run's last line; empty when nothing.
+    virtual QString keptText() const { return QString(); }
 
 protected:
     explicit RunJob(QObject* parent = nullptr);

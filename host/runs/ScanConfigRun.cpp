@@ -160,15 +160,15 @@ void ScanConfigRun::next()
         save(module);
         return;
     }
-    m_run = std::make_unique<ConfigRun>(module);
-    m_run->setOneOfSeveral(true);
-    connect(m_run.get(), &ConfigRun::finished, this, &ScanConfigRun::moduleDone);
     if (m_action == HostOptions::ConfigAction::Diff)
-        m_run->startDiff(m_path);
+        m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Diff, m_path);
     else if (m_plans.contains(module))
-        m_run->startApply(m_plans.value(module));
+        m_run = std::make_unique<ConfigRun>(module, m_plans.value(module));
     else
-        m_run->startApply(m_path);
+        m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Apply, m_path);
+    m_run->setOneOfSeveral(true);
+    connect(m_run.get(), &Job::result, this, [this]() { moduleDone(m_run->exitCode()); });
+    m_run->start();
 }
 
 void ScanConfigRun::lineLost()
