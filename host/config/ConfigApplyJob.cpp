@@ -23,7 +23,7 @@ void ConfigApplyJob::runStep(int index)
         stepDone();
         return;
     }
-    auto* write = new WriteJob(p, d.fileValue, this);
+    auto* write = new WriteJob(p, d.axis, d.fileValue, writeWatch(), this);
     const Parameter description = p->description();
     connect(write, &Job::result, this, [this, write, d, description]() {
         write->deleteLater();

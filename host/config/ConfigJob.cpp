@@ -1,6 +1,7 @@
 #include "ConfigJob.h"
 
 #include "KAVIModuleInterface.h"
+#include "WriteWatch.h"
 
 ConfigJob::ConfigJob(KAVIModuleInterface* module, QObject* parent)
     : Job(parent)
@@ -83,4 +84,14 @@ void ConfigJob::finish(int error, const QString& text)
     setError(error);
     setErrorText(text);
     emitResult();
+}
+
+void ConfigJob::setWriteWatch(WriteWatch* watch)
+{
+    m_watch = watch;
+}
+
+WriteWatch* ConfigJob::writeWatch() const
+{
+    return m_watch;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 
 class KAVIModuleInterface;
+class WriteWatch;
 
 // Work on one module's settings, done as a chain of steps: one request (or one write
 // with its read-back) at a time, each step begun once the one before was answered, so
@@ -26,6 +27,9 @@ public:
     // The steps done and the steps in all.
     int done() const { return int(processedAmount()); }
     int total() const { return int(totalAmount()); }
+    // The journal's watch over the module's writes; the writes of a job without one
+    // are not journaled with what checked them.
+    void setWriteWatch(WriteWatch* watch);
 
 protected:
     // module: not null.
@@ -46,6 +50,7 @@ protected:
     void fail(const QString& text);
     // Why a job whose module went away could not be done.
     static QString moduleGoneText();
+    WriteWatch* writeWatch() const;
 
 private:
     void doStart() override;
@@ -55,6 +60,7 @@ private:
     void finish(int error, const QString& text = QString());
 
     QPointer<KAVIModuleInterface> m_module;
+    QPointer<WriteWatch> m_watch;
     // A step's requests are on their way; nothing else may start until they are answered.
     bool m_stepRunning = false;
 };

@@ -23,8 +23,8 @@ void UndoJob::runStep(int)
         fail(m_connection ? error : moduleGoneText());
         return;
     }
-    // The journal hears of the write, with its read-back, before the read's answer
-    // reaches this job.
+    // The journal hears of the write, with its read-back, from the write's check, just
+    // before this job hears the write's result.
     connect(Journal::instance(), &Journal::recorded, this, [this](const JournalEntry& entry) {
         if (m_written.id == 0 && entry.undoOf == m_change.id)
             m_written = entry;
@@ -32,7 +32,7 @@ void UndoJob::runStep(int)
     m_connection->writeWatch()->expectUndo(m_change.axis, m_change.number, m_change.before, m_change.id);
     // Read back whatever the write's answer says: the page then shows what the module
     // holds, and a write whose answer was lost may still have taken.
-    auto* write = new WriteJob(p, m_change.before, this);
+    auto* write = new WriteJob(p, m_change.axis, m_change.before, m_connection->writeWatch(), this);
     connect(write, &Job::result, this, [this, write]() {
         write->deleteLater();
         if (m_written.id == 0 && m_connection)

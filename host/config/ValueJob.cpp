@@ -41,7 +41,7 @@ void ValueJob::runStep(int index)
 
 void ValueJob::write(const Request& r)
 {
-    auto* write = new WriteJob(r.parameter, r.value, this);
+    auto* write = new WriteJob(r.parameter, r.axis, r.value, writeWatch(), this);
     connect(write, &Job::result, this, [this, write]() {
         write->deleteLater();
         Outcome o;

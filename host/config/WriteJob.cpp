@@ -2,13 +2,19 @@
 
 #include "Command.h"
 #include "KAVIParameter.h"
+#include "WriteWatch.h"
 
-WriteJob::WriteJob(Model::KAVIParameter* parameter, qint64 value, QObject* parent)
+WriteJob::WriteJob(Model::KAVIParameter* parameter, int axis, qint64 value, WriteWatch* watch, QObject* parent)
     : Job(parent)
     , m_parameter(parameter)
+    , m_axis(axis)
+    , m_number(parameter ? parameter->description().number : -1)
+    , m_watch(watch)
 {
     m_check.written = value;
     setTotalAmount(1);
+    if (watch)
+        connect(this, &WriteJob::checked, watch, &WriteWatch::checked);
 }
 
 WriteJob::~WriteJob() = default;
@@ -20,17 +26,16 @@ void WriteJob::doStart()
         emitResult();
         return;
     }
+    if (m_watch)
+        m_watch->expectCheck(m_axis, m_number, m_check.written);
     QPointer<WriteJob> self(this);
     m_parameter->requestWrite(m_check.written, [self](bool ok) {
         if (!self)
             return;
         self->m_check.writeStatus = ok ? int(Command::StatusOk)
                                        : self->m_parameter ? self->m_parameter->lastStatus() : int(Command::StatusDisconnected);
-        if (!WriteCheck::wasSent(self->m_check.writeStatus)) {
-            self->setProcessedAmount(1);
-            self->emitResult();
-            return;
-        }
+        if (!WriteCheck::wasSent(self->m_check.writeStatus))
+            return self->finish();
         self->readBack();
     });
 }
@@ -45,9 +50,15 @@ void WriteJob::readBack()
                                           : self->m_parameter ? self->m_parameter->lastStatus() : int(Command::StatusDisconnected);
         if (ok && self->m_parameter)
             self->m_check.readBack = self->m_parameter->lastKnownValue();
-        self->setProcessedAmount(1);
-        self->emitResult();
+        self->finish();
     });
+}
+
+void WriteJob::finish()
+{
+    emit checked(m_axis, m_number, m_check);
+    setProcessedAmount(1);
+    emitResult();
 }
 
 QString WriteJob::problem() const

@@ -69,15 +69,8 @@ void WriteWatch::noteSent(const Command& request)
 {
     if (!concerns(request))
         return;
-    if (request.command() == Command::SetAxisParameter) {
+    if (request.command() == Command::SetAxisParameter)
         m_unanswered.append(request);
-        return;
-    }
-    // Asked for again right after a write was answered: the read that checks it.
-    for (Open& open : m_open) {
-        if (!open.readingBack && open.entry.axis == request.motorBank() && open.entry.number == request.type())
-            open.readingBack = true;
-    }
 }
 
 void WriteWatch::noteDropped(const Command& request)
@@ -99,18 +92,31 @@ void WriteWatch::forgetUnanswered(const Command& request)
 
 void WriteWatch::noteExchange(const Command& request, const Command& reply)
 {
-    if (!concerns(request))
-        return;
-    if (request.command() == Command::SetAxisParameter) {
+    if (concerns(request) && request.command() == Command::SetAxisParameter)
         noteWrite(request, reply);
-        return;
+}
+
+void WriteWatch::expectCheck(int axis, int number, qint64 value)
+{
+    m_expected.append({axis, number, value});
+}
+
+void WriteWatch::checked(int axis, int number, const WriteCheck& check)
+{
+    for (int i = 0; i < m_expected.size(); ++i) {
+        const Expected& x = m_expected.at(i);
+        // Never answered on the channel (dropped before it was sent): nothing to journal.
+        if (x.axis == axis && x.number == number && x.value == check.written) {
+            m_expected.removeAt(i);
+            return;
+        }
     }
     for (int i = 0; i < m_open.size(); ++i) {
-        Open& open = m_open[i];
-        if (!open.readingBack || open.entry.axis != request.motorBank() || open.entry.number != request.type())
+        JournalEntry& open = m_open[i];
+        if (open.axis != axis || open.number != number || open.written != check.written)
             continue;
-        open.entry.readBackStatus = reply.status();
-        open.entry.readBack = reply.isOk() ? reply.value() : 0;
+        open.readBackStatus = check.readBackStatus;
+        open.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
         finish(i);
         return;
     }
@@ -158,32 +164,24 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
     }
     // A newer write to the same parameter: whatever is read next checks that one.
     for (int i = m_open.size() - 1; i >= 0; --i) {
-        if (m_open.at(i).entry.axis == e.axis && m_open.at(i).entry.number == e.number)
+        if (m_open.at(i).axis == e.axis && m_open.at(i).number == e.number)
             finish(i);
     }
-    m_open.append({e, false});
-    // Whoever wrote it asks for its read-back while the answer is dealt with; what is not
-    // asked for by the next turn of the event loop is not read back.
-    if (!m_decisionPosted) {
-        m_decisionPosted = true;
-        QMetaObject::invokeMethod(this, &WriteWatch::decide, Qt::QueuedConnection);
+    m_open.append(e);
+    for (int i = 0; i < m_expected.size(); ++i) {
+        const Expected& x = m_expected.at(i);
+        if (x.axis == e.axis && x.number == e.number && x.value == e.written) {
+            // Its writer says what came of it.
+            m_expected.removeAt(i);
+            return;
+        }
     }
-}
-
-void WriteWatch::decide()
-{
-    m_decisionPosted = false;
-    for (int i = 0; i < m_open.size();) {
-        if (m_open.at(i).readingBack)
-            ++i;
-        else
-            finish(i);
-    }
+    finish(m_open.size() - 1);
 }
 
 void WriteWatch::finish(int index)
 {
-    JournalEntry entry = m_open.takeAt(index).entry;
+    JournalEntry entry = m_open.takeAt(index);
     // The line sends nothing more: the read-back the writer asks for never goes out.
     if (entry.readBackStatus < 0 && m_handler && m_handler->isStopped())
         entry.readBackStatus = Command::StatusStopped;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "JournalEntry.h"
+#include "WriteCheck.h"
 
 #include <QList>
 #include <QObject>
@@ -15,11 +16,11 @@ class ModuleConnection;
 // goes through the module's command channel; this hears each answer there, so no write
 // can pass unjournaled and nobody who writes has to remember to tell the journal.
 //
-// A write is journaled once it is decided what came of it: when the host asks for the
-// value again in answer to the write (the read-back of an apply, of --set, of Undo, or
-// a bound editor's read after a refused write), once that read is answered; else as
-// soon as the write's answer was dealt with. The value before is what the host knew the
-// module held right before the write was answered, when it knew it.
+// A write is journaled once it is known what came of it: a write the host checks
+// (WriteJob: an apply, --set, Undo) when its writer says so, with the read that checked
+// it (checked()); any other (a page's bound editor) as soon as its answer comes. The
+// value before is what the host knew the module held right before the write was
+// answered, when it knew it.
 class WriteWatch : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,12 @@ public:
     void expectUndo(int axis, int number, qint64 value, int undone);
     // The undo's write never reached the channel: no later write is taken for it.
     void forgetUndo(int undone);
+    // The next write of this value to this parameter is checked by its writer, who says
+    // what came of it with checked(): it is journaled then, not when its answer comes.
+    void expectCheck(int axis, int number, qint64 value);
+    // What came of a write announced with expectCheck(), by the one rule for a write
+    // that took; its journal entry is written now.
+    void checked(int axis, int number, const WriteCheck& check);
 
     // Journals the writes still waiting for their read-back as they stand: the module
     // is going away, or the line stopped sending (then none of them is read back any
@@ -47,10 +54,12 @@ public:
     void abandon();
 
 private:
-    struct Open
+    // A write to be checked by its writer.
+    struct Expected
     {
-        JournalEntry entry;
-        bool readingBack = false; // a read of the parameter was asked for after the answer
+        int axis = 0;
+        int number = 0;
+        qint64 value = 0;
     };
     struct Intent
     {
@@ -67,7 +76,6 @@ private:
     JournalEntry entryFor(const Command& request, int writeStatus) const;
     void noteExchange(const Command& request, const Command& reply);
     void noteWrite(const Command& request, const Command& reply);
-    void decide();
     void finish(int index);
 
     ModuleConnection* m_connection;
@@ -75,7 +83,8 @@ private:
     unsigned char m_address;
     // Writes asked for and not answered yet, oldest first.
     QList<Command> m_unanswered;
-    QList<Open> m_open;
+    QList<Expected> m_expected;
+    // Answered writes whose writer has not said yet what came of them, oldest first.
+    QList<JournalEntry> m_open;
     QList<Intent> m_intents;
-    bool m_decisionPosted = false;
 };

@@ -184,6 +184,7 @@ void ConfigRun::write(const QList<ConfigTransfer::Difference>& differences)
 {
     // A value that could not be read is written too.
     auto* apply = new ConfigApplyJob(m_connection->module(), differences, this);
+    apply->setWriteWatch(m_connection->writeWatch());
     m_job = apply;
     m_journalMark = Journal::instance()->lastId();
     connect(apply, &Job::result, this, [this, apply]() { applyWritten(apply); });

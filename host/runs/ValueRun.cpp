@@ -62,6 +62,7 @@ void ValueRun::doStart()
         requests.append({get.axis, p, false, 0});
     }
     auto* job = new ValueJob(module->module(), requests, this);
+    job->setWriteWatch(module->writeWatch());
     m_job = job;
     m_journalMark = Journal::instance()->lastId();
     connect(job, &Job::result, this, [this, job]() { report(job); });

@@ -251,6 +251,7 @@ void ConfigActions::write(const QPointer<ModuleConnection>& connection, const QL
         return;
     }
     auto* job = new ConfigApplyJob(connection->module(), differences, this);
+    job->setWriteWatch(connection->writeWatch());
     startJob(job, connection, true, tr("Writing the configuration…"), [this, job]() { written(job); });
 }
 
