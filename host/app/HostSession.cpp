@@ -57,22 +57,28 @@ int HostSession::run()
         cutShort(early);
         return m_exitCode.toInt();
     }
-    if (m_mode.kind() == RunMode::Kind::ListModules)
-        return ListRun::listModules(m_options).toInt();
-    if (m_options.addressesGiven && !m_mode.scansLine()) {
-        fail(tr("--addresses keeps a scan to a range, and this run asks the module at address %1 only: "
-                "add --scan, or leave --addresses out")
-                 .arg(m_options.address));
+    const bool pages = m_mode.kind() == RunMode::Kind::Window || m_mode.kind() == RunMode::Kind::OnModule;
+    QString error;
+    if (m_options.addressesGiven && !m_mode.scansLine())
+        error = tr("--addresses keeps a scan to a range, and this run asks the module at address %1 only: "
+                   "add --scan, or leave --addresses out")
+                    .arg(m_options.address);
+    else if (!pages) // the descriptions alone
+        SessionLoader::loadCatalog(m_options, &m_catalog, &error);
+    if (!error.isEmpty()) {
+        fail(error);
         return m_exitCode.toInt();
     }
+    if (m_mode.kind() == RunMode::Kind::ListModules)
+        return ListRun::listModules(m_catalog).toInt();
     if (m_options.traceIntervalMs > 0)
         ToolsInterface::setTraceInterval(m_options.traceIntervalMs);
     switch (m_mode.kind()) {
     case RunMode::Kind::ScanWithFile:
-        startRun(std::make_unique<ScanConfigRun>(m_options));
+        startRun(std::make_unique<ScanConfigRun>(m_options, m_catalog));
         break;
     case RunMode::Kind::ScanList:
-        startRun(std::make_unique<ScanListRun>(m_options));
+        startRun(std::make_unique<ScanListRun>(m_options, m_catalog));
         break;
     default:
         if (!start()) {

@@ -13,7 +13,7 @@ bool SessionLoader::load(const HostOptions& options, ToolPlugin* plugin, ModuleC
         return false;
     if (!plugin->load(options.pluginDir.isEmpty() ? ToolPlugin::defaultFolder() : options.pluginDir, error))
         return false;
-    const bool loaded = catalog->load(options.modulesDir, error);
+    const bool loaded = loadCatalog(options, catalog, error);
     // A simulated module given as a description file needs no folder of them: the folder
     // only serves the Connect dialog then, and says nothing of its own state.
     if (ModuleCatalog::isFileName(options.moduleName) && options.port.isEmpty())
@@ -23,4 +23,9 @@ bool SessionLoader::load(const HostOptions& options, ToolPlugin* plugin, ModuleC
     for (const QString& broken : catalog->errors())
         qCWarning(lcHostModule).noquote() << "skipped" << broken;
     return true;
+}
+
+bool SessionLoader::loadCatalog(const HostOptions& options, ModuleCatalog* catalog, QString* error)
+{
+    return catalog->load(options.modulesDir, error);
 }

@@ -14,4 +14,7 @@ class SessionLoader
 public:
     // False with the one line that says what could not be loaded in *error.
     static bool load(const HostOptions& options, ToolPlugin* plugin, ModuleCatalog* catalog, QString* error);
+    // The module descriptions alone, for a run that shows no page; each broken file is
+    // in catalog->errors() for the run to say.
+    static bool loadCatalog(const HostOptions& options, ModuleCatalog* catalog, QString* error);
 };

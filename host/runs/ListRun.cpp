@@ -21,12 +21,8 @@ static ExitCode fail(const QString& message)
     return ExitCode::Failed;
 }
 
-ExitCode listModules(const HostOptions& options)
+ExitCode listModules(const ModuleCatalog& catalog)
 {
-    ModuleCatalog catalog;
-    QString error;
-    if (!catalog.load(options.modulesDir, &error))
-        return fail(error);
     for (const QString& broken : catalog.errors())
         qCWarning(lcHostModule).noquote() << broken;
     for (const QString& line : catalog.listing()) {

@@ -9,6 +9,6 @@ class ModuleCatalog;
 // listed by ScanListRun.
 namespace ListRun {
 
-ExitCode listModules(const HostOptions& options);
+ExitCode listModules(const ModuleCatalog& catalog);
 
 } // namespace ListRun

@@ -14,9 +14,10 @@
 #include <QDir>
 #include <QFileInfo>
 
-ScanConfigRun::ScanConfigRun(const HostOptions& options, QObject* parent)
+ScanConfigRun::ScanConfigRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent)
     : RunJob(parent)
     , m_options(options)
+    , m_catalog(catalog)
 {
     m_option = options.configOptions().value(0);
     m_action = options.configAction();
@@ -43,8 +44,6 @@ void ScanConfigRun::doStart()
 {
     const bool saving = m_action == HostOptions::ConfigAction::Save;
     QString error;
-    if (!m_catalog.load(m_options.modulesDir, &error))
-        return end(ExitCode::Failed, error);
     // Whatever is wrong with the file or folder is said before the line is asked anything.
     if (saving && !QFileInfo(m_path).isDir()) {
         return end(ExitCode::Failed,

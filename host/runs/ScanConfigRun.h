@@ -28,7 +28,8 @@ class ScanConfigRun : public RunJob
 {
     Q_OBJECT
 public:
-    explicit ScanConfigRun(const HostOptions& options, QObject* parent = nullptr);
+    // The catalogue outlives the run.
+    ScanConfigRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent = nullptr);
     ~ScanConfigRun() override;
 
     ModuleLine* line() const override { return m_line.get(); }
@@ -53,7 +54,7 @@ private:
     QString m_option;
     HostOptions::ConfigAction m_action = HostOptions::ConfigAction::None;
     QString m_path;
-    ModuleCatalog m_catalog;
+    const ModuleCatalog& m_catalog;
     ModuleConfig m_config;
     std::unique_ptr<ModuleLine> m_line;
     // The modules of the line this run works on, in the order of their addresses.

@@ -5,9 +5,10 @@
 #include "ModuleLine.h"
 #include "SerialLink.h"
 
-ScanListRun::ScanListRun(const HostOptions& options, QObject* parent)
+ScanListRun::ScanListRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent)
     : RunJob(parent)
     , m_options(options)
+    , m_catalog(catalog)
 {
 }
 
@@ -16,8 +17,6 @@ ScanListRun::~ScanListRun() = default;
 void ScanListRun::doStart()
 {
     QString error;
-    if (!m_catalog.load(m_options.modulesDir, &error))
-        return end(ExitCode::Failed, error);
     m_line = std::make_unique<ModuleLine>();
     connect(m_line.get(), &ModuleLine::scanFinished, this, [this]() { end(print()); });
     if (!m_line->startScan(m_options.lineSetup(true), m_catalog, &error))

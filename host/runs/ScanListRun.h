@@ -15,7 +15,8 @@ class ScanListRun : public RunJob
 {
     Q_OBJECT
 public:
-    explicit ScanListRun(const HostOptions& options, QObject* parent = nullptr);
+    // The catalogue outlives the run.
+    ScanListRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent = nullptr);
     ~ScanListRun() override;
 
     ModuleLine* line() const override { return m_line.get(); }
@@ -27,6 +28,6 @@ private:
     ExitCode print();
 
     HostOptions m_options;
-    ModuleCatalog m_catalog;
+    const ModuleCatalog& m_catalog;
     std::unique_ptr<ModuleLine> m_line;
 };
