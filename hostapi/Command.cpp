@@ -107,6 +107,7 @@ QString Command::statusText(int status)
     case StatusInvalidCommand: return QCoreApplication::translate("Command", "the module does not know the command");
     case StatusWrongType: return QCoreApplication::translate("Command", "the module has no such parameter");
     case StatusInvalidValue: return QCoreApplication::translate("Command", "value out of range");
+    case StatusNotStored: return QCoreApplication::translate("Command", "the module did not store the value");
     case StatusReadOnly: return QCoreApplication::translate("Command", "the parameter is read-only");
     case StatusTimeout: return QCoreApplication::translate("Command", "the module did not answer in time");
     case StatusBadReply: return QCoreApplication::translate("Command", "the answer was corrupt or did not match the request");

@@ -14,6 +14,10 @@ public:
     enum Opcode : unsigned char {
         SetAxisParameter = 5,
         GetAxisParameter = 6,
+        // The parameter's working value goes to the module's permanent memory, which it
+        // starts from when switched on; and back from there.
+        StoreAxisParameter = 7,
+        RestoreAxisParameter = 8,
         GetVersion = 136,
     };
 
@@ -23,6 +27,7 @@ public:
         StatusInvalidCommand = 2,
         StatusWrongType = 3,        // the module has no such parameter
         StatusInvalidValue = 4,     // value outside the parameter's range
+        StatusNotStored = 5,        // the module keeps no such value in its permanent memory
         StatusReadOnly = 6,         // write to a parameter that cannot be written
         StatusOk = 100,
         StatusTimeout = 0x1000,     // the module did not answer in time

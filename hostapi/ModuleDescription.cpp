@@ -301,6 +301,15 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
             d.m_live.insert(p.number, live);
         }
 
+        if (o.contains(QStringLiteral("storable"))) {
+            if (!o.value(QStringLiteral("storable")).isBool() || p.number < 0) {
+                r.fail(where + QStringLiteral("\"storable\" must be true or false on a numbered parameter"));
+                return finish();
+            }
+            if (!o.value(QStringLiteral("storable")).toBool())
+                d.m_notStorable.insert(p.number);
+        }
+
         p.exists = true;
         if (!p.role.isEmpty())
             seenRoles.insert(p.role);
@@ -360,4 +369,10 @@ const Parameter* ModuleDescription::parameterByRole(const QString& role) const
             return &p;
     }
     return nullptr;
+}
+
+bool ModuleDescription::isStorable(int number) const
+{
+    const Parameter* p = parameterByNumber(number);
+    return p && p->isWritable() && !m_notStorable.contains(number);
 }

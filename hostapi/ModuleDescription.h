@@ -4,6 +4,7 @@
 #include "Parameter.h"
 
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,6 +51,10 @@ public:
     const Parameter* parameterByName(const QString& name) const;
     const Parameter* parameterByRole(const QString& role) const;
     const QHash<int, LiveReading>& liveReadings() const { return m_live; }
+    // Whether the module keeps the parameter in its permanent memory when asked to: a
+    // writable parameter the file does not mark "storable": false (a live reading, a
+    // figure the module works out itself).
+    bool isStorable(int number) const;
 
 private:
     bool m_valid = false;
@@ -63,4 +68,5 @@ private:
     QString m_filePath;
     QList<Parameter> m_parameters;
     QHash<int, LiveReading> m_live;
+    QSet<int> m_notStorable;
 };

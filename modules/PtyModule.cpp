@@ -91,9 +91,13 @@ bool PtyModule::open(QString* error)
     return true;
 }
 
-int PtyModule::serve(const volatile bool* stop)
+int PtyModule::serve(const volatile bool* stop, volatile std::sig_atomic_t* powerCycle)
 {
     while (!(stop && *stop)) {
+        if (powerCycle && *powerCycle) {
+            *powerCycle = 0;
+            this->powerCycle();
+        }
         const qint64 now = nowUs();
         qint64 waitUs = IdleWaitUs;
         if (!m_pending.isEmpty())
@@ -166,6 +170,56 @@ void PtyModule::takeRequest(const QByteArray& frame)
     answerRequest(frame, wellFormed ? &request : nullptr, m_inboundFreeUs);
     if (m_requests == m_faults.strayReplyAfter)
         sendStrayReply(m_inboundFreeUs);
+    if (m_requests == m_faults.powerCycleAfter)
+        powerCycle();
+}
+
+void PtyModule::powerCycle()
+{
+    for (const auto& node : m_nodes)
+        node->module.powerCycle();
+    // Said on standard error, so that a watcher knows the modules came back.
+    std::fprintf(stderr, "module-sim: power cycled after %d requests\n", m_requests);
+    std::fflush(stderr);
+}
+
+bool PtyModule::setPermanentValues(const QByteArray& json, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                                : QStringLiteral("must be a JSON object");
+        return false;
+    }
+    const QJsonObject modules = document.object();
+    for (auto m = modules.begin(); m != modules.end(); ++m) {
+        bool ok = false;
+        const int address = m.key().toInt(&ok);
+        Node* node = ok && address >= 0 && address <= 255 ? nodeAt(static_cast<unsigned char>(address)) : nullptr;
+        if (!node || !m.value().isObject()) {
+            *error = QStringLiteral("\"%1\" is no module on the line with an object of values").arg(m.key());
+            return false;
+        }
+        const QJsonObject values = m.value().toObject();
+        for (auto v = values.begin(); v != values.end(); ++v) {
+            const QStringList parts = v.key().split(QLatin1Char('.'));
+            bool axisOk = false;
+            bool numberOk = false;
+            const int axis = parts.value(0).toInt(&axisOk);
+            const int number = parts.value(1).toInt(&numberOk);
+            const double value = v.value().toDouble(std::nan(""));
+            if (parts.size() != 2 || !axisOk || !numberOk || !v.value().isDouble() || value != std::floor(value)
+                || !node->module.setPermanentValue(axis, number, int(value))) {
+                *error = QStringLiteral("module %1: \"%2\" is no AXIS.NUMBER of the module with a whole value")
+                             .arg(address)
+                             .arg(v.key());
+                return false;
+            }
+            node->module.setStoredValue(axis, number, int(value));
+        }
+    }
+    return true;
 }
 
 qint64 PtyModule::thinkingUs(const Command* request) const

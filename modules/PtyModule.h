@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -48,6 +49,9 @@ public:
         // After request N (right after its reply, if it gets one) an unsolicited version
         // reply from the module at the lowest address follows, as a late answer would.
         int strayReplyAfter = 0;
+        // After request N every module is switched off and on: its working values are
+        // its permanent ones again.
+        int powerCycleAfter = 0;
         // By the ordinal of a well-formed request to a module, counted from 1 for each
         // module on the line: what happens to that request instead of a plain answer.
         QHash<int, ScriptedFault> script;
@@ -84,9 +88,15 @@ public:
     // watcher can count what went on the wire as it happens. Null: no log.
     void setRequestLog(FILE* stream) { m_log = stream; }
 
+    // Permanent values that differ from the descriptions' defaults, as JSON: an object
+    // from a module's address to an object from "AXIS.NUMBER" to the value, such as
+    // {"5": {"0.6": 100}}. The working values start from them too. False with why.
+    bool setPermanentValues(const QByteArray& json, QString* error);
+
     // Serves requests until the line is closed by the close-after fault, the peer's side
-    // fails, or *stop becomes true. Returns the number of requests received.
-    int serve(const volatile bool* stop);
+    // fails, or *stop becomes true; whenever *powerCycle is set, it is cleared and every
+    // module is switched off and on. Returns the number of requests received.
+    int serve(const volatile bool* stop, volatile std::sig_atomic_t* powerCycle = nullptr);
 
 private:
     // How long the module works on a request before its answer can leave.
@@ -113,6 +123,7 @@ private:
     void answerRequest(const QByteArray& frame, const Command* request, qint64 received);
     void answerScripted(Node& node, const Command& request, const ScriptedFault& fault, qint64 received);
     void sendStrayReply(qint64 received);
+    void powerCycle();
     void schedule(qint64 startUs, const QByteArray& bytes);
     Node* nodeAt(unsigned char address);
     void logRequest(const QByteArray& frame, const Command* request);

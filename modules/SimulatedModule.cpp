@@ -14,6 +14,7 @@ SimulatedModule::SimulatedModule(const ModuleDescription& description, unsigned 
                 m_values.insert(qMakePair(motor, p.number), p.defaultValue);
         }
     }
+    m_permanent = m_values;
     m_clock.start();
 }
 
@@ -55,6 +56,26 @@ Command SimulatedModule::answer(const Command& request)
                                         | static_cast<quint32>(m_description.firmwareVersion() & 0xffff)));
         reply.setStatus(Command::StatusOk);
         break;
+    case Command::StoreAxisParameter:
+    case Command::RestoreAxisParameter: {
+        const Parameter* p = m_description.parameterByNumber(number);
+        if (!p || motor >= m_description.axisCount()) {
+            reply.setStatus(Command::StatusWrongType);
+            break;
+        }
+        const auto key = qMakePair(motor, number);
+        if (!m_description.isStorable(number) || m_storeRefused) {
+            reply.setStatus(Command::StatusNotStored);
+            break;
+        }
+        if (request.command() == Command::StoreAxisParameter)
+            m_permanent.insert(key, m_values.value(key));
+        else
+            m_values.insert(key, m_permanent.value(key));
+        reply.setValue(m_values.value(key));
+        reply.setStatus(Command::StatusOk);
+        break;
+    }
     case Command::GetAxisParameter:
     case Command::SetAxisParameter: {
         const Parameter* p = m_description.parameterByNumber(number);
@@ -119,4 +140,28 @@ bool SimulatedModule::storedValue(int motor, int number, int* value) const
     if (value)
         *value = m_values.value(key);
     return true;
+}
+
+bool SimulatedModule::setPermanentValue(int motor, int number, int value)
+{
+    const auto key = qMakePair(motor, number);
+    if (!m_permanent.contains(key))
+        return false;
+    m_permanent.insert(key, value);
+    return true;
+}
+
+bool SimulatedModule::permanentValue(int motor, int number, int* value) const
+{
+    const auto key = qMakePair(motor, number);
+    if (!m_permanent.contains(key))
+        return false;
+    if (value)
+        *value = m_permanent.value(key);
+    return true;
+}
+
+void SimulatedModule::powerCycle()
+{
+    m_values = m_permanent;
 }

@@ -23,10 +23,18 @@ public:
     // Answers one request as the module would; every request gets an answer.
     Command answer(const Command& request);
 
-    // Sets a stored value directly, bypassing range and access checks, as if the
+    // Sets a working value directly, bypassing range and access checks, as if the
     // module had changed it itself. Returns false for an unknown axis or parameter.
     bool setStoredValue(int motor, int number, int value);
     bool storedValue(int motor, int number, int* value) const;
+    // The permanent memory the module starts from when switched on: the description's
+    // defaults until the store command (or this) changes a value in it.
+    bool setPermanentValue(int motor, int number, int value);
+    bool permanentValue(int motor, int number, int* value) const;
+    // Switched off and on: every working value is the permanent one again.
+    void powerCycle();
+    // Every store is refused, as by a module whose permanent memory is locked.
+    void setStoreRefused(bool refused) { m_storeRefused = refused; }
 
     // A silent module receives requests but never answers them.
     void setSilent(bool silent) { m_silent = silent; }
@@ -42,6 +50,8 @@ private:
     ModuleDescription m_description;
     unsigned char m_address;
     QHash<QPair<int, int>, int> m_values;
+    QHash<QPair<int, int>, int> m_permanent;
+    bool m_storeRefused = false;
     QElapsedTimer m_clock;
     bool m_silent = false;
     bool m_frozen = false;

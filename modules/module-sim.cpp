@@ -27,6 +27,7 @@
 namespace {
 
 volatile bool stopRequested = false;
+volatile std::sig_atomic_t powerCycleRequested = 0;
 
 // The slowest and fastest rates a POSIX terminal can be set to (B50, and Linux's
 // B4000000): anything outside them is no serial line.
@@ -36,6 +37,11 @@ constexpr int HighestBaud = 4000000;
 void requestStop(int)
 {
     stopRequested = true;
+}
+
+void requestPowerCycle(int)
+{
+    powerCycleRequested = 1;
 }
 
 QString descriptionPath(const QString& nameOrPath)
@@ -229,12 +235,28 @@ int main(int argc, char* argv[])
                        "arrives), [\"status\", N] (refused with status N, not carried out), [\"value\", V] "
                        "(carried out, answered with value V). E.g. {\"9\": [\"delay\", 900], \"10\": [\"drop\"]}."),
         QStringLiteral("FILE"));
+    const QCommandLineOption stored(
+        QStringLiteral("stored"),
+        QStringLiteral("The modules' permanent memory from FILE where it differs from the descriptions' defaults: a "
+                       "JSON object from a module's address to an object from \"AXIS.NUMBER\" to the value, e.g. "
+                       "{\"5\": {\"0.6\": 100}}. The working values start from it. The store command (7) puts a "
+                       "working value there, the restore command (8) takes it back; a parameter a description marks "
+                       "\"storable\": false, or one that cannot be written, answers both with status 5, as does a "
+                       "store the --faults script refuses with [\"status\", 5]."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption powerCycleAfter(
+        QStringLiteral("power-cycle-after"),
+        QStringLiteral("Switch every module off and on after N requests: each working value is the permanent one "
+                       "again. SIGUSR1 does the same at any time. Each power cycle prints \"module-sim: power "
+                       "cycled after N requests\" on standard error."),
+        QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption log(QStringLiteral("log"),
                                  QStringLiteral("Print a line for every request received on standard error: "
                                                 "\"request address=A command=C type=T motor=M value=V\", or "
                                                 "\"request damaged bytes=HEX\"."));
     parser.addOptions({module, address, bus, drop, corrupt, delay, delayEvery, garbage, closeAfter, silentAfter,
-                       silentFromWrite, strayReply, frozen, link, baud, latency, writeLatency, script, log});
+                       silentFromWrite, strayReply, frozen, link, baud, latency, writeLatency, script, stored,
+                       powerCycleAfter, log});
     parser.process(app);
 
     QString error;
@@ -282,6 +304,7 @@ int main(int argc, char* argv[])
     faults.silentFromWrite = parser.isSet(silentFromWrite);
     faults.strayReplyAfter = number(strayReply, 0, 1000000);
     faults.frozen = parser.isSet(frozen);
+    faults.powerCycleAfter = number(powerCycleAfter, 0, 1000000);
     if (parser.isSet(script)) {
         QByteArray json;
         QString why;
@@ -306,6 +329,14 @@ int main(int argc, char* argv[])
     pty.setTiming(timing);
     if (parser.isSet(log))
         pty.setRequestLog(stderr);
+    if (parser.isSet(stored)) {
+        QByteArray json;
+        QString why;
+        if (!RegularFile::read(parser.value(stored), &json, &why) || !pty.setPermanentValues(json, &why)) {
+            err << "module-sim: --stored " << parser.value(stored) << ": " << why << "\n";
+            return 2;
+        }
+    }
     if (!pty.open(&error)) {
         err << "module-sim: " << error << "\n";
         return 1;
@@ -327,10 +358,11 @@ int main(int argc, char* argv[])
     }
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
+    std::signal(SIGUSR1, requestPowerCycle);
     std::printf("%s\n", qPrintable(shownPath));
     std::fflush(stdout);
 
-    const int requests = pty.serve(&stopRequested);
+    const int requests = pty.serve(&stopRequested, &powerCycleRequested);
     // Someone may have put their own file or another run's link there meanwhile.
     if (!linkPath.isEmpty() && linkTarget(linkName) == QFile::encodeName(pty.devicePath()))
         ::unlink(linkName.constData());

@@ -164,6 +164,10 @@
         <source>the line was lost after the request was sent</source>
         <translation>die Leitung ging verloren, nachdem die Anfrage gesendet war</translation>
     </message>
+    <message>
+        <source>the module did not store the value</source>
+        <translation>das Modul hat den Wert nicht gespeichert</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineRun</name>
@@ -174,6 +178,10 @@
     <message>
         <source>the dump could not be written to standard output</source>
         <translation>die Ausgabe konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>--store: nothing was stored, as not every value written took</source>
+        <translation>--store: nichts wurde gespeichert, da nicht jeder geschriebene Wert übernommen wurde</translation>
     </message>
 </context>
 <context>
@@ -421,6 +429,25 @@
     <message>
         <source>--apply-config: of %1 changed values on %2, %3 did not take and %4 could not be confirmed (no answer)</source>
         <translation>--apply-config: von %1 geänderten Werten auf %2 wurden %3 nicht übernommen und %4 konnten nicht bestätigt werden (keine Antwort)</translation>
+    </message>
+    <message>
+        <source>--store: %1</source>
+        <translation>--store: %1</translation>
+    </message>
+    <message>
+        <source>--store: %1, axis %2, %3: %4</source>
+        <translation>--store: %1, Achse %2, %3: %4</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n value(s) stored in the module&apos;s permanent memory</source>
+        <translation>
+            <numerusform>%1: %n Wert im dauerhaften Speicher des Moduls gespeichert</numerusform>
+            <numerusform>%1: %n Werte im dauerhaften Speicher des Moduls gespeichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--store: the values stored could not be written to standard output</source>
+        <translation>--store: die gespeicherten Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -834,6 +861,10 @@
         <source>How often a shown page asks for its live readings, in milliseconds, 10 to 60000. Default: 500.</source>
         <translation>Wie oft eine angezeigte Seite ihre Messwerte abfragt, in Millisekunden, 10 bis 60000. Vorgabe: 500.</translation>
     </message>
+    <message>
+        <source>Stores the module&apos;s values in its permanent memory, which it starts from when switched on, and checks each; after --set or --apply-config only when every value took. With --scan, after --apply-config on every module of the file&apos;s type. A value not stored is one line (exit code 2; 1 without an answer).</source>
+        <translation>Speichert die Werte des Moduls in seinem dauerhaften Speicher, mit dem es beim Einschalten beginnt, und prüft jeden; nach --set oder --apply-config nur, wenn jeder Wert übernommen wurde. Mit --scan nach --apply-config auf jedem Modul vom Typ der Datei. Ein nicht gespeicherter Wert ist eine Zeile (Rückgabewert 2; 1 ohne Antwort).</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -1008,6 +1039,30 @@
     <message>
         <source>sent, not confirmed: %1</source>
         <translation>gesendet, nicht bestätigt: %1</translation>
+    </message>
+    <message>
+        <source>stored</source>
+        <translation>gespeichert</translation>
+    </message>
+    <message>
+        <source>stored, not checked: %1</source>
+        <translation>gespeichert, nicht geprüft: %1</translation>
+    </message>
+    <message>
+        <source>not stored: the module reads back %1 after restoring</source>
+        <translation>nicht gespeichert: das Modul liest nach dem Zurückholen %1 zurück</translation>
+    </message>
+    <message>
+        <source>not stored: %1</source>
+        <translation>nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>store: no answer: %1</source>
+        <translation>Speichern: keine Antwort: %1</translation>
+    </message>
+    <message>
+        <source>store not sent: %1</source>
+        <translation>Speichern nicht gesendet: %1</translation>
     </message>
 </context>
 <context>
@@ -1596,6 +1651,10 @@
         <source>--save-config: saved as the module holds them, outside the description&apos;s range: %1</source>
         <translation>--save-config: gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
     </message>
+    <message>
+        <source>--store: nothing was stored, as not every value written took</source>
+        <translation>--store: nichts wurde gespeichert, da nicht jeder geschriebene Wert übernommen wurde</translation>
+    </message>
 </context>
 <context>
     <name>ScanListRun</name>
@@ -1738,6 +1797,25 @@
     <message>
         <source>Standby</source>
         <translation>Ruhe</translation>
+    </message>
+</context>
+<context>
+    <name>StoreJob</name>
+    <message>
+        <source>stored, but it could not be checked: %1</source>
+        <translation>gespeichert, aber nicht prüfbar: %1</translation>
+    </message>
+    <message>
+        <source>the module reads back %1 after restoring it, not %2</source>
+        <translation>das Modul liest nach dem Zurückholen %1 zurück, nicht %2</translation>
+    </message>
+    <message>
+        <source>the module did not store it: %1</source>
+        <translation>das Modul hat ihn nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>the store got no answer (%1); the module may or may not hold the value</source>
+        <translation>das Speichern bekam keine Antwort (%1); das Modul hält den Wert vielleicht, vielleicht nicht</translation>
     </message>
 </context>
 <context>

@@ -110,6 +110,8 @@ void ModuleRun::runValues()
 
 void ModuleRun::showPages()
 {
+    if (!m_code.isDone())
+        m_commandLine->holdStore();
     m_showWindow();
     connect(m_commandLine.get(), &Job::result, this,
             [this]() { end(ExitCode::worst(m_code, m_commandLine->exitCode()), m_commandLine->errorText()); });

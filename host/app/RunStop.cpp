@@ -18,7 +18,7 @@ QList<JournalEntry> writesSince(int mark)
 {
     QList<JournalEntry> written;
     for (const JournalEntry& entry : Journal::instance()->entries()) {
-        if (entry.id > mark && entry.changedModule())
+        if (entry.id > mark && entry.kind == JournalEntry::Kind::Write && entry.changedModule())
             written.append(entry);
     }
     return written;

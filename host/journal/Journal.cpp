@@ -136,7 +136,8 @@ JournalEntry Journal::lastUndoable(const JournalEntry::ModuleKey& module) const
 {
     for (int i = m_entries.size() - 1; i >= 0; --i) {
         const JournalEntry& e = m_entries.at(i);
-        if (e.key() == module && e.undoOf == 0 && e.beforeKnown && e.changedModule() && !m_undone.contains(e.id))
+        if (e.kind == JournalEntry::Kind::Write && e.key() == module && e.undoOf == 0 && e.beforeKnown
+            && e.changedModule() && !m_undone.contains(e.id))
             return e;
     }
     return JournalEntry();

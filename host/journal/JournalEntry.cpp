@@ -48,6 +48,22 @@ QByteArray JournalEntry::csvRow() const
 
 QString JournalEntry::statusText() const
 {
+    if (kind == Kind::Store) {
+        switch (outcome()) {
+        case Outcome::Taken:
+            return QStringLiteral("stored");
+        case Outcome::NotReadBack:
+            return QStringLiteral("stored, not checked (%1)").arg(statusWords(readBackStatus));
+        case Outcome::ReadsBackOther:
+            return QStringLiteral("not stored, reads back %1 after restoring").arg(readBack);
+        case Outcome::NotTaken:
+            return QStringLiteral("not stored (%1)").arg(statusWords(writeStatus));
+        case Outcome::NoAnswer:
+            return QStringLiteral("store, no answer (%1)").arg(statusWords(writeStatus));
+        case Outcome::NotSent:
+            return QStringLiteral("store not sent (%1)").arg(statusWords(writeStatus));
+        }
+    }
     switch (outcome()) {
     case Outcome::Taken:
         return QStringLiteral("taken");
@@ -71,6 +87,22 @@ QString JournalEntry::statusText() const
 
 QString JournalEntry::shownStatus() const
 {
+    if (kind == Kind::Store) {
+        switch (outcome()) {
+        case Outcome::Taken:
+            return tr("stored");
+        case Outcome::NotReadBack:
+            return tr("stored, not checked: %1").arg(Command::statusText(readBackStatus));
+        case Outcome::ReadsBackOther:
+            return tr("not stored: the module reads back %1 after restoring").arg(readBack);
+        case Outcome::NotTaken:
+            return tr("not stored: %1").arg(Command::statusText(writeStatus));
+        case Outcome::NoAnswer:
+            return tr("store: no answer: %1").arg(Command::statusText(writeStatus));
+        case Outcome::NotSent:
+            return tr("store not sent: %1").arg(Command::statusText(writeStatus));
+        }
+    }
     switch (outcome()) {
     case Outcome::Taken:
         return tr("taken");

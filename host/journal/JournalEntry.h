@@ -12,11 +12,15 @@
 
 // One write the host made to a module, as the journal keeps it: when, where, what, the
 // value before and the value written, and what came of it, after the read-back where the
-// host read the value back.
+// host read the value back. A store of a value in the module's permanent memory is an
+// entry too: the value stored, the store's answer, and the read after restoring it that
+// checked it, by the same rule.
 class JournalEntry
 {
     Q_DECLARE_TR_FUNCTIONS(JournalEntry)
 public:
+    enum class Kind { Write, Store };
+
     // What came of a write, by the rule every writer goes by (WriteCheck).
     using Outcome = WriteCheck::Outcome;
 
@@ -34,6 +38,7 @@ public:
 
     // This run's number of the entry, from 1; 0 before the journal took it.
     int id = 0;
+    Kind kind = Kind::Write;
     // When the module answered the write.
     QDateTime time;
     // The port's path, or the simulated line's name ("simulated Cedar-2").

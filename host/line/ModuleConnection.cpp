@@ -7,6 +7,7 @@
 #include "KAVIParameter.h"
 #include "SerialTransport.h"
 #include "SimulatedModule.h"
+#include "StoredValues.h"
 #include "WriteWatch.h"
 
 ModuleConnection::ModuleConnection(const ModuleDescription& description, CommandHandler* handler,
@@ -14,6 +15,7 @@ ModuleConnection::ModuleConnection(const ModuleDescription& description, Command
     : QObject(parent)
     , m_description(description)
     , m_handler(handler)
+    , m_storedValues(std::make_unique<StoredValues>())
     , m_writeWatch(std::make_unique<WriteWatch>(this, handler, address))
     , m_module(std::make_unique<KAVIModuleInterface>(m_description, handler, address))
 {

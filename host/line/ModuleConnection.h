@@ -11,6 +11,7 @@ class CommandHandler;
 class CommandTransport;
 class KAVIModuleInterface;
 class SimulatedModule;
+class StoredValues;
 class WriteWatch;
 
 namespace Model {
@@ -43,6 +44,8 @@ public:
     QString lineName() const;
     // What journals this module's writes (see WriteWatch).
     WriteWatch* writeWatch() const { return m_writeWatch.get(); }
+    // What the host knows of the module's permanent memory on this connection.
+    StoredValues* storedValues() const { return m_storedValues.get(); }
 
     // Reads every parameter once and waits for the answers, as on connecting to a module
     // that answers at once. Returns the number of failed reads.
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<SimulatedModule> m_simulation;
     std::unique_ptr<CommandHandler> m_ownHandler;
     CommandHandler* m_handler;
+    std::unique_ptr<StoredValues> m_storedValues;
     // Before the model, so that it hears each answer before the model takes it in.
     std::unique_ptr<WriteWatch> m_writeWatch;
     std::unique_ptr<KAVIModuleInterface> m_module;

@@ -7,6 +7,7 @@
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 #include "ModuleConnection.h"
+#include "StoredValues.h"
 
 WriteWatch::WriteWatch(ModuleConnection* connection, CommandHandler* handler, unsigned char address)
     : m_connection(connection)
@@ -179,11 +180,31 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
     finish(m_open.size() - 1);
 }
 
+void WriteWatch::stored(int axis, int number, const WriteCheck& check)
+{
+    Command request;
+    request.setMotorBank(static_cast<unsigned char>(axis));
+    request.setType(static_cast<unsigned short>(number));
+    request.setValue(static_cast<int>(check.written));
+    JournalEntry e = entryFor(request, check.writeStatus);
+    e.kind = JournalEntry::Kind::Store;
+    // What the module held before a store is not known: its permanent memory is not read.
+    e.beforeKnown = false;
+    e.before = 0;
+    e.readBackStatus = check.readBackStatus;
+    e.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
+    if (e.check().isTaken())
+        m_connection->storedValues()->noteStored(axis, number, check.written);
+    Journal::instance()->record(e);
+}
+
 void WriteWatch::finish(int index)
 {
     JournalEntry entry = m_open.takeAt(index);
     // The line sends nothing more: the read-back the writer asks for never goes out.
     if (entry.readBackStatus < 0 && m_handler && m_handler->isStopped())
         entry.readBackStatus = Command::StatusStopped;
+    if (entry.changedModule())
+        m_connection->storedValues()->noteWritten(entry.axis, entry.number);
     Journal::instance()->record(entry);
 }

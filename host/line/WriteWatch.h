@@ -44,6 +44,9 @@ public:
     // What came of a write announced with expectCheck(), by the one rule for a write
     // that took; its journal entry is written now.
     void checked(int axis, int number, const WriteCheck& check);
+    // What came of a store of check.written in the module's permanent memory: its
+    // answer, and the read after restoring it that checked it. Journaled at once.
+    void stored(int axis, int number, const WriteCheck& check);
 
     // Journals the writes still waiting for their read-back as they stand: the module
     // is going away, or the line stopped sending (then none of them is read back any

@@ -101,6 +101,12 @@ public:
                                    tr("Writes FILE's settings that differ to the module, each read "
                                                   "back; prints those that did not take (exit code 2)."),
                                    QStringLiteral("FILE")};
+    QCommandLineOption store{QStringLiteral("store"),
+                             tr("Stores the module's values in its permanent memory, which it starts from "
+                                "when switched on, and checks each; after --set or --apply-config only when "
+                                "every value took. With --scan, after --apply-config on every module of the "
+                                "file's type. A value not stored is one line (exit code 2; 1 without an "
+                                "answer).")};
     QCommandLineOption lang{QStringLiteral("lang"),
                             tr("Shows the pages and messages in this language, e.g. de; C for the "
                                            "texts as written. Default: the user's locale."),
@@ -126,7 +132,7 @@ public:
     QList<QCommandLineOption> singleValued() const
     {
         return {module, port, baud, address, axis, timeout, scanTimeout, addresses, modulesDir, pluginDir, settings,
-                screenshot, saveConfig, diffConfig, applyConfig, record, seconds, lang, traceInterval};
+                screenshot, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, traceInterval};
     }
 
     void addTo(QCommandLineParser& parser) const
@@ -135,7 +141,7 @@ public:
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, addresses, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, click, dump, saveConfig, diffConfig, applyConfig, record, seconds, lang, verbose,
+                           get, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
                            traceInterval, noPages, quitOnFirstPaint});
     }
 };
@@ -217,6 +223,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     verbose = parser.isSet(d.verbose);
     noPages = parser.isSet(d.noPages);
     quitOnFirstPaint = parser.isSet(d.quitOnFirstPaint);
+    store = parser.isSet(d.store);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);
@@ -375,8 +382,22 @@ bool HostOptions::checkCombination(QString* error) const
                      .arg(!applyConfig.isEmpty() ? QStringLiteral("--apply-config") : QStringLiteral("--set"));
         return false;
     }
+    if (store && port.isEmpty() && moduleName.isEmpty()) {
+        *error = QStringLiteral("--store stores a module's values: name it with --port (a module on a serial line) "
+                                "or --module (a simulated one)");
+        return false;
+    }
+    if (store && (!saveConfig.isEmpty() || !diffConfig.isEmpty())) {
+        *error = QStringLiteral("--store goes alone or after --set or --apply-config, not with %1")
+                     .arg(!saveConfig.isEmpty() ? QStringLiteral("--save-config") : QStringLiteral("--diff-config"));
+        return false;
+    }
     if (!scan)
         return true;
+    if (store && applyConfig.isEmpty()) {
+        *error = QStringLiteral("--store with --scan stores what --apply-config wrote: add --apply-config FILE");
+        return false;
+    }
     const struct { bool given; const char* name; const char* why; } oneModuleOnly[] = {
         {!moduleName.isEmpty(), "--module", "each module's description comes from its type"},
         {!gets.isEmpty(), "--get", "it reads one module"},
@@ -492,6 +513,8 @@ QString HostOptions::taskText() const
         add(QStringLiteral("--get"));
     if (!applyConfig.isEmpty())
         add(QStringLiteral("--apply-config"), applyConfig);
+    if (store)
+        add(QStringLiteral("--store"));
     if (!clicks.isEmpty())
         add(QStringLiteral("--click"));
     if (!recordFile.isEmpty())

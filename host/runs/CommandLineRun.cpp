@@ -84,6 +84,17 @@ void CommandLineRun::doStart()
             });
         },
         [this]() {
+            if (!m_options.store)
+                return next();
+            // What did not take is not made to last.
+            if (m_storeHeld || !m_code.isDone()) {
+                qCWarning(lcHost).noquote() << tr("--store: nothing was stored, as not every value written took");
+                m_code += ExitCode::Incomplete;
+                return next();
+            }
+            runStep(new ConfigRun(m_line->current(), ConfigRun::Action::Store, QString()));
+        },
+        [this]() {
             // The page to record was never made: nothing could be recorded.
             if (!m_options.recordFile.isEmpty() && !m_record && !startRecord(nullptr))
                 m_code += ExitCode::Failed;

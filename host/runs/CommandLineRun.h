@@ -36,6 +36,8 @@ public:
 
     ModuleLine* line() const override { return m_line; }
     QString keptText() const override { return m_kept; }
+    // Not every value written before this run (--set) took: --store stores nothing.
+    void holdStore() { m_storeHeld = true; }
     // The axis to show again when the run ends, where the run chose one.
     int rememberedIndex(int shown) const;
 
@@ -71,4 +73,5 @@ private:
     int m_shownIndex = 0;
     int m_rememberedIndex = -1;
     QString m_kept;
+    bool m_storeHeld = false;
 };

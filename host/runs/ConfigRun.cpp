@@ -12,6 +12,7 @@
 #include "Journal.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
+#include "StoreJob.h"
 #include "WriteWatch.h"
 
 #include <cstdio>
@@ -53,6 +54,8 @@ void ConfigRun::doStart()
         return startDiff();
     case Action::Apply:
         return m_planned ? write(m_plan) : startApply();
+    case Action::Store:
+        return startStore();
     }
 }
 
@@ -256,4 +259,29 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
         return;
     }
     finish(ExitCode::Done);
+}
+
+void ConfigRun::startStore()
+{
+    auto* job = new StoreJob(m_connection, StoreJob::targetsOf(m_connection), this);
+    m_job = job;
+    connect(job, &Job::result, this, [this, job]() {
+        if (job->error() != Job::NoError)
+            return fail(tr("--store: %1").arg(job->errorText()));
+        const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
+        // A store the module refused leaves the value it had; one without an answer may
+        // or may not have been carried out, which is a failure of the run.
+        ExitCode code = ExitCode::Done;
+        for (const StoreJob::Failure& f : job->failures()) {
+            warn(tr("--store: %1, axis %2, %3: %4").arg(module).arg(f.axis).arg(f.name, StoreJob::problem(f.check)));
+            const WriteCheck::Outcome o = f.check.outcome();
+            code += o == WriteCheck::Outcome::NoAnswer || o == WriteCheck::Outcome::NotSent ? ExitCode::Failed
+                                                                                             : ExitCode::Incomplete;
+        }
+        const int stored = job->total() - job->failures().size();
+        if (!printReport(tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored).arg(module)))
+            return fail(tr("--store: the values stored could not be written to standard output"));
+        finish(code);
+    });
+    job->start();
 }

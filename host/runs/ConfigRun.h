@@ -25,7 +25,8 @@ class ConfigRun : public RunJob
 {
     Q_OBJECT
 public:
-    enum class Action { Save, Diff, Apply };
+    // Store: the module's values in its permanent memory (StoreJob), without a file.
+    enum class Action { Save, Diff, Apply, Store };
 
     // Does action with the file at path.
     ConfigRun(ModuleConnection* connection, Action action, const QString& path, QObject* parent = nullptr);
@@ -46,6 +47,7 @@ private:
     void startSave();
     void startDiff();
     void startApply();
+    void startStore();
     // Says why, once, and ends with Failed.
     void fail(const QString& message);
     void finish(ExitCode code);

@@ -166,6 +166,24 @@ void ScanConfigRun::next()
     else
         m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Apply, m_path);
     m_run->setOneOfSeveral(true);
+    connect(m_run.get(), &Job::result, this, [this, module]() {
+        const ExitCode code = m_run->exitCode();
+        // Stored once every value of the module took, as on one module.
+        if (!m_options.store || m_action != HostOptions::ConfigAction::Apply)
+            return moduleDone(code);
+        if (!code.isDone()) {
+            warn(module->address(), tr("--store: nothing was stored, as not every value written took"));
+            return moduleDone(ExitCode::worst(code, ExitCode::Incomplete));
+        }
+        QMetaObject::invokeMethod(this, [this, module]() { store(module); }, Qt::QueuedConnection);
+    });
+    m_run->start();
+}
+
+void ScanConfigRun::store(ModuleConnection* module)
+{
+    m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Store, QString());
+    m_run->setOneOfSeveral(true);
     connect(m_run.get(), &Job::result, this, [this]() { moduleDone(m_run->exitCode()); });
     m_run->start();
 }

@@ -46,6 +46,8 @@ private:
     void save(ModuleConnection* module);
     void moduleDone(ExitCode code);
     void lineLost();
+    // After the module's apply: its values in its permanent memory.
+    void store(ModuleConnection* module);
     void warn(int address, const QString& message);
 
     HostOptions m_options;
