@@ -20,6 +20,16 @@ CommandHandler::CommandHandler(CommandTransport* transport, QObject* parent)
         }
         QMetaObject::invokeMethod(this, [this, job, reply]() { finish(job, reply); }, Qt::QueuedConnection);
     });
+    // Said once the completions posted before it have run.
+    m_server->setDrainedHandler([this]() {
+        QMetaObject::invokeMethod(
+            this,
+            [this]() {
+                if (m_server->pendingCount() == 0)
+                    emit idle();
+            },
+            Qt::QueuedConnection);
+    });
     connect(m_server, &RequestServer::healthChanged, this, &CommandHandler::healthChanged);
     connect(m_server, &RequestServer::addressHealthChanged, this, &CommandHandler::addressHealthChanged);
 }
@@ -113,8 +123,6 @@ void CommandHandler::finish(const RequestServer::Job& job, const Command& reply)
         announce(job.request, reply, false);
     for (const RequestServer::Completion& done : job.completions)
         done(reply);
-    if (m_server->pendingCount() == 0)
-        emit idle();
 }
 
 bool CommandHandler::request(const Command& request, Command& reply)

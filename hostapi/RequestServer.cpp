@@ -190,14 +190,20 @@ void RequestServer::serveQueued()
                 toWaiter = true;
             }
         }
-        {
-            QMutexLocker lock(&m_mutex);
-            --m_inFlight;
-        }
+        // Handed on before it stops counting as pending: whoever sees nothing pending
+        // finds its completion on its way already.
         if (toWaiter)
             job.waiter->done.release();
         else if (m_finished)
             m_finished(job, reply);
+        bool drained = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            --m_inFlight;
+            drained = m_inFlight == 0 && m_queues[0].empty() && m_queues[1].empty() && m_queues[2].empty();
+        }
+        if (drained && m_drained)
+            m_drained();
         if (m_threaded) {
             if (pendingCount() > 0)
                 schedule();

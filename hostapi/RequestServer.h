@@ -110,6 +110,9 @@ public:
     {
         m_finished = std::move(handler);
     }
+    // Runs on the serving thread whenever the last job asked for was served and handed
+    // to the finished handler: nothing is queued or in flight any more.
+    void setDrainedHandler(std::function<void()> handler) { m_drained = std::move(handler); }
 
 signals:
     void healthChanged(RequestServer::Health health);
@@ -151,6 +154,7 @@ private:
     std::atomic<int> m_failed{0};
     QTimer* m_probeTimer = nullptr;
     std::function<void(const Job& job, const Command& reply)> m_finished;
+    std::function<void()> m_drained;
 };
 
 Q_DECLARE_METATYPE(RequestServer::Health)

@@ -292,8 +292,9 @@ bool SerialTransport::exchange(const Command& request, Command& reply)
         return fail(reply, Command::StatusDisconnected, true);
     // Once a write is on its way, a line that goes may have delivered it: the module may
     // hold the value. A read lost so has no such consequence.
-    const int lostStatus =
-        request.command() == Command::SetAxisParameter ? Command::StatusLostAfterSend : Command::StatusDisconnected;
+    const bool changes = request.command() == Command::SetAxisParameter
+        || request.command() == Command::StoreAxisParameter || request.command() == Command::RestoreAxisParameter;
+    const int lostStatus = changes ? Command::StatusLostAfterSend : Command::StatusDisconnected;
     while (m_port->bytesToWrite() > 0 && !m_lost) {
         const qint64 left = m_timeoutMs - clock.elapsed();
         if (left <= 0 || !m_port->waitForBytesWritten(int(left)))

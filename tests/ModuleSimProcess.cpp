@@ -1,5 +1,7 @@
 #include "ModuleSimProcess.h"
 
+#include <QElapsedTimer>
+
 #include <csignal>
 #include <sys/types.h>
 
@@ -60,6 +62,27 @@ void ModuleSimProcess::setPaused(bool paused)
 {
     if (m_process.state() == QProcess::Running)
         ::kill(pid_t(m_process.processId()), paused ? SIGSTOP : SIGCONT);
+}
+
+bool ModuleSimProcess::powerCycle()
+{
+    if (m_process.state() != QProcess::Running)
+        return false;
+    const auto cycles = [this]() {
+        return messages().filter(QStringLiteral("module-sim: power cycled")).size();
+    };
+    const int before = cycles();
+    ::kill(pid_t(m_process.processId()), SIGUSR1);
+    QElapsedTimer waited;
+    waited.start();
+    while (cycles() == before) {
+        if (waited.elapsed() > 10000 || m_process.state() != QProcess::Running)
+            return false;
+        m_process.setReadChannel(QProcess::StandardError);
+        m_process.waitForReadyRead(100);
+        m_process.setReadChannel(QProcess::StandardOutput);
+    }
+    return true;
 }
 
 QStringList ModuleSimProcess::requestLog()

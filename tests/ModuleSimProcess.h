@@ -34,6 +34,9 @@ public:
     // Holds the module still, as a module that hangs: it neither reads nor answers until
     // it goes on, and then works through what arrived meanwhile.
     void setPaused(bool paused);
+    // Switches every module off and on (SIGUSR1), so that each holds what it stored, and
+    // waits until it says so; false when it did not.
+    bool powerCycle();
     // A link to the pseudo-terminal, gone once the line is closed.
     QString devicePath() const { return m_path; }
 

@@ -306,6 +306,62 @@
         <source>Saved as the module holds them, outside the description&apos;s range: %1</source>
         <translation>Gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
     </message>
+    <message>
+        <source>%1 has stored every value already</source>
+        <translation>%1 hat schon jeden Wert gespeichert</translation>
+    </message>
+    <message>
+        <source>Store in module</source>
+        <translation>Im Modul speichern</translation>
+    </message>
+    <message numerus="yes">
+        <source>Store %n value(s) of %1 in its permanent memory?</source>
+        <translation>
+            <numerusform>%n Wert von %1 in seinem dauerhaften Speicher speichern?</numerusform>
+            <numerusform>%n Werte von %1 in seinem dauerhaften Speicher speichern?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The module starts with the stored values whenever it is switched on; what it had stored before is replaced. Each value is checked by restoring it.</source>
+        <translation>Das Modul beginnt bei jedem Einschalten mit den gespeicherten Werten; was es vorher gespeichert hatte, wird ersetzt. Jeder Wert wird geprüft, indem er zurückgeholt wird.</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>The module is no longer connected; nothing was stored</source>
+        <translation>Das Modul ist nicht mehr verbunden; nichts wurde gespeichert</translation>
+    </message>
+    <message>
+        <source>Storing the values of %1…</source>
+        <translation>Die Werte von %1 werden gespeichert…</translation>
+    </message>
+    <message>
+        <source>Storing in %1 stopped after %2 of %3 values: %4</source>
+        <translation>Das Speichern in %1 brach nach %2 von %3 Werten ab: %4</translation>
+    </message>
+    <message>
+        <source>Storing in %1 was cancelled after %2 of %3 values</source>
+        <translation>Das Speichern in %1 wurde nach %2 von %3 Werten abgebrochen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) stored in %1</source>
+        <translation>
+            <numerusform>%n Wert in %1 gespeichert</numerusform>
+            <numerusform>%n Werte in %1 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>axis %1, %2: %3</source>
+        <translation>Achse %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>%1 of %2 values were not stored in %3:
+%4</source>
+        <translation>%1 von %2 Werten wurden nicht in %3 gespeichert:
+%4</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -982,6 +1038,14 @@
         <source>No change of the shown module to undo</source>
         <translation>Keine Änderung des angezeigten Moduls, die rückgängig gemacht werden kann</translation>
     </message>
+    <message>
+        <source>S&amp;tore in module…</source>
+        <translation>Im Modul spe&amp;ichern…</translation>
+    </message>
+    <message>
+        <source>Stores the shown module&apos;s values in its permanent memory, which it starts from when switched on</source>
+        <translation>Speichert die Werte des gezeigten Moduls in seinem dauerhaften Speicher, mit dem es beim Einschalten beginnt</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -1000,6 +1064,27 @@
     <message>
         <source>the journal of writes cannot be kept: %1 cannot be written (%2)</source>
         <translation>das Protokoll der Schreibvorgänge kann nicht geführt werden: %1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) written and confirmed</source>
+        <translation>
+            <numerusform>%n Wert geschrieben und bestätigt</numerusform>
+            <numerusform>%n Werte geschrieben und bestätigt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) written, %1 of them not confirmed: %2</source>
+        <translation>
+            <numerusform>%n Wert geschrieben, %1 davon nicht bestätigt: %2</numerusform>
+            <numerusform>%n Werte geschrieben, %1 davon nicht bestätigt: %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n store(s) not confirmed: %1</source>
+        <translation>
+            <numerusform>%n Speichern nicht bestätigt: %1</numerusform>
+            <numerusform>%n Speichervorgänge nicht bestätigt: %1</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1570,20 +1655,6 @@
 </context>
 <context>
     <name>RunStop</name>
-    <message numerus="yes">
-        <source>%n value(s) written and confirmed</source>
-        <translation>
-            <numerusform>%n Wert geschrieben und bestätigt</numerusform>
-            <numerusform>%n Werte geschrieben und bestätigt</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n value(s) written, %1 of them not confirmed: %2</source>
-        <translation>
-            <numerusform>%n Wert geschrieben, %1 davon nicht bestätigt: %2</numerusform>
-            <numerusform>%n Werte geschrieben, %1 davon nicht bestätigt: %2</numerusform>
-        </translation>
-    </message>
     <message>
         <source>%1: the run was cut short</source>
         <translation>%1: der Lauf wurde abgebrochen</translation>

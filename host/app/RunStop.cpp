@@ -64,25 +64,7 @@ bool RunStop::printTaken(FILE* stream, bool withAddress) const
 
 QString RunStop::writtenText() const
 {
-    const QList<JournalEntry> written = writesSince(m_journalMark);
-    if (written.isEmpty())
-        return QString();
-    QStringList unconfirmed;
-    for (const JournalEntry& entry : written) {
-        if (entry.outcome() == JournalEntry::Outcome::Taken)
-            continue;
-        unconfirmed.append(QStringLiteral("%1 %2.%3=%4 (%5)")
-                               .arg(HostText::moduleAt(entry.module, entry.address))
-                               .arg(entry.axis)
-                               .arg(entry.role)
-                               .arg(entry.written)
-                               .arg(entry.shownStatus()));
-    }
-    if (unconfirmed.isEmpty())
-        return tr("%n value(s) written and confirmed", nullptr, int(written.size()));
-    return tr("%n value(s) written, %1 of them not confirmed: %2", nullptr, int(written.size()))
-        .arg(unconfirmed.size())
-        .arg(unconfirmed.join(QStringLiteral("; ")));
+    return Journal::instance()->writtenSince(m_journalMark);
 }
 
 QString RunStop::closingLine(const HostOptions& options, const QString& kept) const

@@ -72,10 +72,10 @@ void ConfigJob::stepDone()
     QMetaObject::invokeMethod(this, &ConfigJob::nextStep, Qt::QueuedConnection);
 }
 
-void ConfigJob::fail(const QString& text)
+void ConfigJob::fail(const QString& text, int error)
 {
     if (isRunning())
-        finish(Failed, text);
+        finish(error, text);
 }
 
 void ConfigJob::finish(int error, const QString& text)

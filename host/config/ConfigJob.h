@@ -47,7 +47,8 @@ protected:
     virtual void conclude() {}
 
     void stepDone();
-    void fail(const QString& text);
+    // Ends the job with the error (Failed or one of the job's own) and why.
+    void fail(const QString& text, int error = Failed);
     // Why a job whose module went away could not be done.
     static QString moduleGoneText();
     WriteWatch* writeWatch() const;

@@ -74,7 +74,7 @@ void StoreJob::runStep(int index)
         // Nothing was stored: the value to store could not be known.
         WriteCheck notRead;
         notRead.writeStatus = target.parameter->lastStatus();
-        self->done(target, notRead, false);
+        self->finishStep(target, notRead, false);
     });
 }
 
@@ -93,7 +93,7 @@ void StoreJob::store(const Target& target, qint64 value)
     m_connection->handler()->submit(request, this, [this, target, check](const Command& reply) mutable {
         check.writeStatus = reply.status();
         if (!reply.isOk())
-            return done(target, check);
+            return finishStep(target, check);
         this->check(target, check);
     });
 }
@@ -114,7 +114,7 @@ void StoreJob::check(const Target& target, const WriteCheck& stored)
         WriteCheck check = stored;
         if (!reply.isOk()) {
             check.readBackStatus = reply.status();
-            return done(target, check);
+            return finishStep(target, check);
         }
         QPointer<StoreJob> self(this);
         target.parameter->requestRead(CommandHandler::Urgency::Normal, [self, target, check](bool ok) mutable {
@@ -123,12 +123,12 @@ void StoreJob::check(const Target& target, const WriteCheck& stored)
             check.readBackStatus = ok ? int(Command::StatusOk) : target.parameter->lastStatus();
             if (ok)
                 check.readBack = target.parameter->lastKnownValue();
-            self->done(target, check);
+            self->finishStep(target, check);
         });
     });
 }
 
-void StoreJob::done(const Target& target, const WriteCheck& check, bool sent)
+void StoreJob::finishStep(const Target& target, const WriteCheck& check, bool sent)
 {
     if (m_connection && sent)
         m_connection->writeWatch()->stored(target.axis, target.parameter->description().number, check);
@@ -136,5 +136,10 @@ void StoreJob::done(const Target& target, const WriteCheck& check, bool sent)
         const Parameter& d = target.parameter->description();
         m_failures.append({target.axis, target.parameter->parameterRole(), ParameterText::name(d), check});
     }
+    const auto lineGone = [](int status) {
+        return status == Command::StatusDisconnected || status == Command::StatusLostAfterSend;
+    };
+    if (lineGone(check.writeStatus) || lineGone(check.readBackStatus))
+        return fail(Command::statusText(Command::StatusDisconnected), LineLostError);
     stepDone();
 }

@@ -22,6 +22,10 @@ class StoreJob : public ConfigJob
 {
     Q_OBJECT
 public:
+    enum Error {
+        // The line went: nothing more can be stored, and whoever watches the line says so.
+        LineLostError = Failed + 1,
+    };
     struct Target
     {
         int axis = 0;
@@ -55,7 +59,7 @@ private:
     void store(const Target& target, qint64 value);
     void check(const Target& target, const WriteCheck& stored);
     // sent: a store went out (or was meant to), which the journal keeps.
-    void done(const Target& target, const WriteCheck& check, bool sent = true);
+    void finishStep(const Target& target, const WriteCheck& check, bool sent = true);
 
     QPointer<ModuleConnection> m_connection;
     QList<Target> m_targets;

@@ -1,5 +1,7 @@
 #include "Journal.h"
 
+#include "HostText.h"
+
 #include "HostLog.h"
 #include "RegularFile.h"
 
@@ -151,4 +153,42 @@ QList<JournalEntry> Journal::entriesAfter(int id, const JournalEntry::ModuleKey&
             newer.append(e);
     }
     return newer;
+}
+
+QString Journal::writtenSince(int mark) const
+{
+    int written = 0;
+    QStringList unconfirmed;
+    QStringList storesInDoubt;
+    for (const JournalEntry& entry : m_entries) {
+        // Refused ones and ones never sent did not change a module.
+        if (entry.id <= mark || !entry.changedModule() || entry.outcome() == JournalEntry::Outcome::Taken) {
+            if (entry.id > mark && entry.kind == JournalEntry::Kind::Write && entry.changedModule())
+                ++written;
+            continue;
+        }
+        const QString text = QStringLiteral("%1 %2.%3=%4 (%5)")
+                                 .arg(HostText::moduleAt(entry.module, entry.address))
+                                 .arg(entry.axis)
+                                 .arg(entry.role)
+                                 .arg(entry.written)
+                                 .arg(entry.shownStatus());
+        if (entry.kind == JournalEntry::Kind::Store) {
+            storesInDoubt.append(text);
+        } else {
+            ++written;
+            unconfirmed.append(text);
+        }
+    }
+    QStringList parts;
+    if (written > 0 && unconfirmed.isEmpty())
+        parts.append(tr("%n value(s) written and confirmed", nullptr, written));
+    else if (written > 0)
+        parts.append(tr("%n value(s) written, %1 of them not confirmed: %2", nullptr, written)
+                         .arg(unconfirmed.size())
+                         .arg(unconfirmed.join(QStringLiteral("; "))));
+    if (!storesInDoubt.isEmpty())
+        parts.append(tr("%n store(s) not confirmed: %1", nullptr, storesInDoubt.size())
+                         .arg(storesInDoubt.join(QStringLiteral("; "))));
+    return parts.join(QStringLiteral("; "));
 }

@@ -40,6 +40,10 @@ public:
     // value before that may have changed the module, not itself an undo, and not undone
     // yet. Its id is 0 when there is none.
     JournalEntry lastUndoable(const JournalEntry::ModuleKey& module) const;
+    // What a run that took note of lastId() wrote since, in words for its last line: the
+    // values written that may have changed a module and those of them not confirmed, and
+    // the stores that may or may not have been carried out. Empty when nothing.
+    QString writtenSince(int mark) const;
     bool isUndone(int id) const { return m_undone.contains(id); }
     // Whether the entry's outcome was told to the user (printed by the run that wrote
     // it), so that a run cut short tells only the rest.

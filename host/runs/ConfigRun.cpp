@@ -61,11 +61,12 @@ void ConfigRun::doStart()
 
 bool ConfigRun::doKill()
 {
-    // The job under way stops after its exchange, and its result ends this one.
-    if (!m_job)
-        return true;
-    m_job->kill();
-    return false;
+    // The job under way stops after its exchange; nothing more is said of it.
+    if (m_job) {
+        disconnect(m_job, nullptr, this, nullptr);
+        m_job->kill();
+    }
+    return true;
 }
 
 void ConfigRun::warn(const QString& message) const
@@ -266,6 +267,9 @@ void ConfigRun::startStore()
     auto* job = new StoreJob(m_connection, StoreJob::targetsOf(m_connection), this);
     m_job = job;
     connect(job, &Job::result, this, [this, job]() {
+        // Whoever watches the line says once that it went, with the stores in doubt.
+        if (job->error() == StoreJob::LineLostError)
+            return finish(ExitCode::Failed);
         if (job->error() != Job::NoError)
             return fail(tr("--store: %1").arg(job->errorText()));
         const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());

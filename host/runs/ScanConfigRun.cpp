@@ -7,6 +7,7 @@
 #include "ConfigTransfer.h"
 #include "HostLog.h"
 #include "HostText.h"
+#include "Journal.h"
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
 #include "SerialLink.h"
@@ -42,6 +43,7 @@ void ScanConfigRun::warn(int address, const QString& message)
 
 void ScanConfigRun::doStart()
 {
+    m_journalMark = Journal::instance()->lastId();
     const bool saving = m_action == HostOptions::ConfigAction::Save;
     QString error;
     // Whatever is wrong with the file or folder is said before the line is asked anything.
@@ -192,7 +194,11 @@ void ScanConfigRun::lineLost()
 {
     // Whatever failed on a lost line failed for that reason, first module or last: the
     // files of the modules finished before stay, and the run fails naming the line.
-    qCWarning(lcHost).noquote() << tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
+    QString text = tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
+    const QString written = Journal::instance()->writtenSince(m_journalMark);
+    if (!written.isEmpty())
+        text += QStringLiteral("; ") + written;
+    qCWarning(lcHost).noquote() << text;
     m_run.reset();
     m_code += ExitCode::Failed;
     end(m_code);

@@ -40,6 +40,8 @@ private:
     // one line before anything but version requests was sent), then does the work module
     // by module.
     void doStart() override;
+    // The journal's newest entry when the run began.
+    int m_journalMark = 0;
     bool pick(QString* error);
     void planWrites();
     void next();

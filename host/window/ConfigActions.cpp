@@ -10,7 +10,9 @@
 #include "HostWindow.h"
 #include "Journal.h"
 #include "ModuleConfig.h"
+#include "HostText.h"
 #include "ModuleConnection.h"
+#include "StoreJob.h"
 #include "UndoJob.h"
 #include "WriteWatch.h"
 
@@ -40,6 +42,7 @@ ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObjec
     connect(window, &HostWindow::compareConfigRequested, this, &ConfigActions::compare);
     connect(window, &HostWindow::applyConfigRequested, this, &ConfigActions::apply);
     connect(window, &HostWindow::undoRequested, this, &ConfigActions::undo);
+    connect(window, &HostWindow::storeRequested, this, &ConfigActions::store);
     connect(Journal::instance(), &Journal::recorded, this, &ConfigActions::updateUndo);
     updateUndo();
 }
@@ -325,4 +328,77 @@ void ConfigActions::undone(UndoJob* job)
         return;
     }
     m_window->showStatusLine(tr("Undone: %1 of axis %2 is %3 again").arg(name).arg(change.axis).arg(change.before));
+}
+
+void ConfigActions::store()
+{
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
+    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    const QList<StoreJob::Target> targets = StoreJob::targetsOf(connection);
+    if (targets.isEmpty()) {
+        m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
+        return;
+    }
+    auto* confirm = new QMessageBox(
+        QMessageBox::Question, tr("Store in module"),
+        tr("Store %n value(s) of %1 in its permanent memory?", nullptr, targets.size()).arg(module),
+        QMessageBox::Cancel, m_window);
+    confirm->setInformativeText(tr("The module starts with the stored values whenever it is switched on; what it "
+                                   "had stored before is replaced. Each value is checked by restoring it."));
+    QPushButton* yes = confirm->addButton(tr("Store"), QMessageBox::AcceptRole);
+    yes->setObjectName(QStringLiteral("btnStore"));
+    confirm->setDefaultButton(yes);
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
+    confirm->setObjectName(QStringLiteral("confirmStore"));
+    // Stored on the module asked about, whichever is shown by then.
+    const QPointer<ModuleConnection> asked(connection);
+    connect(confirm, &QMessageBox::buttonClicked, this, [this, yes, asked, module](QAbstractButton* button) {
+        if (button != yes)
+            return;
+        if (m_job) {
+            m_window->showStatusLine(tr("Another configuration action is still running"));
+            return;
+        }
+        if (!asked) {
+            refuse(tr("The module is no longer connected; nothing was stored"));
+            return;
+        }
+        auto* job = new StoreJob(asked, StoreJob::targetsOf(asked), this);
+        startJob(job, asked, true, tr("Storing the values of %1…").arg(module),
+                 [this, job, module]() { stored(job, module); });
+    });
+    confirm->open();
+}
+
+void ConfigActions::stored(StoreJob* job, const QString& module)
+{
+    if (job->error() == ConfigJob::Failed) {
+        refuse(tr("Storing in %1 stopped after %2 of %3 values: %4")
+                   .arg(module)
+                   .arg(job->done())
+                   .arg(job->total())
+                   .arg(job->errorText()));
+        return;
+    }
+    if (job->error() == Job::KilledError) {
+        m_window->showStatusLine(tr("Storing in %1 was cancelled after %2 of %3 values")
+                                     .arg(module)
+                                     .arg(job->done())
+                                     .arg(job->total()));
+        return;
+    }
+    const QList<StoreJob::Failure>& failures = job->failures();
+    if (failures.isEmpty()) {
+        m_window->showStatusLine(tr("%n value(s) stored in %1", nullptr, job->total()).arg(module));
+        return;
+    }
+    QStringList lines;
+    for (const StoreJob::Failure& f : failures)
+        lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, StoreJob::problem(f.check)));
+    refuse(tr("%1 of %2 values were not stored in %3:\n%4")
+               .arg(failures.size())
+               .arg(job->total())
+               .arg(module, lines.join(QLatin1Char('\n'))));
 }

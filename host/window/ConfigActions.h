@@ -17,6 +17,7 @@ class HostWindow;
 class ModuleConnection;
 class QProgressBar;
 class QPushButton;
+class StoreJob;
 class UndoJob;
 
 // The window's configuration files: saves the shown module's settings, compares them
@@ -39,6 +40,8 @@ public:
     void apply(const QString& path);
     // Takes the shown module's last change in this run's journal back.
     void undo();
+    // Stores the shown module's values in its permanent memory, once the user agreed.
+    void store();
     // Offers Undo in the window when the shown module has a change to take back and no
     // job runs; to be called when another module is shown.
     void updateUndo();
@@ -72,6 +75,7 @@ private:
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);
+    void stored(StoreJob* job, const QString& module);
     void showDialog(ConfigDialog* dialog);
     void refuse(const QString& message);
 

@@ -106,7 +106,12 @@ void HostWindow::addFileMenu()
             emit applyConfigRequested(path);
     });
     apply->setObjectName(QStringLiteral("actionApplyConfig"));
-    m_moduleActions = {save, compare, apply, disconnectLine};
+    file->addSeparator();
+    QAction* store = file->addAction(tr("S&tore in module…"), this, &HostWindow::storeRequested);
+    store->setObjectName(QStringLiteral("actionStore"));
+    store->setStatusTip(tr("Stores the shown module's values in its permanent memory, which it starts from when "
+                           "switched on"));
+    m_moduleActions = {save, compare, apply, store, disconnectLine};
     // Nothing to save from or write to until a module is there.
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);

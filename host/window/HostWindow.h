@@ -105,6 +105,8 @@ signals:
     void applyConfigRequested(const QString& path);
     // Edit ▸ Undo: the shown module's last change is to be taken back.
     void undoRequested();
+    // File ▸ Store in module: the shown module's values are to last.
+    void storeRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,307 @@
+#include "HostOptions.h"
+#include "HostProgram.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "HostWindowScenario.h"
+#include "Journal.h"
+#include "JournalFile.h"
+#include "ModuleConfig.h"
+#include "ModuleSimProcess.h"
+#include "PageFixture.h"
+#include "TestDataHome.h"
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QtTest>
+
+namespace {
+
+// Two modules of the file's type and one of another.
+const QString Bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
+const QString BusAddresses = QStringLiteral("1-7");
+// The module the single-module routes work on.
+constexpr int Address = 5;
+constexpr int ResultWaitMs = 20000;
+
+// The values of a saved file, by "axis.role".
+QMap<QString, qint64> valuesOf(const QString& path, QString* error)
+{
+    ModuleConfig config;
+    QMap<QString, qint64> values;
+    if (!ModuleConfig::load(path, &config, error))
+        return values;
+    for (const ModuleConfig::Value& v : qAsConst(config.values))
+        values.insert(QStringLiteral("%1.%2").arg(v.axis).arg(v.role), v.value);
+    return values;
+}
+
+// One "axis.role=value" each, so that a comparison names the value that differs.
+QStringList listed(const QMap<QString, qint64>& values)
+{
+    QStringList list;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        list.append(QStringLiteral("%1=%2").arg(it.key()).arg(it.value()));
+    return list;
+}
+
+// How many stores went to each address.
+QMap<int, int> storesPerAddress(const QStringList& log)
+{
+    static const QRegularExpression store(QStringLiteral("request address=(\\d+) command=7 "));
+    QMap<int, int> count;
+    for (const QString& line : log) {
+        const QRegularExpressionMatch m = store.match(line);
+        if (m.hasMatch())
+            ++count[m.captured(1).toInt()];
+    }
+    return count;
+}
+
+// The host's own lines; Qt's notes on the test's runtime folder are none of them.
+QStringList hostLines(const QString& err)
+{
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("settings-host:")) && !line.contains(QStringLiteral("QStandardPaths")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+QMessageBox* shownBox(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (auto* box : w->findChildren<QMessageBox*>(name)) {
+            if (box->isVisible())
+                return box;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Values stored in the module's permanent memory: the window's File ▸ Store in module,
+// --store alone, after --set, after --apply-config and across a line with --scan, each
+// on a healthy line, with a store the module refuses, and with the line lost at a store.
+// What counts is what the modules hold once switched off and on.
+class tst_Store : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    HostProgram m_host{m_dir.filePath(QStringLiteral("s.ini"))};
+
+    ProgramRun hostOnLine(const ModuleSimProcess& sim, const QStringList& arguments)
+    {
+        return m_host.onLine(sim, arguments);
+    }
+
+    // Every module of the line saved to folder, as a clean host reads them.
+    bool saveLine(const ModuleSimProcess& sim, const QString& folder, QString* error)
+    {
+        QDir().mkpath(folder);
+        const ProgramRun run = hostOnLine(sim, HostProgram::scan(BusAddresses) + QStringList{"--save-config", folder});
+        if (run.exitCode != 0)
+            *error = run.err;
+        return run.exitCode == 0;
+    }
+
+    // The store rows of the journal: the window's, in this process, or the program's.
+    static QList<QStringList> storeRows(bool window)
+    {
+        const QString path = window ? Journal::filePath()
+                                    : QDir(TestDataHome::path()).filePath(QStringLiteral("settings-host/journal.csv"));
+        QList<QStringList> rows;
+        for (const QStringList& row : JournalFile::rows(path)) {
+            const QString status = row.value(8);
+            if (status.startsWith(QLatin1String("stored")) || status.startsWith(QLatin1String("not stored"))
+                || status.startsWith(QLatin1String("store")))
+                rows.append(row);
+        }
+        return rows;
+    }
+
+private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+
+    void storedValuesLast_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("fault");
+        for (const char* route : {"window", "storeAlone", "setThenStore", "applyThenStore", "scanApplyThenStore"}) {
+            for (const char* fault : {"healthy", "refused", "lineLost"})
+                QTest::addRow("%s-%s", route, fault) << QString::fromLatin1(route) << QString::fromLatin1(fault);
+        }
+    }
+
+    // After the store and a power cycle, a clean host reads exactly the stored values on
+    // every module concerned and what they held before on every other; a refused store
+    // keeps the value the module had stored, says so in one line naming the module and
+    // the parameter, and ends the run 2; a line lost at the store ends it 1. The journal
+    // has a row for every store the modules heard.
+    void storedValuesLast()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, fault);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString cedarFile = PageFixture::dataPath(QStringLiteral("config-cedar2.json"));
+        QString error;
+
+        QStringList faults{"--frozen", "--log"};
+        if (fault != QLatin1String("healthy")) {
+            // Run current of axis 0 is the first value each module stores.
+            const QString script = m_dir.filePath(tag + QStringLiteral("-faults.json"));
+            QFile file(script);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fault == QLatin1String("refused") ? R"({"store 0.6": ["status", 5]})"
+                                                         : R"({"store 0.6": ["close"]})");
+            file.close();
+            faults += {"--faults", script};
+        }
+        ModuleSimProcess sim;
+        QVERIFY2(sim.startBus(Bus, faults, &error), qPrintable(error));
+        const QString before = m_dir.filePath(tag + QStringLiteral("-before"));
+        QVERIFY2(saveLine(sim, before, &error), qPrintable(error));
+
+        // What each route writes, and to which modules.
+        const bool applies = route.contains(QLatin1String("apply"), Qt::CaseInsensitive);
+        const QList<int> concerned = route.startsWith(QLatin1String("scan")) ? QList<int>{1, 5} : QList<int>{Address};
+        const QStringList one{"--address", QString::number(Address)};
+        if (route == QLatin1String("window") || route == QLatin1String("storeAlone")) {
+            // Written without a store, in a run of its own: the store finds it later.
+            const ProgramRun set = hostOnLine(sim, one + QStringList{"--set", "0.runCurrent=100"});
+            QCOMPARE(set.exitCode, 0);
+        }
+        const bool window = route == QLatin1String("window");
+        const int rowsBefore = storeRows(window).size();
+        const int logBefore = sim.requestCount();
+
+        int exitCode = 0;
+        QStringList lines;
+        if (route == QLatin1String("window")) {
+            HostOptions options;
+            QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
+                                                m_dir.filePath(tag + QStringLiteral(".ini"))})
+                                       + HostProgram::scanRange(BusAddresses),
+                                   &error),
+                     qPrintable(error));
+            bool stepsDone = false;
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+                QVERIFY(list);
+                QCOMPARE(list->count(), 3);
+                list->setCurrentRow(1);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
+                emit window->storeRequested();
+                QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmStore")), ResultWaitMs);
+                QMessageBox* confirm = shownBox(QStringLiteral("confirmStore"));
+                // The question names the module and its address.
+                QVERIFY2(confirm->text().contains(QStringLiteral("Cedar-2 at 5")), qPrintable(confirm->text()));
+                auto* store = confirm->findChild<QPushButton*>(QStringLiteral("btnStore"));
+                QVERIFY(store);
+                store->click();
+                auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+                QVERIFY(progress);
+                QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                const QString said = window->statusBar()->currentMessage();
+                if (fault == QLatin1String("healthy")) {
+                    QVERIFY2(said.contains(QStringLiteral("stored in Cedar-2 at 5")), qPrintable(said));
+                } else {
+                    QVERIFY2(said.contains(QStringLiteral("not stored in Cedar-2 at 5")), qPrintable(said));
+                    QVERIFY2(said.contains(QStringLiteral("axis 0, Run current")), qPrintable(said));
+                }
+                stepsDone = true;
+            });
+            HostSession session(options, false);
+            QCOMPARE(session.run(), 0);
+            QVERIFY(stepsDone);
+            exitCode = fault == QLatin1String("healthy") ? 0 : fault == QLatin1String("refused") ? 2 : 1;
+        } else {
+            QStringList arguments;
+            if (route == QLatin1String("storeAlone"))
+                arguments = one + QStringList{"--store"};
+            else if (route == QLatin1String("setThenStore"))
+                arguments = one + QStringList{"--set", "0.runCurrent=100", "--store"};
+            else if (route == QLatin1String("applyThenStore"))
+                arguments = one + QStringList{"--apply-config", cedarFile, "--store"};
+            else
+                arguments = HostProgram::scan(BusAddresses) + QStringList{"--apply-config", cedarFile, "--store"};
+            const ProgramRun run = hostOnLine(sim, arguments);
+            QVERIFY2(!run.crashed, qPrintable(run.err));
+            exitCode = run.exitCode;
+            lines = hostLines(run.err);
+        }
+        const int expectedCode = fault == QLatin1String("healthy") ? 0 : fault == QLatin1String("refused") ? 2 : 1;
+        QCOMPARE(exitCode, expectedCode);
+        if (route != QLatin1String("window") && fault == QLatin1String("refused")) {
+            // One line per module whose store was refused, naming it and the parameter.
+            QCOMPARE(lines.size(), concerned.size());
+            for (int address : concerned) {
+                QVERIFY2(!lines.filter(QStringLiteral("Cedar-2 at %1, axis 0, Run current: ").arg(address)).isEmpty(),
+                         qPrintable(lines.join(QLatin1Char('\n'))));
+            }
+        }
+        if (route != QLatin1String("window") && fault == QLatin1String("lineLost")) {
+            QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+            QVERIFY2(lines.first().contains(QStringLiteral("was lost")), qPrintable(lines.first()));
+            // The store on its way when the line went may or may not have been carried out.
+            const QString inDoubt = QStringLiteral("store(s) not confirmed: Cedar-2 at %1 0.runCurrent=").arg(concerned.first());
+            QVERIFY2(lines.first().contains(inDoubt), qPrintable(lines.first()));
+        }
+
+        // A row for every store a module heard.
+        const QMap<int, int> stores = storesPerAddress(sim.requestLog().mid(logBefore));
+        int heard = 0;
+        for (int address : stores.keys()) {
+            QVERIFY2(concerned.contains(address), qPrintable(QStringLiteral("a store reached address %1").arg(address)));
+            heard += stores.value(address);
+        }
+        QVERIFY(heard > 0);
+        const QList<QStringList> rows = storeRows(window).mid(rowsBefore);
+        int sentRows = 0;
+        for (const QStringList& row : rows) {
+            if (!row.value(8).startsWith(QLatin1String("store not sent")))
+                ++sentRows;
+        }
+        QCOMPARE(sentRows, heard);
+        if (fault == QLatin1String("lineLost"))
+            return; // the line went, and with it the modules
+
+        // Switched off and on, the modules hold what they stored.
+        QVERIFY(sim.powerCycle());
+        const QString after = m_dir.filePath(tag + QStringLiteral("-after"));
+        QVERIFY2(saveLine(sim, after, &error), qPrintable(error));
+        const QMap<QString, qint64> fileValues = valuesOf(cedarFile, &error);
+        QVERIFY2(!fileValues.isEmpty(), qPrintable(error));
+        for (const QString& name : {QStringLiteral("Cedar-2-a1.json"), QStringLiteral("Cedar-2-a5.json"),
+                                    QStringLiteral("Maple-2-a7.json")}) {
+            const int address = name.section(QLatin1String("-a"), 1).section(QLatin1Char('.'), 0, 0).toInt();
+            QMap<QString, qint64> expected = valuesOf(QDir(before).filePath(name), &error);
+            QVERIFY2(!expected.isEmpty(), qPrintable(error));
+            if (concerned.contains(address)) {
+                if (applies) {
+                    for (auto it = fileValues.constBegin(); it != fileValues.constEnd(); ++it)
+                        expected.insert(it.key(), it.value());
+                } else {
+                    expected.insert(QStringLiteral("0.runCurrent"), 100);
+                }
+                // The refused store left what the module had stored.
+                if (fault == QLatin1String("refused"))
+                    expected.insert(QStringLiteral("0.runCurrent"),
+                                    valuesOf(QDir(before).filePath(name), &error).value(QStringLiteral("0.runCurrent")));
+            }
+            QVERIFY2(QDir(after).exists(name), qPrintable(name));
+            QCOMPARE(listed(valuesOf(QDir(after).filePath(name), &error)), listed(expected));
+        }
+    }
+};
+
+QTEST_MAIN(tst_Store)
+#include "tst_store.moc"
