@@ -327,7 +327,9 @@ private slots:
                 QVERIFY(!window->isDisconnected());
             }
 
-            const QString title = QStringLiteral("Stepper settings – %1").arg(station.label());
+            // Values applied and not stored yet mark the module.
+            const QString title = QStringLiteral("Stepper settings – %1%2")
+                                      .arg(station.label(), written > 0 ? QStringLiteral(" \u2022") : QString());
             QCOMPARE(window->windowTitle(), title);
             auto* name = window->findChild<QLabel*>(QStringLiteral("dispName"));
             QVERIFY(name);

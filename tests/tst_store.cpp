@@ -10,9 +10,13 @@
 #include "PageFixture.h"
 #include "TestDataHome.h"
 #include "ProgramRun.h"
+#include "XmlParameterWidget.h"
 
+#include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -300,6 +304,83 @@ private slots:
             QVERIFY2(QDir(after).exists(name), qPrintable(name));
             QCOMPARE(listed(valuesOf(QDir(after).filePath(name), &error)), listed(expected));
         }
+    }
+
+    // The module list and the title mark a module with values written and not stored,
+    // and the side panel counts them; Disconnect and quitting ask whether to store them
+    // only while there are some, and Cancel keeps the line.
+    void unstoredValuesAreMarked()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen", "--log"}, &error), qPrintable(error));
+        HostOptions options;
+        QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
+                                            m_dir.filePath(QStringLiteral("marks.ini"))})
+                                   + HostProgram::scanRange(QStringLiteral("1-5")),
+                               &error),
+                 qPrintable(error));
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+            QVERIFY(list);
+            list->setCurrentRow(1);
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
+            auto* unstored = window->findChild<QLabel*>(QStringLiteral("dispUnstored"));
+            QVERIFY(unstored);
+            QCOMPARE(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"));
+            QCOMPARE(window->windowTitle(), QStringLiteral("Stepper settings – Cedar-2 at 5"));
+            QCOMPARE(unstored->text(), QStringLiteral("none"));
+
+            const auto marked = [&]() {
+                return list->item(1)->text() == QStringLiteral("Cedar-2 at 5 \u2022")
+                    && window->windowTitle() == QStringLiteral("Stepper settings – Cedar-2 at 5 \u2022");
+            };
+            auto* quit = window->findChild<QAction*>(QStringLiteral("actionQuit"));
+            QVERIFY(quit);
+
+            // An edit is written, and not stored.
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            QVERIFY(widget);
+            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), ResultWaitMs);
+            editor->setValue(100);
+            QTRY_VERIFY_WITH_TIMEOUT(marked(), ResultWaitMs);
+            QCOMPARE(list->item(0)->text(), QStringLiteral("Cedar-2 at 1"));
+            QCOMPARE(unstored->text(), QStringLiteral("1 value(s)"));
+
+            // Disconnect and quitting ask; Cancel keeps the line and the window.
+            emit window->disconnectRequested();
+            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("askStore")), ResultWaitMs);
+            QVERIFY(shownBox(QStringLiteral("askStore"))->text().contains(QStringLiteral("Cedar-2 at 5 (1 value(s))")));
+            shownBox(QStringLiteral("askStore"))->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            QCOMPARE(window->moduleCount(), 2);
+            quit->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("askStore")), ResultWaitMs);
+            shownBox(QStringLiteral("askStore"))->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
+            QVERIFY(window->isVisible());
+            QVERIFY(marked());
+
+            // Stored, the mark goes, and so do the questions.
+            const int before = sim.requestCount();
+            emit window->storeRequested();
+            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmStore")), ResultWaitMs);
+            shownBox(QStringLiteral("confirmStore"))->findChild<QPushButton*>(QStringLiteral("btnStore"))->click();
+            QTRY_COMPARE_WITH_TIMEOUT(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"), ResultWaitMs);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Stepper settings – Cedar-2 at 5"));
+            QCOMPARE(unstored->text(), QStringLiteral("none"));
+            const QStringList stores = sim.requestLog().mid(before).filter(QStringLiteral(" command=7 "));
+            QVERIFY(!stores.isEmpty());
+            QCOMPARE(stores.filter(QStringLiteral("request address=5 ")).size(), stores.size());
+            emit window->disconnectRequested();
+            QVERIFY(!shownBox(QStringLiteral("askStore")));
+            QCOMPARE(window->moduleCount(), 0);
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
     }
 };
 

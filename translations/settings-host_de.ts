@@ -1151,6 +1151,52 @@
     </message>
 </context>
 <context>
+    <name>LeaveGuard</name>
+    <message>
+        <source>The values are still being stored</source>
+        <translation>Die Werte werden noch gespeichert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 (%n value(s))</source>
+        <translation>
+            <numerusform>%1 (%n Wert)</numerusform>
+            <numerusform>%1 (%n Werte)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Values not stored</source>
+        <translation>Werte nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Values written to %1 are not stored in the module. Store them before %2?</source>
+        <translation>In %1 geschriebene Werte sind nicht im Modul gespeichert. Vor dem %2 speichern?</translation>
+    </message>
+    <message>
+        <source>A module switched off starts again with its stored values; values not stored are lost then.</source>
+        <translation>Ein ausgeschaltetes Modul beginnt wieder mit seinen gespeicherten Werten; nicht gespeicherte Werte gehen dann verloren.</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Don&apos;t store</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <source>Storing the values not stored yet…</source>
+        <translation>Die noch nicht gespeicherten Werte werden gespeichert…</translation>
+    </message>
+    <message>
+        <source>axis %1, %2: %3</source>
+        <translation>Achse %1, %2: %3</translation>
+    </message>
+    <message>
+        <source>Not every value was stored: %1</source>
+        <translation>Nicht jeder Wert wurde gespeichert: %1</translation>
+    </message>
+</context>
+<context>
     <name>LineSession</name>
     <message>
         <source>%1 parameter reads of module %2 failed</source>
@@ -1869,6 +1915,25 @@
         <source>Standby</source>
         <translation>Ruhe</translation>
     </message>
+    <message>
+        <source>Not stored</source>
+        <translation>Nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Values written since they were last stored in the module (File ▸ Store in module); switching the module off loses them</source>
+        <translation>Werte, die geschrieben wurden, seit sie zuletzt im Modul gespeichert wurden (Datei ▸ Im Modul speichern); beim Ausschalten des Moduls gehen sie verloren</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s)</source>
+        <translation>
+            <numerusform>%n Wert</numerusform>
+            <numerusform>%n Werte</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>StoreJob</name>
@@ -1947,6 +2012,18 @@
     <message>
         <source>Disconnected</source>
         <translation>Getrennt</translation>
+    </message>
+    <message>
+        <source>disconnecting</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>quitting</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>connecting elsewhere</source>
+        <translation>Verbinden mit einer anderen Leitung</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "HostLog.h"
 #include "HostText.h"
 #include "HostWindow.h"
+#include "LeaveGuard.h"
 #include "LineView.h"
 #include "ModuleConnection.h"
 #include "PageBuilder.h"
@@ -35,6 +36,7 @@ LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options
     , m_lineView(std::make_unique<LineView>(window, m_line.get()))
     , m_guard(std::make_unique<PageGuard>(window, m_line.get()))
     , m_configActions(std::make_unique<ConfigActions>(window, [this]() { return m_line->current(); }))
+    , m_leaveGuard(std::make_unique<LeaveGuard>(window, m_line.get()))
 {
     connect(m_pages.get(), &PageBuilder::pagePlaced, m_guard.get(), &PageGuard::watch);
     connect(m_pages.get(), &PageBuilder::failed, this, &LineSession::failed);
@@ -68,6 +70,7 @@ LineSession::~LineSession()
 {
     // Pages point into the module models, the models into the line: they go in that order.
     m_window->clearModules();
+    m_leaveGuard.reset();
     m_configActions.reset();
     m_guard.reset();
     m_lineView.reset();

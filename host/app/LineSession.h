@@ -9,6 +9,7 @@
 
 class ConfigActions;
 class HostWindow;
+class LeaveGuard;
 class LineView;
 class ModuleCatalog;
 class ModuleConnection;
@@ -50,6 +51,8 @@ public:
     bool setSimulatedValues(const QList<HostOptions::SetRequest>& sets, QString* error);
     // Remembers the axis shown of the module shown, for the next time it is shown.
     void rememberAxis(int axis);
+    // Asks before the window lets go of the line, where values are not stored.
+    LeaveGuard* leaveGuard() const { return m_leaveGuard.get(); }
 
 signals:
     // The tool could not show a module or make a page.
@@ -76,4 +79,5 @@ private:
     std::unique_ptr<LineView> m_lineView;
     std::unique_ptr<PageGuard> m_guard;
     std::unique_ptr<ConfigActions> m_configActions;
+    std::unique_ptr<LeaveGuard> m_leaveGuard;
 };

@@ -3,6 +3,7 @@
 #include "ConnectDialog.h"
 #include "HostLog.h"
 #include "HostWindow.h"
+#include "LeaveGuard.h"
 #include "LineSession.h"
 #include "ModuleConnection.h"
 #include "PortList.h"
@@ -18,6 +19,12 @@ WindowConnection::WindowConnection(HostWindow* window, const ModuleCatalog& cata
     , m_session(session)
     , m_makeSession(std::move(makeSession))
 {
+    window->setCloseCheck([this](const std::function<void()>& close) { return mayClose(close); });
+}
+
+WindowConnection::~WindowConnection()
+{
+    m_window->setCloseCheck({});
 }
 
 void WindowConnection::connectAtStart(const ModuleLine::Setup& named)
@@ -78,9 +85,22 @@ void WindowConnection::disconnectLine()
 {
     if (!m_session)
         return;
-    m_session->rememberAxis(m_window->currentIndex());
-    m_session.reset();
-    m_window->showStatusLine(tr("Disconnected"));
+    const LineSession* asked = m_session.get();
+    m_session->leaveGuard()->ask(tr("disconnecting"), [this, asked]() {
+        if (m_session.get() != asked)
+            return;
+        m_session->rememberAxis(m_window->currentIndex());
+        m_session.reset();
+        m_window->showStatusLine(tr("Disconnected"));
+    });
+}
+
+bool WindowConnection::mayClose(const std::function<void()>& close)
+{
+    if (!m_session || !m_session->leaveGuard()->mustAsk())
+        return true;
+    m_session->leaveGuard()->ask(tr("quitting"), close);
+    return false;
 }
 
 void WindowConnection::askForConnection(const QString& reason, const ModuleLine::Setup& preselected)
@@ -94,7 +114,12 @@ void WindowConnection::askForConnection(const QString& reason, const ModuleLine:
         RememberedConnection::load(&shown);
     dialog->setChoice(shown);
     dialog->setMessage(reason);
-    connect(dialog, &ConnectDialog::chosen, this,
-            [this](const ModuleLine::Setup& setup) { connectLine(setup, Origin::Dialog); });
+    connect(dialog, &ConnectDialog::chosen, this, [this](const ModuleLine::Setup& setup) {
+        // The line shown now is let go of only once its values not stored are seen to.
+        if (!m_session)
+            return connectLine(setup, Origin::Dialog);
+        m_session->leaveGuard()->ask(tr("connecting elsewhere"),
+                                     [this, setup]() { connectLine(setup, Origin::Dialog); });
+    });
     dialog->open();
 }

@@ -24,12 +24,16 @@ public:
 
     WindowConnection(HostWindow* window, const ModuleCatalog& catalog, std::unique_ptr<LineSession>& session,
                      SessionFactory makeSession, QObject* parent = nullptr);
+    ~WindowConnection() override;
 
     // named: the line or simulated module the command line names; neither port nor
     // module: none.
     void connectAtStart(const ModuleLine::Setup& named);
     void askForConnection(const QString& reason, const ModuleLine::Setup& preselected = ModuleLine::Setup());
     void disconnectLine();
+    // The user closes the window: true when it may close now; else the user is asked
+    // about the values not stored, and close runs once the window may close.
+    bool mayClose(const std::function<void()>& close);
 
 private:
     // A simulated module named on the command line is not remembered.

@@ -192,3 +192,4 @@ QString Journal::writtenSince(int mark) const
                          .arg(storesInDoubt.join(QStringLiteral("; "))));
     return parts.join(QStringLiteral("; "));
 }
+

@@ -44,6 +44,7 @@ public:
     // values written that may have changed a module and those of them not confirmed, and
     // the stores that may or may not have been carried out. Empty when nothing.
     QString writtenSince(int mark) const;
+
     bool isUndone(int id) const { return m_undone.contains(id); }
     // Whether the entry's outcome was told to the user (printed by the run that wrote
     // it), so that a run cut short tells only the rest.

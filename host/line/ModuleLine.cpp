@@ -6,6 +6,7 @@
 #include "LineScan.h"
 #include "ModuleConnection.h"
 #include "SerialLink.h"
+#include "StoredValues.h"
 #include "WriteWatch.h"
 
 ModuleLine::ModuleLine(QObject* parent)
@@ -43,6 +44,7 @@ bool ModuleLine::openSimulated(const Setup& setup, const ModuleCatalog& catalog,
         return false;
     m_modules.push_back(ModuleConnection::simulated(description));
     m_identified.push_back(true);
+    follow(m_modules.back().get());
     emit moduleAdded(count() - 1);
     return true;
 }
@@ -76,7 +78,14 @@ void ModuleLine::addModule(const ModuleDescription& description, int address)
     m_modules.push_back(
         std::make_unique<ModuleConnection>(description, m_link->handler(), static_cast<unsigned char>(address)));
     m_identified.push_back(true);
+    follow(m_modules.back().get());
     emit moduleAdded(count() - 1);
+}
+
+void ModuleLine::follow(ModuleConnection* module)
+{
+    // Values written and not stored mark the module as its state does.
+    connect(module->storedValues(), &StoredValues::changed, this, [this, module]() { emit stateChanged(module); });
 }
 
 void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
@@ -296,6 +305,9 @@ QString ModuleLine::lostText(const ModuleConnection* module) const
 QString ModuleLine::label(const ModuleConnection* module) const
 {
     QString label = name(module);
+    // Written since it was stored: switching the module off would lose it.
+    if (module->storedValues()->unstoredCount() > 0)
+        label += QStringLiteral(" \u2022");
     const QString mark = state(module).mark();
     if (!mark.isEmpty())
         label += QLatin1Char(' ') + mark;

@@ -122,6 +122,8 @@ signals:
     void identifyFailed(const QString& error);
 
 private:
+    // The module's values not stored change its label, as its state does (stateChanged).
+    void follow(ModuleConnection* module);
     bool openSimulated(const Setup& setup, const ModuleCatalog& catalog, QString* error);
     void showFirst();
     bool openLink(const Setup& setup, unsigned char address, QString* error);

@@ -116,7 +116,12 @@ void HostWindow::addFileMenu()
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);
     file->addSeparator();
-    file->addAction(tr("&Quit"), this, &QWidget::close, QKeySequence::Quit);
+    QAction* quit = file->addAction(tr("&Quit"), this, [this]() {
+        m_userClose = true;
+        close();
+        m_userClose = false;
+    }, QKeySequence::Quit);
+    quit->setObjectName(QStringLiteral("actionQuit"));
 }
 
 void HostWindow::followBus()
@@ -336,6 +341,12 @@ int HostWindow::addModule(const QString& label)
     return m_modules.size() - 1;
 }
 
+void HostWindow::setShownModuleState(const QString& label, int unstored)
+{
+    setWindowTitle(tr("Stepper settings – %1").arg(label));
+    ui->statusPanel->setUnstored(unstored);
+}
+
 void HostWindow::setModuleLabel(int index, const QString& label)
 {
     if (index < 0 || index >= m_modules.size())
@@ -450,6 +461,17 @@ void HostWindow::hideShownPage()
 
 void HostWindow::closeEvent(QCloseEvent* event)
 {
+    // Only the user is asked; a run that closes the window (a signal, the end of a batch
+    // run) does not wait for an answer.
+    if ((event->spontaneous() || m_userClose) && !m_closeAllowed && m_closeCheck
+        && !m_closeCheck([this]() {
+               m_closeAllowed = true;
+               close();
+               m_closeAllowed = false;
+           })) {
+        event->ignore();
+        return;
+    }
     hideShownPage();
     m_active = false;
     event->accept();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,6 +49,14 @@ public:
     int moduleCount() const { return m_modules.size(); }
     int currentModule() const { return m_currentModule; }
     void setModuleLabel(int index, const QString& label);
+    // The shown module as the title names it, its mark of values not stored included,
+    // and how many there are.
+    void setShownModuleState(const QString& label, int unstored);
+    // Asked when the user closes the window (File ▸ Quit, the window's close button):
+    // true when it may close; false when it asks the user first, and then calls close
+    // it was given once it may.
+    using CloseCheck = std::function<bool(const std::function<void()>& close)>;
+    void setCloseCheck(const CloseCheck& check) { m_closeCheck = check; }
     // Shows that module's tabs; the page shown before is hidden.
     void setCurrentModule(int index);
     ToolsInterface* currentPage() const;
@@ -158,4 +168,8 @@ private:
     QPointer<ToolsInterface> m_shown;
     bool m_active = false;
     bool m_followingBus = false;
+    CloseCheck m_closeCheck;
+    // The user asked to close (File ▸ Quit), as opposed to the program closing it.
+    bool m_userClose = false;
+    bool m_closeAllowed = false;
 };

@@ -4,6 +4,7 @@
 #include "KAVIModuleInterface.h"
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
+#include "StoredValues.h"
 #include "ToolsInterface.h"
 
 LineView::LineView(HostWindow* window, ModuleLine* line, QObject* parent)
@@ -62,6 +63,8 @@ void LineView::showState()
 {
     for (int index = 0; index < m_line->count(); ++index)
         m_window->setModuleLabel(index, m_line->label(m_line->module(index)));
+    if (ModuleConnection* shown = m_line->current())
+        m_window->setShownModuleState(m_line->label(shown), shown->storedValues()->unstoredCount());
     if (m_line->isSimulated())
         return;
     const LinkState state = m_line->state(m_line->current());

@@ -166,3 +166,8 @@ void StatusPanel::appendLine(const QString& line)
         delete ui->listMessages->takeItem(0);
     ui->listMessages->scrollToBottom();
 }
+
+void StatusPanel::setUnstored(int count)
+{
+    ui->dispUnstored->setText(count == 0 ? tr("none") : tr("%n value(s)", nullptr, count));
+}

@@ -19,6 +19,8 @@ public:
     ~StatusPanel() override;
 
     void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
+    // How many values of the shown module were written and not stored since.
+    void setUnstored(int count);
     // A page whose publications belong in the panel, under the given axis title.
     void addSource(const QString& key, const QString& axisTitle);
     void setSourceTitle(const QString& key, const QString& axisTitle);
