@@ -250,6 +250,14 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
             answerScripted(*node, *request, *scripted, received);
             return;
         }
+        if (request->command() == Command::StoreAxisParameter) {
+            const auto store = m_faults.storeScript.constFind(
+                QStringLiteral("%1.%2").arg(request->motorBank()).arg(request->type()));
+            if (store != m_faults.storeScript.constEnd()) {
+                answerScripted(*node, *request, *store, received);
+                return;
+            }
+        }
         reply = node->module.answer(*request);
     }
     // One request at a time on a module's processor, even when the host sends the next
@@ -302,7 +310,7 @@ void PtyModule::answerScripted(Node& node, const Command& request, const Scripte
     schedule(start, FrameCodec::encodeReply(reply));
 }
 
-bool PtyModule::parseScript(const QByteArray& json, QHash<int, ScriptedFault>* script, QString* error)
+bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* error)
 {
     static const QHash<QString, ScriptedFault::Action> actions{
         {QStringLiteral("drop"), ScriptedFault::Drop},   {QStringLiteral("delay"), ScriptedFault::Delay},
@@ -320,8 +328,17 @@ bool PtyModule::parseScript(const QByteArray& json, QHash<int, ScriptedFault>* s
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         const int ordinal = it.key().toInt(&ok);
-        if (!ok || ordinal < 1) {
-            *error = QStringLiteral("\"%1\": a request is named by its ordinal, 1 or more").arg(it.key());
+        const QString storeKey = it.key().startsWith(QLatin1String("store ")) ? it.key().mid(6) : QString();
+        const QStringList storeParts = storeKey.split(QLatin1Char('.'));
+        bool storeOk = storeParts.size() == 2;
+        for (const QString& part : storeParts) {
+            bool digits = false;
+            storeOk = storeOk && part.toInt(&digits) >= 0 && digits;
+        }
+        if ((!ok || ordinal < 1) && !storeOk) {
+            *error = QStringLiteral("\"%1\": a request is named by its ordinal, 1 or more, or as \"store "
+                                    "AXIS.NUMBER\"")
+                         .arg(it.key());
             return false;
         }
         const QJsonArray step = it.value().toArray();
@@ -346,7 +363,10 @@ bool PtyModule::parseScript(const QByteArray& json, QHash<int, ScriptedFault>* s
                          .arg(it.key());
             return false;
         }
-        script->insert(ordinal, {*known, argument});
+        if (storeOk)
+            faults->storeScript.insert(storeKey, {*known, argument});
+        else
+            faults->script.insert(ordinal, {*known, argument});
     }
     return true;
 }

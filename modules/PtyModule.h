@@ -55,11 +55,15 @@ public:
         // By the ordinal of a well-formed request to a module, counted from 1 for each
         // module on the line: what happens to that request instead of a plain answer.
         QHash<int, ScriptedFault> script;
+        // By "AXIS.NUMBER": what happens to every store of that parameter, on any module.
+        QHash<QString, ScriptedFault> storeScript;
     };
 
     // A fault script from JSON: an object from request ordinals to actions, such as
     // {"9": ["delay", 900], "10": ["drop"], "11": ["drop"]}. False with why on a fault.
-    static bool parseScript(const QByteArray& json, QHash<int, ScriptedFault>* script, QString* error);
+    // A key "store AXIS.NUMBER" names every store of that parameter instead, such as
+    // {"store 0.6": ["status", 5]} for a store the module refuses.
+    static bool parseScript(const QByteArray& json, Faults* faults, QString* error);
 
     // How fast the line is and how long the module takes, as opposed to the faults:
     // a well-behaved module on a real line is this slow too.

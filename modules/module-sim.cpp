@@ -233,7 +233,9 @@ int main(int argc, char* argv[])
                        "well-formed requests to each module) to what happens to it: [\"drop\"] (carried out, no "
                        "answer), [\"delay\", MS] (answered MS ms late), [\"close\"] (the line closes as it "
                        "arrives), [\"status\", N] (refused with status N, not carried out), [\"value\", V] "
-                       "(carried out, answered with value V). E.g. {\"9\": [\"delay\", 900], \"10\": [\"drop\"]}."),
+                       "(carried out, answered with value V). E.g. {\"9\": [\"delay\", 900], \"10\": [\"drop\"]}. A key "
+                       "\"store AXIS.NUMBER\" names every store of that parameter instead: {\"store 0.6\": "
+                       "[\"status\", 5]} is a store the module refuses."),
         QStringLiteral("FILE"));
     const QCommandLineOption stored(
         QStringLiteral("stored"),
@@ -241,8 +243,7 @@ int main(int argc, char* argv[])
                        "JSON object from a module's address to an object from \"AXIS.NUMBER\" to the value, e.g. "
                        "{\"5\": {\"0.6\": 100}}. The working values start from it. The store command (7) puts a "
                        "working value there, the restore command (8) takes it back; a parameter a description marks "
-                       "\"storable\": false, or one that cannot be written, answers both with status 5, as does a "
-                       "store the --faults script refuses with [\"status\", 5]."),
+                       "\"storable\": false, or one that cannot be written, answers both with status 5."),
         QStringLiteral("FILE"));
     const QCommandLineOption powerCycleAfter(
         QStringLiteral("power-cycle-after"),
@@ -309,7 +310,7 @@ int main(int argc, char* argv[])
         QByteArray json;
         QString why;
         if (!RegularFile::read(parser.value(script), &json, &why)
-            || !PtyModule::parseScript(json, &faults.script, &why)) {
+            || !PtyModule::parseScript(json, &faults, &why)) {
             err << "module-sim: --faults " << parser.value(script) << ": " << why << "\n";
             allOk = false;
         }
