@@ -38,3 +38,11 @@ QStringList HostProgram::scanRange(const QString& addresses)
         arguments += {QStringLiteral("--addresses"), addresses};
     return arguments;
 }
+
+QStringList HostProgram::windowOnLine(const ModuleSimProcess& sim, const QString& settingsFile,
+                                      const QString& addresses)
+{
+    return QStringList{QStringLiteral("settings-host"), QStringLiteral("--port"), sim.devicePath(),
+                       QStringLiteral("--settings"), settingsFile}
+        + scanRange(addresses);
+}

@@ -33,6 +33,10 @@ public:
     static QStringList scan(const QString& addresses = QString());
     // The same without "--scan": for the window, which scans a line without an address.
     static QStringList scanRange(const QString& addresses = QString());
+    // The command line of a window in the test's process on the line of a module-sim,
+    // scanning the addresses given, with its settings in settingsFile.
+    static QStringList windowOnLine(const ModuleSimProcess& sim, const QString& settingsFile,
+                                    const QString& addresses);
 
 private:
     QString m_settingsFile;

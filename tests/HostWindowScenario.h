@@ -5,6 +5,8 @@
 #include "ToolsInterface.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -35,6 +37,16 @@ public:
     {
         const auto* scan = window->findChild<QWidget*>(QStringLiteral("lblScanProgress"));
         return window->moduleCount() > 0 && (!scan || scan->isHidden());
+    }
+
+    // Shows the module of the list's row and waits until its page is there.
+    static bool showModule(HostWindow* window, int row, int waitMs)
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+        if (!list || row >= list->count())
+            return false;
+        list->setCurrentRow(row);
+        return QTest::qWaitFor([&]() { return window->currentModule() == row && window->currentPage(); }, waitMs);
     }
 
     static HostWindow* shownWindow()

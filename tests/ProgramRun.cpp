@@ -23,3 +23,18 @@ ProgramRun ProgramRun::run(const QString& program, const QStringList& arguments,
     result.err = QString::fromLocal8Bit(process.readAllStandardError());
     return result;
 }
+
+QStringList ProgramRun::outLines() const
+{
+    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QStringList ProgramRun::hostLines() const
+{
+    QStringList lines;
+    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("settings-host:")) && !line.contains(QStringLiteral("QStandardPaths")))
+            lines.append(line);
+    }
+    return lines;
+}

@@ -15,6 +15,12 @@ struct ProgramRun
     QByteArray out;
     QString err;
 
+    // What it printed on standard output, a line each, without empty lines.
+    QStringList outLines() const;
+    // The lines the host program logged on standard error ("settings-host: ..."), without
+    // Qt's notes on the test's runtime folder.
+    QStringList hostLines() const;
+
     static ProgramRun run(const QString& program, const QStringList& arguments, const QString& workingDir = QString(),
                           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 };

@@ -157,12 +157,6 @@ QStringList savedValues(const QString& path, QString* error)
     return values;
 }
 
-QStringList linesOf(const QByteArray& out)
-{
-    QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
-    lines.removeAll(QString());
-    return lines;
-}
 
 } // namespace
 
@@ -391,18 +385,15 @@ private slots:
             ModuleSimProcess sim;
             QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
             HostOptions options;
-            QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
-                                                m_dir.filePath(tag + QStringLiteral("-window.ini"))})
-                                       + HostProgram::scanRange(QStringLiteral("1-7")) + quietReadings,
+            QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(tag + QStringLiteral("-window.ini")),
+                                                             QStringLiteral("1-7"))
+                                       + quietReadings,
                                    &error),
                      qPrintable(error));
             bool stepsDone = false;
             const HostWindowScenario scenario([&](HostWindow* window) {
-                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
-                QVERIFY(list);
-                QCOMPARE(list->count(), 3);
-                list->setCurrentRow(1);
-                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
+                QCOMPARE(window->moduleCount(), 3);
+                QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
                 QVERIFY(waitForQuietLine(sim));
                 const int before = sim.requestCount();
                 auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
@@ -487,7 +478,7 @@ private slots:
                                     .arg(QLatin1String(route.name), requests.join(QLatin1Char('\n')),
                                          windowRequests.join(QLatin1Char('\n')))));
             // What each route reports of the module at 5.
-            QStringList lines = linesOf(run.out);
+            QStringList lines = run.outLines();
             if (wholeLine)
                 lines = lines.filter(QRegularExpression(QStringLiteral("^%1\t").arg(Address)));
             QString outcome;

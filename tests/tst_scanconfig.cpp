@@ -35,21 +35,7 @@ QMap<int, int> perAddress(const QStringList& log, int command)
     return count;
 }
 
-QStringList linesOf(const QByteArray& out)
-{
-    return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
-// The host's own lines; Qt's notes on the test's runtime folder are none of them.
-QStringList hostLines(const QString& err)
-{
-    QStringList lines;
-    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QStringLiteral("settings-host:")) && !line.contains(QStringLiteral("QStandardPaths")))
-            lines.append(line);
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -104,7 +90,7 @@ private slots:
         const ProgramRun run = scan(sim, {"--timeout-ms", "100", option, data("config-cedar2.json")});
         QVERIFY(!run.crashed);
         QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
-        const QStringList lines = linesOf(run.out);
+        const QStringList lines = run.outLines();
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^1\t[01]\\."))).size(), linesAt1);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\t[01]\\."))).size(), linesAt5);
         // A value written that took is one line that says so.
@@ -112,7 +98,7 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\tCedar-2 axis [01], "))).size(), writtenLines);
         QCOMPARE(lines.size(), linesAt1 + linesAt5 + 2 * writtenLines);
         // What the host says of a module names its address too.
-        for (const QString& line : hostLines(run.err))
+        for (const QString& line : run.hostLines())
             QVERIFY2(line.contains(QRegularExpression(QStringLiteral("address [15]: "))), qPrintable(line));
 
         const QStringList log = sim.requestLog();
@@ -149,7 +135,7 @@ private slots:
             QVERIFY(name.startsWith(config.moduleName));
             expected.append(QStringLiteral("%1\t%2").arg(config.address).arg(QDir::toNativeSeparators(dir.filePath(name))));
         }
-        QCOMPARE(linesOf(run.out), expected);
+        QCOMPARE(run.outLines(), expected);
         QCOMPARE(perAddress(sim.requestLog(), 5), (QMap<int, int>()));
     }
 
@@ -195,7 +181,7 @@ private slots:
         const ProgramRun run = scan(sim, {"--save-config", folder.path()});
         QVERIFY(!run.crashed);
         QCOMPARE(run.exitCode, 1);
-        const QStringList lines = hostLines(run.err);
+        const QStringList lines = run.hostLines();
         QVERIFY2(!lines.filter(QStringLiteral("was lost")).isEmpty(), qPrintable(run.err));
         QVERIFY2(lines.constLast().contains(QStringLiteral("--save-config: the line ")), qPrintable(run.err));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), kept);
@@ -259,7 +245,7 @@ private slots:
         const ProgramRun run = scan(sim, arguments);
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.out.isEmpty());
-        const QStringList lines = hostLines(run.err);
+        const QStringList lines = run.hostLines();
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().contains(message), qPrintable(run.err));
         // At most the scan's version requests reached the line, and the reads of what

@@ -67,16 +67,6 @@ QMap<int, int> storesPerAddress(const QStringList& log)
     return count;
 }
 
-// The host's own lines; Qt's notes on the test's runtime folder are none of them.
-QStringList hostLines(const QString& err)
-{
-    QStringList lines;
-    for (const QString& line : err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (line.startsWith(QStringLiteral("settings-host:")) && !line.contains(QStringLiteral("QStandardPaths")))
-            lines.append(line);
-    }
-    return lines;
-}
 
 QMessageBox* shownBox(const QString& name)
 {
@@ -191,18 +181,13 @@ private slots:
         QStringList lines;
         if (route == QLatin1String("window")) {
             HostOptions options;
-            QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
-                                                m_dir.filePath(tag + QStringLiteral(".ini"))})
-                                       + HostProgram::scanRange(BusAddresses),
+            QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(tag + QStringLiteral(".ini")), BusAddresses),
                                    &error),
                      qPrintable(error));
             bool stepsDone = false;
             const HostWindowScenario scenario([&](HostWindow* window) {
-                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
-                QVERIFY(list);
-                QCOMPARE(list->count(), 3);
-                list->setCurrentRow(1);
-                QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
+                QCOMPARE(window->moduleCount(), 3);
+                QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
                 emit window->storeRequested();
                 QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmStore")), ResultWaitMs);
                 QMessageBox* confirm = shownBox(QStringLiteral("confirmStore"));
@@ -240,7 +225,7 @@ private slots:
             const ProgramRun run = hostOnLine(sim, arguments);
             QVERIFY2(!run.crashed, qPrintable(run.err));
             exitCode = run.exitCode;
-            lines = hostLines(run.err);
+            lines = run.hostLines();
         }
         const int expectedCode = fault == QLatin1String("healthy") ? 0 : fault == QLatin1String("refused") ? 2 : 1;
         QCOMPARE(exitCode, expectedCode);
@@ -315,17 +300,15 @@ private slots:
         QString error;
         QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen", "--log"}, &error), qPrintable(error));
         HostOptions options;
-        QVERIFY2(options.parse(QStringList({"settings-host", "--port", sim.devicePath(), "--settings",
-                                            m_dir.filePath(QStringLiteral("marks.ini"))})
-                                   + HostProgram::scanRange(QStringLiteral("1-5")),
+        QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(QStringLiteral("marks.ini")),
+                                                         QStringLiteral("1-5")),
                                &error),
                  qPrintable(error));
         bool stepsDone = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
+            QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
             auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
             QVERIFY(list);
-            list->setCurrentRow(1);
-            QTRY_VERIFY_WITH_TIMEOUT(window->currentModule() == 1 && window->currentPage(), ResultWaitMs);
             auto* unstored = window->findChild<QLabel*>(QStringLiteral("dispUnstored"));
             QVERIFY(unstored);
             QCOMPARE(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"));

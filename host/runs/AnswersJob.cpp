@@ -21,6 +21,17 @@ AnswersJob::AnswersJob(CommandHandler* handler, QObject* parent)
 {
 }
 
+AnswersJob* AnswersJob::startFor(CommandHandler* handler, QObject* owner, const std::function<void()>& then)
+{
+    auto* job = new AnswersJob(handler, owner);
+    QObject::connect(job, &Job::result, owner, [job, then]() {
+        job->deleteLater();
+        then();
+    });
+    job->start();
+    return job;
+}
+
 void AnswersJob::doStart()
 {
     look();

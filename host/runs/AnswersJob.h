@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class CommandHandler;
 
 // Ends once every answer asked for on a module's channel is in and the pages' deferred
@@ -14,6 +16,10 @@ class AnswersJob : public Job
     Q_OBJECT
 public:
     explicit AnswersJob(CommandHandler* handler, QObject* parent = nullptr);
+
+    // Starts one for owner, which then hears of its end in then, unless it disconnects
+    // from the job first (a run killed meanwhile); the job goes once it ended.
+    static AnswersJob* startFor(CommandHandler* handler, QObject* owner, const std::function<void()>& then);
 
 private:
     void doStart() override;

@@ -38,13 +38,7 @@ void ClickRun::fail(const QString& message)
 
 void ClickRun::afterAnswers(const std::function<void()>& then)
 {
-    auto* wait = new AnswersJob(connection()->handler(), this);
-    m_wait = wait;
-    connect(wait, &Job::result, this, [wait, then]() {
-        wait->deleteLater();
-        then();
-    });
-    wait->start();
+    m_wait = AnswersJob::startFor(connection()->handler(), this, then);
 }
 
 void ClickRun::doStart()

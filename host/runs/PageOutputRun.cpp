@@ -69,13 +69,7 @@ void PageOutputRun::fail(const QString& message)
 
 void PageOutputRun::afterAnswers(const std::function<void()>& then)
 {
-    auto* wait = new AnswersJob(connection()->handler(), this);
-    m_wait = wait;
-    connect(wait, &Job::result, this, [wait, then]() {
-        wait->deleteLater();
-        then();
-    });
-    wait->start();
+    m_wait = AnswersJob::startFor(connection()->handler(), this, then);
 }
 
 void PageOutputRun::doStart()

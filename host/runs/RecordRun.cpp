@@ -61,16 +61,12 @@ void RecordRun::doStart()
         // nothing more is asked meanwhile: the file holds exactly what was read.
         if (m_page)
             m_page->removeAllTraces();
-        auto* wait = new AnswersJob(m_channel, this);
-        m_wait = wait;
-        connect(wait, &Job::result, this, [this, wait]() {
-            wait->deleteLater();
+        m_wait = AnswersJob::startFor(m_channel, this, [this]() {
             m_recorder->stop();
             if (m_page && m_goOn)
                 m_page->showPlugin();
             end(write());
         });
-        wait->start();
     });
 }
 
