@@ -123,42 +123,49 @@ int SimulatedModule::liveValue(int motor, int number, int stored) const
     return qRound(it->centre + it->amplitude * qSin(phase));
 }
 
-bool SimulatedModule::setStoredValue(int motor, int number, int value)
+namespace {
+
+using Values = QHash<QPair<int, int>, int>;
+
+bool setIn(Values& values, int motor, int number, int value)
 {
     const auto key = qMakePair(motor, number);
-    if (!m_values.contains(key))
+    if (!values.contains(key))
         return false;
-    m_values.insert(key, value);
+    values.insert(key, value);
     return true;
+}
+
+bool readFrom(const Values& values, int motor, int number, int* value)
+{
+    const auto it = values.constFind(qMakePair(motor, number));
+    if (it == values.constEnd())
+        return false;
+    if (value)
+        *value = *it;
+    return true;
+}
+
+} // namespace
+
+bool SimulatedModule::setStoredValue(int motor, int number, int value)
+{
+    return setIn(m_values, motor, number, value);
 }
 
 bool SimulatedModule::storedValue(int motor, int number, int* value) const
 {
-    const auto key = qMakePair(motor, number);
-    if (!m_values.contains(key))
-        return false;
-    if (value)
-        *value = m_values.value(key);
-    return true;
+    return readFrom(m_values, motor, number, value);
 }
 
 bool SimulatedModule::setPermanentValue(int motor, int number, int value)
 {
-    const auto key = qMakePair(motor, number);
-    if (!m_permanent.contains(key))
-        return false;
-    m_permanent.insert(key, value);
-    return true;
+    return setIn(m_permanent, motor, number, value);
 }
 
 bool SimulatedModule::permanentValue(int motor, int number, int* value) const
 {
-    const auto key = qMakePair(motor, number);
-    if (!m_permanent.contains(key))
-        return false;
-    if (value)
-        *value = m_permanent.value(key);
-    return true;
+    return readFrom(m_permanent, motor, number, value);
 }
 
 void SimulatedModule::powerCycle()

@@ -78,16 +78,22 @@ void StoreJob::runStep(int index)
     });
 }
 
+Command StoreJob::requestFor(unsigned char command, const Target& target) const
+{
+    Command request;
+    request.setAddress(static_cast<unsigned char>(m_connection->address()));
+    request.setCommand(command);
+    request.setType(static_cast<unsigned short>(target.parameter->description().number));
+    request.setMotorBank(static_cast<unsigned char>(target.axis));
+    request.setValue(0);
+    return request;
+}
+
 void StoreJob::store(const Target& target, qint64 value)
 {
     if (!m_connection)
         return fail(moduleGoneText());
-    Command request;
-    request.setAddress(static_cast<unsigned char>(m_connection->address()));
-    request.setCommand(Command::StoreAxisParameter);
-    request.setType(static_cast<unsigned short>(target.parameter->description().number));
-    request.setMotorBank(static_cast<unsigned char>(target.axis));
-    request.setValue(0);
+    const Command request = requestFor(Command::StoreAxisParameter, target);
     WriteCheck check;
     check.written = value;
     m_connection->handler()->submit(request, this, [this, target, check](const Command& reply) mutable {
@@ -104,12 +110,7 @@ void StoreJob::check(const Target& target, const WriteCheck& stored)
         return fail(moduleGoneText());
     // Back from the permanent memory into the working one: the read after it shows what
     // the module would start with.
-    Command request;
-    request.setAddress(static_cast<unsigned char>(m_connection->address()));
-    request.setCommand(Command::RestoreAxisParameter);
-    request.setType(static_cast<unsigned short>(target.parameter->description().number));
-    request.setMotorBank(static_cast<unsigned char>(target.axis));
-    request.setValue(0);
+    const Command request = requestFor(Command::RestoreAxisParameter, target);
     m_connection->handler()->submit(request, this, [this, target, stored](const Command& reply) {
         WriteCheck check = stored;
         if (!reply.isOk()) {

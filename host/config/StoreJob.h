@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class Command;
 class ModuleConnection;
 
 namespace Model {
@@ -56,6 +57,8 @@ protected:
     void runStep(int index) override;
 
 private:
+    // The store or restore command for the target's parameter.
+    Command requestFor(unsigned char command, const Target& target) const;
     void store(const Target& target, qint64 value);
     void check(const Target& target, const WriteCheck& stored);
     // sent: a store went out (or was meant to), which the journal keeps.
