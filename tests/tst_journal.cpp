@@ -478,8 +478,10 @@ private slots:
         QVERIFY(!run.crashed);
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
         QCOMPARE(linesOf(run.out).size(), printed);
+        // The journal's one warning, and the run's last line on what it did not store.
         const QStringList said = hostLines(run.err);
-        QVERIFY2(said.size() == 1, qPrintable(run.err));
+        QVERIFY2(said.size() == 2 && said.last().contains(QStringLiteral("in the working memory only")),
+                 qPrintable(run.err));
         QVERIFY2(said.first().contains(QStringLiteral("journal")), qPrintable(said.first()));
         QVERIFY2(said.first().contains(notAFolder), qPrintable(said.first()));
         QCOMPARE(writesIn(sim.requestLog()).size(), writes);
@@ -562,7 +564,11 @@ private slots:
         QCOMPARE(linesOf(run.out), QStringList({"Cedar-2 axis 0, Run current: 128 -> 77",
                                                  "Cedar-2 axis 1, Standby current: 32 -> 3"}));
         QCOMPARE(writesIn(sim.requestLog()).size(), 2);
-        const QStringList said = hostLines(run.err);
+        QStringList said = hostLines(run.err);
+        // The run's last line says what it did not store; the others are the journal's.
+        QVERIFY2(!said.isEmpty() && said.last().contains(QStringLiteral("in the working memory only")),
+                 qPrintable(run.err));
+        said.removeLast();
         QVERIFY2(said.size() == warnings, qPrintable(run.err));
         for (const QString& line : said)
             QVERIFY2(line.contains(QStringLiteral("journal")) && line.contains(path), qPrintable(line));

@@ -170,7 +170,8 @@ private slots:
         QTest::addColumn<int>("writes");
 
         // Sets come first whatever the order given, and a value read back as written is done:
-        // one line each says what it was and what it is now, before the values read.
+        // one line each says what it was and what it is now, before the values read. The
+        // run's last line says that what it wrote is not stored.
         QTest::newRow("setThenGet") << "Cedar-2" << QStringList()
                                     << QStringList({"--get", "0.runCurrent", "--set", "0.runCurrent=50", "--get",
                                                     "1.vsense", "--set", "1.standbyCurrent=3"})
@@ -178,7 +179,7 @@ private slots:
                                     << QByteArray("Cedar-2 axis 0, Run current: 128 -> 50\n"
                                                   "Cedar-2 axis 1, Standby current: 32 -> 3\n"
                                                   "0.runCurrent\t50\n1.vsense\t0\n")
-                                    << QStringList() << 2;
+                                    << QStringList({"2 value(s) written are in the working memory only"}) << 2;
         // The host's description lets it write the switch, the module's does not.
         QTest::newRow("refusedByModule")
             << PageFixture::dataPath(QStringLiteral("cedar-fixed-left-switch.json")) << QStringList()
@@ -201,13 +202,16 @@ private slots:
             << "Cedar-2"
             << QStringList({"--faults", PageFixture::dataPath(QStringLiteral("faults-readback-other.json"))})
             << QStringList({"--set", "0.runCurrent=50"}) << 2 << QByteArray()
-            << QStringList({"--set 0.runCurrent=50: written, but the module reads back 49"}) << 1;
+            << QStringList({"--set 0.runCurrent=50: written, but the module reads back 49",
+                            "1 value(s) written are in the working memory only"})
+            << 1;
         // A write without an answer is not repeated: the module may have taken it. The
         // get behind it fails too, and says so on its own line.
         QTest::newRow("writeUnanswered")
             << "Cedar-2" << QStringList({"--silent-from-write"})
             << QStringList({"--set", "0.runCurrent=50", "--get", "1.runCurrent"}) << 2 << QByteArray()
-            << QStringList({"--set 0.runCurrent=50: the write got no answer", "--get 1.runCurrent: could not be read"})
+            << QStringList({"--set 0.runCurrent=50: the write got no answer", "--get 1.runCurrent: could not be read",
+                            "1 value(s) written are in the working memory only"})
             << 1;
     }
 

@@ -292,8 +292,13 @@ private slots:
         const ProgramRun run = ProgramRun::run(HostProgram::path(),
                                                QStringList({"--dump"}) + hostArguments(sim.devicePath(), dir) + click);
         QCOMPARE(run.exitCode, 1);
-        // Said once, by the program, whoever made the write.
-        QVERIFY2(run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts).size() == 1, qPrintable(run.err));
+        // Said once, by the program, whoever made the write; a write that may have taken
+        // is not stored, and the last line says so.
+        QStringList said = run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const bool mayHaveTaken = silentAtWrite;
+        QVERIFY2(said.size() == (mayHaveTaken ? 2 : 1), qPrintable(run.err));
+        if (mayHaveTaken)
+            QVERIFY2(said.last().contains(QStringLiteral("in the working memory only")), qPrintable(run.err));
         QVERIFY2(run.err.contains(QStringLiteral("--click %1: ").arg(clicked) + message), qPrintable(run.err));
         QVERIFY(run.out.isEmpty());
         QCOMPARE(requestsWithCommand(sim.requestLog(), Command::SetAxisParameter), 1);

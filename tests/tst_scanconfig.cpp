@@ -97,8 +97,12 @@ private slots:
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^1\tCedar-2 axis [01], "))).size(), writtenLines);
         QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^5\tCedar-2 axis [01], "))).size(), writtenLines);
         QCOMPARE(lines.size(), linesAt1 + linesAt5 + 2 * writtenLines);
-        // What the host says of a module names its address too.
-        for (const QString& line : run.hostLines())
+        // What the host says of a module names its address too; the last line of a run that
+        // wrote says what it did not store, of all the modules.
+        QStringList said = run.hostLines();
+        if (!said.isEmpty() && said.last().contains(QStringLiteral("in the working memory only")))
+            said.removeLast();
+        for (const QString& line : said)
             QVERIFY2(line.contains(QRegularExpression(QStringLiteral("address [15]: "))), qPrintable(line));
 
         const QStringList log = sim.requestLog();

@@ -172,6 +172,9 @@ private slots:
             // Written without a store, in a run of its own: the store finds it later.
             const ProgramRun set = hostOnLine(sim, one + QStringList{"--set", "0.runCurrent=100"});
             QCOMPARE(set.exitCode, 0);
+            QCOMPARE(set.hostLines(), QStringList({"settings-host: 1 value(s) written are in the working memory only: a "
+                                                   "module switched off starts again with its stored values (--store "
+                                                   "stores them)"}));
         }
         const bool window = route == QLatin1String("window");
         const int rowsBefore = storeRows(window).size();
@@ -229,9 +232,20 @@ private slots:
         }
         const int expectedCode = fault == QLatin1String("healthy") ? 0 : fault == QLatin1String("refused") ? 2 : 1;
         QCOMPARE(exitCode, expectedCode);
+        // Everything stored: nothing to say, not even that values are in working memory only.
+        if (route != QLatin1String("window") && fault == QLatin1String("healthy"))
+            QCOMPARE(lines, QStringList());
         if (route != QLatin1String("window") && fault == QLatin1String("refused")) {
-            // One line per module whose store was refused, naming it and the parameter.
-            QCOMPARE(lines.size(), concerned.size());
+            // One line per module whose store was refused, naming it and the parameter; the
+            // last says that what was not stored is in the working memory only.
+            // A run that wrote them says last that those not stored are in working memory
+            // only; --store alone wrote nothing itself.
+            const bool wrote = route != QLatin1String("storeAlone");
+            QCOMPARE(lines.size(), concerned.size() + (wrote ? 1 : 0));
+            if (wrote)
+                QVERIFY2(lines.last().contains(QStringLiteral("%1 value(s) written are in the working memory only")
+                                                   .arg(concerned.size())),
+                         qPrintable(lines.last()));
             for (int address : concerned) {
                 QVERIFY2(!lines.filter(QStringLiteral("Cedar-2 at %1, axis 0, Run current: ").arg(address)).isEmpty(),
                          qPrintable(lines.join(QLatin1Char('\n'))));

@@ -1086,6 +1086,13 @@
             <numerusform>%n Speichervorgänge nicht bestätigt: %1</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n value(s) written are in the working memory only: a module switched off starts again with its stored values (--store stores them)</source>
+        <translation>
+            <numerusform>%n geschriebener Wert ist nur im Arbeitsspeicher: ein ausgeschaltetes Modul beginnt wieder mit seinen gespeicherten Werten (--store speichert sie)</numerusform>
+            <numerusform>%n geschriebene Werte sind nur im Arbeitsspeicher: ein ausgeschaltetes Modul beginnt wieder mit seinen gespeicherten Werten (--store speichert sie)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>JournalEntry</name>

@@ -3,6 +3,8 @@
 #include "CommandLineRun.h"
 #include "HostLog.h"
 #include "HostWindow.h"
+#include "Journal.h"
+#include "SerialLink.h"
 #include "LineSession.h"
 #include "ToolsInterface.h"
 #include "ValueRun.h"
@@ -49,6 +51,18 @@ void ModuleRun::fail(const QString& message)
 
 void ModuleRun::doStart()
 {
+    m_journalMark = Journal::instance()->lastId();
+    // A run that ends with values in the modules' working memory only says so last; a
+    // window left open shows them marked instead, and a lost line's one line says what
+    // was written.
+    connect(this, &Job::result, this, [this]() {
+        const bool lost = line()->serialLink() && line()->serialLink()->state().isLost();
+        const QString note = m_mode.isBatch() && error() != KilledError && !lost
+            ? Journal::instance()->unstoredSince(m_journalMark)
+            : QString();
+        if (!note.isEmpty())
+            qCWarning(lcHost).noquote() << note;
+    });
     connect(m_session, &LineSession::pageMade, this, [this](ToolsInterface* page) {
         // The page the window opens at is recorded from its first reading on.
         if (!m_commandLine->startRecord(page)) {

@@ -53,4 +53,6 @@ private:
     std::unique_ptr<CommandLineRun> m_commandLine;
     std::unique_ptr<ValueRun> m_values;
     ExitCode m_code;
+    // The journal's newest entry when the run began.
+    int m_journalMark = 0;
 };

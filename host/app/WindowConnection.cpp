@@ -20,11 +20,14 @@ WindowConnection::WindowConnection(HostWindow* window, const ModuleCatalog& cata
     , m_makeSession(std::move(makeSession))
 {
     window->setCloseCheck([this](const std::function<void()>& close) { return mayClose(close); });
+    m_closeChecked = window;
 }
 
 WindowConnection::~WindowConnection()
 {
-    m_window->setCloseCheck({});
+    // The window may have gone first.
+    if (m_closeChecked)
+        m_closeChecked->setCloseCheck({});
 }
 
 void WindowConnection::connectAtStart(const ModuleLine::Setup& named)

@@ -3,6 +3,7 @@
 #include "ModuleLine.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -44,4 +45,6 @@ private:
     const ModuleCatalog& m_catalog;
     std::unique_ptr<LineSession>& m_session;
     SessionFactory m_makeSession;
+    // The window that asks this before it closes, while it is there.
+    QPointer<HostWindow> m_closeChecked;
 };

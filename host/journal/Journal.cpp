@@ -193,3 +193,26 @@ QString Journal::writtenSince(int mark) const
     return parts.join(QStringLiteral("; "));
 }
 
+
+QString Journal::unstoredSince(int mark) const
+{
+    int unstored = 0;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const JournalEntry& written = m_entries.at(i);
+        if (written.id <= mark || written.kind != JournalEntry::Kind::Write || !written.changedModule())
+            continue;
+        bool stored = false;
+        for (int j = i + 1; j < m_entries.size() && !stored; ++j) {
+            const JournalEntry& later = m_entries.at(j);
+            stored = later.kind == JournalEntry::Kind::Store && later.key() == written.key()
+                && later.axis == written.axis && later.number == written.number && later.check().isTaken();
+        }
+        if (!stored)
+            ++unstored;
+    }
+    if (unstored == 0)
+        return QString();
+    return tr("%n value(s) written are in the working memory only: a module switched off starts again with its "
+              "stored values (--store stores them)",
+              nullptr, unstored);
+}

@@ -44,6 +44,10 @@ public:
     // values written that may have changed a module and those of them not confirmed, and
     // the stores that may or may not have been carried out. Empty when nothing.
     QString writtenSince(int mark) const;
+    // The values a run wrote since it took note of lastId() that may have changed a
+    // module and were not stored after, in words for the last line of a run that ends
+    // with them in the modules' working memory only; empty when there are none.
+    QString unstoredSince(int mark) const;
 
     bool isUndone(int id) const { return m_undone.contains(id); }
     // Whether the entry's outcome was told to the user (printed by the run that wrote

@@ -149,6 +149,10 @@ void ScanConfigRun::planWrites()
 void ScanConfigRun::next()
 {
     if (m_next >= m_modules.size()) {
+        // Said last: what the run leaves in the modules' working memory only.
+        const QString note = Journal::instance()->unstoredSince(m_journalMark);
+        if (!note.isEmpty())
+            qCWarning(lcHost).noquote() << note;
         end(m_code);
         return;
     }
