@@ -13,9 +13,10 @@ class ModuleSimProcess;
 class HostProgram
 {
 public:
-    // How long a scan waits at each address: short, so that empty addresses cost little;
-    // module-sim answers well within it.
-    static constexpr int ScanTimeoutMs = 15;
+    // How long a scan waits at each address: short, so that empty addresses cost little,
+    // and still long enough for a module-sim that shares two cores with the suites running
+    // in parallel (at 15 ms a module was missed now and then on a loaded machine).
+    static constexpr int ScanTimeoutMs = 50;
 
     explicit HostProgram(const QString& settingsFile);
 

@@ -4,11 +4,13 @@
 #include "HostSession.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
+#include "Journal.h"
 #include "KAVIModuleInterface.h"
 #include "ModuleConfig.h"
 #include "ModuleSimProcess.h"
 #include "PageFixture.h"
 #include "ToolsInterface.h"
+#include "XmlParameterWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QtTest>
@@ -356,25 +359,48 @@ private slots:
     void sameRequestsOnEveryRoute_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::newRow("save") << QStringLiteral("save");
-        QTest::newRow("compare") << QStringLiteral("compare");
-        QTest::newRow("apply") << QStringLiteral("apply");
+        for (const char* action : {"save", "compare", "apply", "get", "set", "undo"})
+            QTest::newRow(action) << QString::fromLatin1(action);
     }
 
     // An action on the module at 5 of a line of two Cedars and a Maple sends that module
     // the same reads and writes, in the same order, and comes to the same outcome,
     // whether the window asks for it, the command line on that module alone, or the
     // command line on the whole line (--scan). Each route has a fresh line of its own.
+    // Single values are the run current of axis 0: what the window's page shows of it
+    // (get), an edit of it in the page (set), and Edit ▸ Undo of that edit (undo, after
+    // a --set of the same value on the command line).
     void sameRequestsOnEveryRoute()
     {
         QFETCH(QString, action);
         const QString bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
         constexpr int Address = 5;
+        // Run current, axis 0, of Cedar-2: parameter 6.
+        const QString runCurrent = QStringLiteral(" type=6 motor=0 ");
+        constexpr int NewRunCurrent = 150;
+        const QString setArgument = QStringLiteral("0.runCurrent=%1").arg(NewRunCurrent);
         const QString file = configFor(QStringLiteral("Cedar-2")).first;
         const int differing = configFor(QStringLiteral("Cedar-2")).second;
         const QString tag = action;
+        const bool single = action == QLatin1String("get") || action == QLatin1String("set") || action == QLatin1String("undo");
         // Live readings are asked for once in a long while, so none falls within an action.
         const QStringList quietReadings{QStringLiteral("--trace-interval-ms"), QStringLiteral("60000")};
+        // What an action sends its module: for the single values, what concerns the run
+        // current, from the write on where there is one (a run on the command line reads
+        // the value before it writes, where the window knows it already).
+        const auto actionRequests = [&](const QStringList& requests) -> QStringList {
+            if (!single)
+                return requests;
+            const QStringList own = requests.filter(runCurrent);
+            // The window reads the values a page shows before it shows the page, and the
+            // page reads them again as it is shown: the same request.
+            if (action == QLatin1String("get"))
+                return QStringList(own.toSet().values());
+            int lastWrite = own.size() - 1;
+            while (lastWrite >= 0 && !own.at(lastWrite).contains(QLatin1String(" command=5 ")))
+                --lastWrite;
+            return QStringList(own.mid(lastWrite));
+        };
         QString error;
 
         // The window, showing the module at 5.
@@ -393,11 +419,16 @@ private slots:
             bool stepsDone = false;
             const HostWindowScenario scenario([&](HostWindow* window) {
                 QCOMPARE(window->moduleCount(), 3);
+                const int shownAt = sim.requestCount();
                 QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
                 QVERIFY(waitForQuietLine(sim));
-                const int before = sim.requestCount();
+                const int before = action == QLatin1String("get") ? shownAt : sim.requestCount();
                 auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
                 QVERIFY(progress);
+                auto* edit = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+                auto* spin = edit ? qobject_cast<QSpinBox*>(edit->editor()) : nullptr;
+                QVERIFY(spin);
+                const int journaled = Journal::instance()->lastId();
                 if (action == QLatin1String("save")) {
                     emit window->saveConfigRequested(windowSaved);
                     QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
@@ -406,7 +437,7 @@ private slots:
                     emit window->compareConfigRequested(file);
                     QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
                     windowOutcome = QString::number(shownDialog(window)->table()->rowCount());
-                } else {
+                } else if (action == QLatin1String("apply")) {
                     emit window->applyConfigRequested(file);
                     QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
                     ConfigDialog* confirm = shownDialog(window);
@@ -417,12 +448,24 @@ private slots:
                     QTRY_COMPARE_WITH_TIMEOUT(window->statusBar()->currentMessage(),
                                               QStringLiteral("All %1 values took").arg(rows), ResultWaitMs);
                     windowOutcome = QString::number(rows);
+                } else if (action == QLatin1String("get")) {
+                    windowOutcome = QString::number(spin->value());
+                } else {
+                    spin->setValue(NewRunCurrent);
+                    QTRY_VERIFY_WITH_TIMEOUT(Journal::instance()->lastId() > journaled, ResultWaitMs);
+                    if (action == QLatin1String("undo")) {
+                        QVERIFY(waitForQuietLine(sim));
+                        const int undone = Journal::instance()->lastId();
+                        emit window->undoRequested();
+                        QTRY_VERIFY_WITH_TIMEOUT(Journal::instance()->lastId() > undone, ResultWaitMs);
+                    }
+                    windowOutcome = Journal::instance()->entries().constLast().reportLine();
                 }
                 QVERIFY(waitForQuietLine(sim));
-                windowRequests = parameterRequestsTo(sim.requestLog().mid(before), Address);
+                windowRequests = actionRequests(parameterRequestsTo(sim.requestLog().mid(before), Address));
                 // Once the values took, the page shown reads what the module holds now,
                 // to show it: that is the window's, after the action.
-                if (action == QLatin1String("apply")) {
+                if (action == QLatin1String("apply") || action == QLatin1String("undo")) {
                     int lastWrite = windowRequests.size() - 1;
                     while (lastWrite >= 0 && !windowRequests.at(lastWrite).contains(QLatin1String(" command=5 ")))
                         --lastWrite;
@@ -441,50 +484,66 @@ private slots:
         const QString oneSaved = m_dir.filePath(tag + QStringLiteral("-one.json"));
         const QString scanFolder = m_dir.filePath(tag + QStringLiteral("-scan"));
         QVERIFY(QDir().mkpath(scanFolder));
+        const QMap<QString, QStringList> actionArguments = {
+            {QStringLiteral("compare"), {QStringLiteral("--diff-config"), file}},
+            {QStringLiteral("apply"), {QStringLiteral("--apply-config"), file}},
+            {QStringLiteral("get"), {QStringLiteral("--get"), QStringLiteral("0.runCurrent")}},
+            {QStringLiteral("set"), {QStringLiteral("--set"), setArgument}},
+            {QStringLiteral("undo"), {QStringLiteral("--undo")}},
+        };
         struct Route
         {
             const char* name;
             QStringList arguments;
         };
-        const QStringList actionArguments = action == QLatin1String("save")
-            ? QStringList()
-            : QStringList{action == QLatin1String("compare") ? QStringLiteral("--diff-config")
-                                                             : QStringLiteral("--apply-config"),
-                          file};
         const QList<Route> routes = {
-            {"one module",
-             QStringList{QStringLiteral("--address"), QString::number(Address)} + quietReadings
-                 + (action == QLatin1String("save") ? QStringList{QStringLiteral("--save-config"), oneSaved}
-                                                    : actionArguments)},
-            {"whole line",
-             HostProgram::scan(QStringLiteral("1-7"))
-                 + (action == QLatin1String("save") ? QStringList{QStringLiteral("--save-config"), scanFolder}
-                                                    : actionArguments)},
+            {"one module", QStringList{QStringLiteral("--address"), QString::number(Address)} + quietReadings},
+            {"whole line", HostProgram::scan(QStringLiteral("1-7"))},
         };
         for (const Route& route : routes) {
             ModuleSimProcess sim;
             QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
-            const ProgramRun run = host.onLine(sim, route.arguments);
             const bool wholeLine = route.arguments.contains(QStringLiteral("--scan"));
+            // The change an undo takes back was made by a run before, the same way.
+            if (action == QLatin1String("undo")) {
+                const ProgramRun set = host.onLine(sim, route.arguments + actionArguments.value(QStringLiteral("set")));
+                QVERIFY2(!set.crashed && set.exitCode == 0, qPrintable(set.err));
+            }
+            const QStringList arguments = route.arguments
+                + (action != QLatin1String("save")  ? actionArguments.value(action)
+                       : wholeLine                  ? QStringList{QStringLiteral("--save-config"), scanFolder}
+                                                    : QStringList{QStringLiteral("--save-config"), oneSaved});
+            const ProgramRun run = host.onLine(sim, arguments);
             QVERIFY2(!run.crashed, route.name);
             // A comparison that finds differences says so in its code.
-            QCOMPARE(run.exitCode, action == QLatin1String("compare") ? 3 : 0);
+            QVERIFY2(run.exitCode == (action == QLatin1String("compare") ? 3 : 0),
+                     qPrintable(QStringLiteral("%1: exit code %2\n%3").arg(QLatin1String(route.name)).arg(run.exitCode).arg(run.err)));
             const QStringList requests = parameterRequestsTo(sim.requestLog(), Address);
-            // Alone, the run reads the pages' values before the action; the action's
-            // requests end the run. On the whole line nothing else is asked of the module.
-            const QStringList own = wholeLine ? requests : QStringList(requests.mid(requests.size() - windowRequests.size()));
+            // Alone, the run reads the pages' values before a configuration action; the
+            // action's requests end the run. On the whole line nothing else is asked of
+            // the module.
+            const QStringList own = single ? actionRequests(requests)
+                : wholeLine                ? requests
+                                           : QStringList(requests.mid(requests.size() - windowRequests.size()));
             QVERIFY2(own == windowRequests,
                      qPrintable(QStringLiteral("%1:\n%2\nwindow:\n%3")
                                     .arg(QLatin1String(route.name), requests.join(QLatin1Char('\n')),
                                          windowRequests.join(QLatin1Char('\n')))));
             // What each route reports of the module at 5.
             QStringList lines = run.outLines();
-            if (wholeLine)
+            if (wholeLine) {
                 lines = lines.filter(QRegularExpression(QStringLiteral("^%1\t").arg(Address)));
+                for (QString& line : lines)
+                    line = line.section(QLatin1Char('\t'), 1);
+            }
             QString outcome;
             if (action == QLatin1String("save")) {
                 const QString saved = wholeLine ? QDir(scanFolder).filePath(QStringLiteral("Cedar-2-a5.json")) : oneSaved;
                 outcome = savedValues(saved, &error).join(QLatin1Char(' '));
+            } else if (action == QLatin1String("get")) {
+                outcome = lines.value(0).section(QLatin1Char('\t'), 1);
+            } else if (single) {
+                outcome = lines.join(QLatin1Char('\n'));
             } else {
                 outcome = QString::number(lines.size());
             }
@@ -492,7 +551,7 @@ private slots:
                      qPrintable(QStringLiteral("%1: %2, window: %3\n%4")
                                     .arg(QLatin1String(route.name), outcome, windowOutcome, run.err)));
         }
-        if (action != QLatin1String("save"))
+        if (action == QLatin1String("compare") || action == QLatin1String("apply"))
             QCOMPARE(windowOutcome, QString::number(differing));
     }
 };

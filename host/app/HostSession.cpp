@@ -9,7 +9,7 @@
 #include "ModuleConnection.h"
 #include "ModuleRun.h"
 #include "RunStop.h"
-#include "ScanConfigRun.h"
+#include "ScanActionRun.h"
 #include "ScanListRun.h"
 #include "SessionLoader.h"
 #include "SignalWatch.h"
@@ -74,8 +74,8 @@ int HostSession::run()
     if (m_options.traceIntervalMs > 0)
         ToolsInterface::setTraceInterval(m_options.traceIntervalMs);
     switch (m_mode.kind()) {
-    case RunMode::Kind::ScanWithFile:
-        startRun(std::make_unique<ScanConfigRun>(m_options, m_catalog));
+    case RunMode::Kind::ScanWithAction:
+        startRun(std::make_unique<ScanActionRun>(m_options, m_catalog));
         break;
     case RunMode::Kind::ScanList:
         startRun(std::make_unique<ScanListRun>(m_options, m_catalog));

@@ -7,6 +7,7 @@
 #include "SerialLink.h"
 #include "LineSession.h"
 #include "ToolsInterface.h"
+#include "UndoRun.h"
 #include "ValueRun.h"
 
 #include <QTimer>
@@ -106,9 +107,18 @@ void ModuleRun::runValues()
 {
     ModuleLine* line = this->line();
     // A simulated module's values were set before anything read them.
-    m_values = std::make_unique<ValueRun>(
-        line, line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets, m_options.gets);
-    m_values->setReportStream(m_options.dump ? stderr : stdout);
+    FILE* report = m_options.dump ? stderr : stdout;
+    if (m_options.undo) {
+        auto undo = std::make_unique<UndoRun>(line, line->current());
+        undo->setReportStream(report);
+        m_values = std::move(undo);
+    } else {
+        auto values = std::make_unique<ValueRun>(
+            line, line->current(), line->isSimulated() ? QList<HostOptions::SetRequest>() : m_options.sets,
+            m_options.gets);
+        values->setReportStream(report);
+        m_values = std::move(values);
+    }
     connect(m_values.get(), &Job::result, this, [this]() {
         m_code += m_values->exitCode();
         if (m_code.isFailed() || !m_mode.needsWindow())

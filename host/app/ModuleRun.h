@@ -12,7 +12,7 @@ class HostWindow;
 class LineSession;
 class ModuleCatalog;
 class ToolsInterface;
-class ValueRun;
+class RunJob;
 
 // A run that works on the module at the address the command line names (or on every
 // module of a scanned line): it opens the line, writes and reads single values (--set,
@@ -51,7 +51,8 @@ private:
     HostWindow* m_window;
     std::function<void()> m_showWindow;
     std::unique_ptr<CommandLineRun> m_commandLine;
-    std::unique_ptr<ValueRun> m_values;
+    // The single values asked for (--get, --set on a line), or --undo.
+    std::unique_ptr<RunJob> m_values;
     ExitCode m_code;
     // The journal's newest entry when the run began.
     int m_journalMark = 0;

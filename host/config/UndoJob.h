@@ -15,7 +15,8 @@ class UndoJob : public ConfigJob
     Q_OBJECT
 public:
     // change: an entry of this run's journal with a known value before (see
-    // Journal::lastUndoable).
+    // Journal::lastUndoable), or of the journal file (id 0, Journal::lastChangeInFile)
+    // with its parameter's number.
     UndoJob(ModuleConnection* connection, const JournalEntry& change, QObject* parent = nullptr);
 
     const JournalEntry& change() const { return m_change; }

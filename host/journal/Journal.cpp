@@ -145,6 +145,31 @@ JournalEntry Journal::lastUndoable(const JournalEntry::ModuleKey& module) const
     return JournalEntry();
 }
 
+JournalEntry Journal::lastChangeInFile(const JournalEntry::ModuleKey& module, QString* error)
+{
+    JournalEntry last;
+    QFile file(filePath());
+    if (!file.exists())
+        return last;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = tr("the journal of writes %1 cannot be read (%2)")
+                     .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        return last;
+    }
+    // Read to the end: the newest row is the last one of the module.
+    while (!file.atEnd()) {
+        QByteArray row = file.readLine();
+        while (row.endsWith('\n') || row.endsWith('\r'))
+            row.chop(1);
+        JournalEntry e;
+        QString status;
+        if (JournalEntry::fromCsvRow(row, &e, &status) && e.key() == module && e.beforeKnown
+            && status == JournalEntry::takenStatusText())
+            last = e;
+    }
+    return last;
+}
+
 QList<JournalEntry> Journal::entriesAfter(int id, const JournalEntry::ModuleKey& module) const
 {
     QList<JournalEntry> newer;

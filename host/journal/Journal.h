@@ -40,6 +40,11 @@ public:
     // value before that may have changed the module, not itself an undo, and not undone
     // yet. Its id is 0 when there is none.
     JournalEntry lastUndoable(const JournalEntry::ModuleKey& module) const;
+    // The newest write to the module in the journal file, this run's and those before,
+    // that the module took and whose value before is known: what --undo takes back. Its
+    // time is invalid when there is none; *error says why the file could not be read
+    // (a file not there yet holds no change, which is not an error).
+    static JournalEntry lastChangeInFile(const JournalEntry::ModuleKey& module, QString* error);
     // What a run that took note of lastId() wrote since, in words for its last line: the
     // values written that may have changed a module and those of them not confirmed, and
     // the stores that may or may not have been carried out. Empty when nothing.

@@ -46,6 +46,59 @@ QByteArray JournalEntry::csvRow() const
         + HostText::csvField(statusText()) + '\n';
 }
 
+QString JournalEntry::takenStatusText()
+{
+    return QStringLiteral("taken");
+}
+
+bool JournalEntry::fromCsvRow(const QByteArray& row, JournalEntry* entry, QString* status)
+{
+    // The fields as csvField() wrote them: plain, or quoted with doubled quotes inside.
+    QList<QByteArray> fields;
+    QByteArray field;
+    bool quoted = false;
+    for (int i = 0; i < row.size(); ++i) {
+        const char c = row.at(i);
+        if (quoted) {
+            if (c == '"' && i + 1 < row.size() && row.at(i + 1) == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"' && field.isEmpty()) {
+            quoted = true;
+        } else if (c == ',') {
+            fields.append(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.append(field);
+    if (quoted || fields.size() != 9)
+        return false;
+    JournalEntry e;
+    bool addressOk = false, axisOk = false, writtenOk = false, beforeOk = true;
+    e.time = QDateTime::fromString(QString::fromLatin1(fields.at(0)), Qt::ISODateWithMs);
+    e.line = QString::fromUtf8(fields.at(1));
+    e.address = fields.at(2).toInt(&addressOk);
+    e.module = QString::fromUtf8(fields.at(3));
+    e.axis = fields.at(4).toInt(&axisOk);
+    e.role = QString::fromUtf8(fields.at(5));
+    e.beforeKnown = !fields.at(6).isEmpty();
+    if (e.beforeKnown)
+        e.before = fields.at(6).toLongLong(&beforeOk);
+    e.written = fields.at(7).toLongLong(&writtenOk);
+    if (!e.time.isValid() || !addressOk || !axisOk || !beforeOk || !writtenOk)
+        return false;
+    *entry = e;
+    *status = QString::fromUtf8(fields.at(8));
+    return true;
+}
+
 QString JournalEntry::statusText() const
 {
     if (kind == Kind::Store) {
@@ -66,7 +119,7 @@ QString JournalEntry::statusText() const
     }
     switch (outcome()) {
     case Outcome::Taken:
-        return QStringLiteral("taken");
+        return takenStatusText();
     case Outcome::NotReadBack:
         return QStringLiteral("taken, not read back (%1)").arg(statusWords(readBackStatus));
     case Outcome::ReadsBackOther:

@@ -78,6 +78,14 @@ public:
     // The journal file's first line and one line of it, each ending in a line break.
     static QByteArray csvHeader();
     QByteArray csvRow() const;
+    // A row of the file read back, without its line break: what the file keeps of the
+    // entry (no id, no parameter record, no number), and the status as the file words
+    // it in *status. False for a row that is not one (the header, a row a crashed run
+    // left half written).
+    static bool fromCsvRow(const QByteArray& row, JournalEntry* entry, QString* status);
+    // The file's status of a write the module answered as taken and that read back as
+    // written (or was not read back): what statusText() says of it.
+    static QString takenStatusText();
     // The status as the file keeps it: a few English words that stay the same whatever
     // the language of the program ("taken", "not taken (read-only)", "reads back 12").
     QString statusText() const;

@@ -113,7 +113,7 @@ void WriteWatch::checked(int axis, int number, const WriteCheck& check)
         }
     }
     for (int i = 0; i < m_open.size(); ++i) {
-        JournalEntry& open = m_open[i];
+        JournalEntry& open = m_open[i].entry;
         if (open.axis != axis || open.number != number || open.written != check.written)
             continue;
         open.readBackStatus = check.readBackStatus;
@@ -165,19 +165,59 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
     }
     // A newer write to the same parameter: whatever is read next checks that one.
     for (int i = m_open.size() - 1; i >= 0; --i) {
-        if (m_open.at(i).axis == e.axis && m_open.at(i).number == e.number)
+        if (m_open.at(i).entry.axis == e.axis && m_open.at(i).entry.number == e.number)
             finish(i);
     }
-    m_open.append(e);
     for (int i = 0; i < m_expected.size(); ++i) {
         const Expected& x = m_expected.at(i);
         if (x.axis == e.axis && x.number == e.number && x.value == e.written) {
             // Its writer says what came of it.
             m_expected.removeAt(i);
+            m_open.append({e, 0});
             return;
         }
     }
-    finish(m_open.size() - 1);
+    if (e.writeStatus != Command::StatusOk) {
+        m_open.append({e, 0});
+        finish(m_open.size() - 1);
+        return;
+    }
+    m_open.append({e, ++m_lastCheck});
+    readBack(m_lastCheck, e.axis, e.number);
+}
+
+void WriteWatch::readBack(int check, int axis, int number)
+{
+    Model::KAVIParameter* parameter = nullptr;
+    if (KAVIModuleInterface* model = m_connection->module()) {
+        for (Model::KAVIParameter* p : model->controller(static_cast<unsigned char>(axis))->parameters()) {
+            if (p->exists() && p->description().number == number)
+                parameter = p;
+        }
+    }
+    auto close = [this, check](int status, qint64 value) {
+        for (int i = 0; i < m_open.size(); ++i) {
+            if (m_open.at(i).check != check)
+                continue;
+            m_open[i].entry.readBackStatus = status;
+            m_open[i].entry.readBack = status == Command::StatusOk ? value : 0;
+            finish(i);
+            return;
+        }
+    };
+    // A parameter the description does not name cannot be asked for by its model: the
+    // answer is all there is to go by.
+    if (!parameter || !parameter->isReadable())
+        return close(-1, 0);
+    QPointer<Model::KAVIParameter> p(parameter);
+    QPointer<WriteWatch> self(this);
+    parameter->requestRead(CommandHandler::Urgency::Normal, [self, p, close](bool ok) {
+        if (!self)
+            return;
+        if (!p)
+            return close(Command::StatusDisconnected, 0);
+        close(ok ? int(Command::StatusOk) : p->lastStatus(), p->lastKnownValue());
+    });
 }
 
 void WriteWatch::stored(int axis, int number, const WriteCheck& check)
@@ -200,7 +240,7 @@ void WriteWatch::stored(int axis, int number, const WriteCheck& check)
 
 void WriteWatch::finish(int index)
 {
-    JournalEntry entry = m_open.takeAt(index);
+    JournalEntry entry = m_open.takeAt(index).entry;
     // The line sends nothing more: the read-back the writer asks for never goes out.
     if (entry.readBackStatus < 0 && m_handler && m_handler->isStopped())
         entry.readBackStatus = Command::StatusStopped;

@@ -16,11 +16,14 @@ class ModuleConnection;
 // goes through the module's command channel; this hears each answer there, so no write
 // can pass unjournaled and nobody who writes has to remember to tell the journal.
 //
-// A write is journaled once it is known what came of it: a write the host checks
-// (WriteJob: an apply, --set, Undo) when its writer says so, with the read that checked
-// it (checked()); any other (a page's bound editor) as soon as its answer comes. The
-// value before is what the host knew the module held right before the write was
-// answered, when it knew it.
+// A write is journaled once it is known what came of it, by the one rule for a write
+// that took: a write the host checks (WriteJob: an apply, --set, Undo) when its writer
+// says so, with the read that checked it (checked()); any other (a page's bound editor)
+// is checked here the same way, by a read of the parameter asked once the module
+// answered the write as taken. (A refused or unanswered one is journaled as it is: the
+// editor reads the parameter again itself, to show what the module holds.) The value
+// before is what the host knew the module held right before the write was answered,
+// when it knew it.
 class WriteWatch : public QObject
 {
     Q_OBJECT
@@ -80,6 +83,8 @@ private:
     void noteExchange(const Command& request, const Command& reply);
     void noteWrite(const Command& request, const Command& reply);
     void finish(int index);
+    // Reads back an answered write nobody else checks, then journals it.
+    void readBack(int check, int axis, int number);
 
     ModuleConnection* m_connection;
     QPointer<CommandHandler> m_handler;
@@ -87,7 +92,16 @@ private:
     // Writes asked for and not answered yet, oldest first.
     QList<Command> m_unanswered;
     QList<Expected> m_expected;
-    // Answered writes whose writer has not said yet what came of them, oldest first.
-    QList<JournalEntry> m_open;
+    // An answered write whose check has not come yet. check numbers the writes this
+    // watch reads back itself (0 for the others), so that a read-back coming after a
+    // newer write to the same parameter closed the entry finds nothing to check.
+    struct Open
+    {
+        JournalEntry entry;
+        int check = 0;
+    };
+    // Oldest first.
+    QList<Open> m_open;
     QList<Intent> m_intents;
+    int m_lastCheck = 0;
 };

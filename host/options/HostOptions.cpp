@@ -82,6 +82,11 @@ public:
                                           "raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any "
                                           "--set."),
                            QStringLiteral("AXIS.ROLE")};
+    QCommandLineOption undo{QStringLiteral("undo"),
+                            tr("Takes back the newest change this program's journal holds of the module on "
+                               "--port (--address, or every module with --scan): writes the value before and "
+                               "reads it back, if the module still holds what the change wrote (exit code 1 "
+                               "if not).")};
     QCommandLineOption click{QStringLiteral("click"),
                              tr("Clicks a page's button or check box by object name once the pages "
                                             "are shown, e.g. 0.cbJumperSettings. Repeatable, in order."),
@@ -132,7 +137,7 @@ public:
     QList<QCommandLineOption> singleValued() const
     {
         return {module, port, baud, address, axis, timeout, scanTimeout, addresses, modulesDir, pluginDir, settings,
-                screenshot, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, traceInterval};
+                screenshot, saveConfig, diffConfig, applyConfig, store, undo, record, seconds, lang, traceInterval};
     }
 
     void addTo(QCommandLineParser& parser) const
@@ -141,7 +146,7 @@ public:
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, addresses, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
+                           get, undo, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
                            traceInterval, noPages, quitOnFirstPaint});
     }
 };
@@ -224,6 +229,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     noPages = parser.isSet(d.noPages);
     quitOnFirstPaint = parser.isSet(d.quitOnFirstPaint);
     store = parser.isSet(d.store);
+    undo = parser.isSet(d.undo);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);
@@ -382,6 +388,20 @@ bool HostOptions::checkCombination(QString* error) const
                      .arg(!applyConfig.isEmpty() ? QStringLiteral("--apply-config") : QStringLiteral("--set"));
         return false;
     }
+    // The journal knows a line's modules by the line's name: a simulated module starts
+    // afresh each run, with nothing of a run before to take back.
+    if (undo && port.isEmpty()) {
+        *error = QStringLiteral("--undo takes back a change journaled for a module on a line: name it with --port");
+        return false;
+    }
+    if (undo && (!sets.isEmpty() || !gets.isEmpty() || !configOptions().isEmpty() || store)) {
+        *error = QStringLiteral("--undo goes alone, not with %1")
+                     .arg(!sets.isEmpty()   ? QStringLiteral("--set")
+                              : !gets.isEmpty() ? QStringLiteral("--get")
+                              : store           ? QStringLiteral("--store")
+                                                : configOptions().first());
+        return false;
+    }
     if (store && port.isEmpty() && moduleName.isEmpty()) {
         *error = QStringLiteral("--store stores a module's values: name it with --port (a module on a serial line) "
                                 "or --module (a simulated one)");
@@ -400,8 +420,6 @@ bool HostOptions::checkCombination(QString* error) const
     }
     const struct { bool given; const char* name; const char* why; } oneModuleOnly[] = {
         {!moduleName.isEmpty(), "--module", "each module's description comes from its type"},
-        {!gets.isEmpty(), "--get", "it reads one module"},
-        {!sets.isEmpty(), "--set", "it writes one module"},
         {!clicks.isEmpty(), "--click", "it clicks on one module's page"},
         {!recordFile.isEmpty(), "--record", "it records one module's page"},
         {noPages, "--no-pages", "the pages are what it dumps or shows"},
@@ -413,6 +431,10 @@ bool HostOptions::checkCombination(QString* error) const
         }
     }
     const QStringList configs = configOptions();
+    if (!configs.isEmpty() && (!sets.isEmpty() || !gets.isEmpty())) {
+        *error = QStringLiteral("--scan with %1 goes without --set and --get").arg(configs.first());
+        return false;
+    }
     if (configs.size() > 1) {
         *error = QStringLiteral("--scan takes one of --save-config, --diff-config and --apply-config at a time, "
                                 "not %1")
@@ -511,6 +533,8 @@ QString HostOptions::taskText() const
         add(QStringLiteral("--set"));
     if (!gets.isEmpty())
         add(QStringLiteral("--get"));
+    if (undo)
+        add(QStringLiteral("--undo"));
     if (!applyConfig.isEmpty())
         add(QStringLiteral("--apply-config"), applyConfig);
     if (store)

@@ -69,20 +69,6 @@ bool ConfigRun::doKill()
     return true;
 }
 
-void ConfigRun::warn(const QString& message) const
-{
-    if (m_several)
-        qCWarning(lcHost).noquote() << tr("address %1: %2").arg(m_connection->address()).arg(message);
-    else
-        qCWarning(lcHost).noquote() << message;
-}
-
-bool ConfigRun::printReport(const QString& line) const
-{
-    return HostText::printLine(m_report,
-                               m_several ? QStringLiteral("%1\t%2").arg(m_connection->address()).arg(line) : line);
-}
-
 void ConfigRun::fail(const QString& message)
 {
     warn(message);
@@ -148,7 +134,7 @@ void ConfigRun::startDiff()
                                      .arg(d.role)
                                      .arg(d.fileValue)
                                      .arg(valueText(d.moduleKnown, d.moduleValue));
-            if (!printReport(line)) {
+            if (!printReport(m_report, line)) {
                 fail(tr("--diff-config: the differences could not be written"));
                 return;
             }
@@ -208,7 +194,7 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
         if (entry.outcome() != JournalEntry::Outcome::Taken)
             continue;
         Journal::instance()->markReported(entry.id);
-        if (!printReport(entry.reportLine())) {
+        if (!printReport(m_report, entry.reportLine())) {
             fail(tr("--apply-config: the values written could not be written to standard output"));
             return;
         }
@@ -226,7 +212,7 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
                                  .arg(valueText(f.heldKnown, f.held))
                                  .arg(f.status)
                                  .arg(meaning);
-        if (!printReport(line)) {
+        if (!printReport(m_report, line)) {
             fail(tr("--apply-config: the values that did not take could not be written to standard output"));
             return;
         }
@@ -283,7 +269,7 @@ void ConfigRun::startStore()
                                                                                              : ExitCode::Incomplete;
         }
         const int stored = job->total() - job->failures().size();
-        if (!printReport(tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored).arg(module)))
+        if (!printReport(m_report, tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored).arg(module)))
             return fail(tr("--store: the values stored could not be written to standard output"));
         finish(code);
     });

@@ -37,9 +37,6 @@ public:
     // Where diff and apply report the values that differ or did not take: standard
     // output, unless that carries a dump.
     void setReportStream(FILE* stream) { m_report = stream; }
-    // One of several modules on a line: every line it prints or logs starts with the
-    // module's address, so a reader knows which module it is about.
-    void setOneOfSeveral(bool several) { m_several = several; }
 
 private:
     void doStart() override;
@@ -53,10 +50,8 @@ private:
     void finish(ExitCode code);
     void write(const QList<ConfigTransfer::Difference>& differences);
     void applyWritten(ConfigApplyJob* job);
-    void warn(const QString& message) const;
     // One warning line for values saved that lie outside the description: Incomplete.
     ExitCode warnOutsideRange(const ModuleConfig& config);
-    bool printReport(const QString& line) const;
 
     ModuleConnection* m_connection;
     Action m_action;
@@ -64,7 +59,6 @@ private:
     QList<ConfigTransfer::Difference> m_plan;
     bool m_planned = false;
     FILE* m_report = stdout;
-    bool m_several = false;
     QPointer<Job> m_job;
     // The journal's newest entry when an apply began to write.
     int m_journalMark = 0;

@@ -10,10 +10,11 @@
 #include "ValueJob.h"
 #include "WriteWatch.h"
 
-ValueRun::ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
+ValueRun::ValueRun(ModuleLine* line, ModuleConnection* module, const QList<HostOptions::SetRequest>& sets,
                    const QList<HostOptions::GetRequest>& gets, QObject* parent)
     : RunJob(parent)
     , m_line(line)
+    , m_module(module)
     , m_sets(sets)
     , m_gets(gets)
 {
@@ -28,41 +29,51 @@ void ValueRun::finish(ExitCode code)
     end(code);
 }
 
+bool ValueRun::check(ModuleConnection* module, const QList<HostOptions::SetRequest>& sets,
+                     const QList<HostOptions::GetRequest>& gets, QList<ValueJob::Request>* requests, QString* error)
+{
+    for (const HostOptions::SetRequest& set : sets) {
+        QString why;
+        Model::KAVIParameter* p = module->parameter(set.axis, set.role, &why);
+        const Parameter* d = p ? &p->description() : nullptr;
+        if (d && !d->isWritable())
+            why = tr("%1 is read-only").arg(set.role);
+        else if (d && !d->isReadable())
+            why = tr("%1 cannot be read, so the value written could not be checked").arg(set.role);
+        else if (d && (set.value < d->minimum || set.value > d->maximum))
+            why = tr("%1 must be from %2 to %3").arg(set.role).arg(d->minimum).arg(d->maximum);
+        if (!why.isEmpty()) {
+            *error = tr("--set %1: %2; nothing was written").arg(set.text, why);
+            return false;
+        }
+        requests->append({set.axis, p, true, set.value});
+    }
+    for (const HostOptions::GetRequest& get : gets) {
+        QString why;
+        Model::KAVIParameter* p = module->parameter(get.axis, get.role, &why);
+        if (p && !p->description().isReadable())
+            why = tr("%1 cannot be read").arg(get.role);
+        if (!why.isEmpty()) {
+            *error = tr("--get %1: %2; nothing was read").arg(get.text, why);
+            return false;
+        }
+        requests->append({get.axis, p, false, 0});
+    }
+    return true;
+}
+
 void ValueRun::doStart()
 {
-    ModuleConnection* module = m_line->current();
     QList<ValueJob::Request> requests;
     QString error;
     // Not one request before every value is known to fit the module.
-    for (const HostOptions::SetRequest& set : qAsConst(m_sets)) {
-        Model::KAVIParameter* p = module->parameter(set.axis, set.role, &error);
-        const Parameter* d = p ? &p->description() : nullptr;
-        if (d && !d->isWritable())
-            error = tr("%1 is read-only").arg(set.role);
-        else if (d && !d->isReadable())
-            error = tr("%1 cannot be read, so the value written could not be checked").arg(set.role);
-        else if (d && (set.value < d->minimum || set.value > d->maximum))
-            error = tr("%1 must be from %2 to %3").arg(set.role).arg(d->minimum).arg(d->maximum);
-        if (!error.isEmpty()) {
-            qCWarning(lcHost).noquote() << tr("--set %1: %2; nothing was written").arg(set.text, error);
-            finish(ExitCode::Failed);
-            return;
-        }
-        requests.append({set.axis, p, true, set.value});
+    if (!check(m_module, m_sets, m_gets, &requests, &error)) {
+        warn(error);
+        finish(ExitCode::Failed);
+        return;
     }
-    for (const HostOptions::GetRequest& get : qAsConst(m_gets)) {
-        Model::KAVIParameter* p = module->parameter(get.axis, get.role, &error);
-        if (p && !p->description().isReadable())
-            error = tr("%1 cannot be read").arg(get.role);
-        if (!error.isEmpty()) {
-            qCWarning(lcHost).noquote() << tr("--get %1: %2; nothing was read").arg(get.text, error);
-            finish(ExitCode::Failed);
-            return;
-        }
-        requests.append({get.axis, p, false, 0});
-    }
-    auto* job = new ValueJob(module->module(), requests, this);
-    job->setWriteWatch(module->writeWatch());
+    auto* job = new ValueJob(m_module->module(), requests, this);
+    job->setWriteWatch(m_module->writeWatch());
     m_job = job;
     m_journalMark = Journal::instance()->lastId();
     connect(job, &Job::result, this, [this, job]() { report(job); });
@@ -71,9 +82,9 @@ void ValueRun::doStart()
 
 void ValueRun::report(ValueJob* job)
 {
-    ModuleConnection* module = m_line->current();
+    ModuleConnection* module = m_module;
     if (job->error() != Job::NoError) {
-        qCWarning(lcHost).noquote() << job->errorText();
+        warn(job->errorText());
         finish(ExitCode::Failed);
         return;
     }
@@ -92,8 +103,8 @@ void ValueRun::report(ValueJob* job)
         const JournalEntry journaled = entry >= 0 ? written.takeAt(entry) : JournalEntry();
         if (o.ok && journaled.id > 0) {
             Journal::instance()->markReported(journaled.id);
-            if (!HostText::printLine(m_report, journaled.reportLine())) {
-                qCWarning(lcHost).noquote() << tr("the values written could not be written to standard output");
+            if (!printReport(m_report, journaled.reportLine())) {
+                warn(tr("the values written could not be written to standard output"));
                 finish(ExitCode::Failed);
                 return;
             }
@@ -101,12 +112,12 @@ void ValueRun::report(ValueJob* job)
         if (!o.ok) {
             const QString text = isSet ? QStringLiteral("--set ") + m_sets.at(i).text
                                        : QStringLiteral("--get ") + m_gets.at(i - m_sets.size()).text;
-            qCWarning(lcHost).noquote() << tr("%1: %2").arg(text, o.problem);
+            warn(tr("%1: %2").arg(text, o.problem));
             code += ExitCode::Incomplete;
         } else if (!isSet) {
             const HostOptions::GetRequest& get = m_gets.at(i - m_sets.size());
-            if (!HostText::printLine(m_report, QStringLiteral("%1.%2\t%3").arg(get.axis).arg(get.role).arg(o.value))) {
-                qCWarning(lcHost).noquote() << tr("the values read could not be written to standard output");
+            if (!printReport(m_report, QStringLiteral("%1.%2\t%3").arg(get.axis).arg(get.role).arg(o.value))) {
+                warn(tr("the values read could not be written to standard output"));
                 finish(ExitCode::Failed);
                 return;
             }
@@ -114,7 +125,9 @@ void ValueRun::report(ValueJob* job)
     }
     // What failed on a lost line failed for that reason, and the run with it.
     if (m_line->state(module).isLost()) {
-        qCWarning(lcHost).noquote() << m_line->lostText(module);
+        // A run on the whole line says it once, for every module.
+        if (!isOneOfSeveral())
+            warn(m_line->lostText(module));
         code += ExitCode::Failed;
     }
     finish(code);

@@ -2,16 +2,17 @@
 
 #include "HostOptions.h"
 #include "RunJob.h"
+#include "ValueJob.h"
 
 #include <QPointer>
 
 #include <cstdio>
 
+class ModuleConnection;
 class ModuleLine;
 class ValueJob;
 
-// --set on a line and --get: single values of the line's shown module by controller
-// role. Every request is checked against the module's description before anything is
+// --set on a line and --get: single values of one module of a line by controller role. Every request is checked against the module's description before anything is
 // sent, and one that does not fit refuses the whole run (Failed). Then the values are
 // written, each read back, and read; every value written and read back as written is
 // printed as its journal entry says it (JournalEntry::reportLine), then every value read
@@ -23,9 +24,15 @@ class ValueRun : public RunJob
 public:
     // sets: the values to write; a simulated module's were set before, and none are
     // given here.
-    ValueRun(ModuleLine* line, const QList<HostOptions::SetRequest>& sets,
+    ValueRun(ModuleLine* line, ModuleConnection* module, const QList<HostOptions::SetRequest>& sets,
              const QList<HostOptions::GetRequest>& gets, QObject* parent = nullptr);
     ~ValueRun() override;
+
+    // Whether every request fits the module, in the order sets then gets; the first that
+    // does not is said in *error, as the one line of a run that sends nothing.
+    static bool check(ModuleConnection* module, const QList<HostOptions::SetRequest>& sets,
+                      const QList<HostOptions::GetRequest>& gets, QList<ValueJob::Request>* requests,
+                      QString* error);
 
     // Where the values read go: standard output, unless that carries a dump.
     void setReportStream(FILE* stream) { m_report = stream; }
@@ -38,6 +45,7 @@ private:
     void finish(ExitCode code);
 
     ModuleLine* m_line;
+    ModuleConnection* m_module;
     QList<HostOptions::SetRequest> m_sets;
     QList<HostOptions::GetRequest> m_gets;
     FILE* m_report = stdout;

@@ -13,24 +13,25 @@
 #include <vector>
 
 class Job;
-class ConfigRun;
 class ModuleConnection;
 class ModuleLine;
 
-// --scan with a configuration option: its work done on every module the scan finds
-// that it concerns, one module after the other, and on no other module. --apply-config
-// and --diff-config concern the modules of the file's module type; --save-config every
-// module, each to MODULE-aADDRESS.json in the folder given. Every line printed or
+// --scan with an action: its work done on every module the scan finds that it
+// concerns, one module after the other, and on no other module, by the same run a
+// single module is given (ConfigRun, ValueRun, UndoRun). --apply-config and
+// --diff-config concern the modules of the file's module type; --save-config every
+// module, each to MODULE-aADDRESS.json in the folder given; --set and --get every
+// module; --undo every module the journal holds a change of. Every line printed or
 // logged about a module starts with its address. The codes of the modules add up to
-// the run's: Failed when none is concerned or the file does not fit one of them (then
-// nothing is written anywhere), otherwise the gravest.
-class ScanConfigRun : public RunJob
+// the run's: Failed when none is concerned or what was asked does not fit one of them
+// (then nothing is written anywhere), otherwise the gravest.
+class ScanActionRun : public RunJob
 {
     Q_OBJECT
 public:
     // The catalogue outlives the run.
-    ScanConfigRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent = nullptr);
-    ~ScanConfigRun() override;
+    ScanActionRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent = nullptr);
+    ~ScanActionRun() override;
 
     ModuleLine* line() const override { return m_line.get(); }
 
@@ -46,6 +47,8 @@ private:
     void planWrites();
     void next();
     void save(ModuleConnection* module);
+    // The run of the module for the action asked: single values, an undo, a file.
+    std::unique_ptr<RunJob> runFor(ModuleConnection* module);
     void moduleDone(ExitCode code);
     void lineLost();
     // After the module's apply: its values in its permanent memory.
@@ -53,8 +56,9 @@ private:
     void warn(int address, const QString& message);
 
     HostOptions m_options;
-    // The option as typed (--save-config, --diff-config or --apply-config), for what is
-    // said, and what it asks for.
+    // The option as typed (--save-config, --diff-config, --apply-config, --set, --get or
+    // --undo), for what is said, and what it asks for: a configuration action, or None
+    // for single values or an undo.
     QString m_option;
     HostOptions::ConfigAction m_action = HostOptions::ConfigAction::None;
     QString m_path;
@@ -65,7 +69,7 @@ private:
     std::vector<ModuleConnection*> m_modules;
     // Why the line made no module of one that answered, by address.
     QHash<int, QString> m_leftOut;
-    std::unique_ptr<ConfigRun> m_run;
+    std::unique_ptr<RunJob> m_run;
     QPointer<Job> m_read;
     // What applying the file would write to each module, read before anything was
     // written anywhere; a module that could not be read has none.

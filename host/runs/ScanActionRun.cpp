@@ -1,4 +1,4 @@
-#include "ScanConfigRun.h"
+#include "ScanActionRun.h"
 
 #include "ApplyPlanJob.h"
 #include "JobSequence.h"
@@ -11,23 +11,28 @@
 #include "ModuleConnection.h"
 #include "ModuleLine.h"
 #include "SerialLink.h"
+#include "UndoRun.h"
+#include "ValueRun.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-ScanConfigRun::ScanConfigRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent)
+ScanActionRun::ScanActionRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent)
     : RunJob(parent)
     , m_options(options)
     , m_catalog(catalog)
 {
-    m_option = options.configOptions().value(0);
     m_action = options.configAction();
+    m_option = m_action != HostOptions::ConfigAction::None ? options.configOptions().value(0)
+        : options.undo                                      ? QStringLiteral("--undo")
+        : !options.sets.isEmpty()                           ? QStringLiteral("--set")
+                                                            : QStringLiteral("--get");
     m_path = !options.saveConfig.isEmpty() ? options.saveConfig
         : !options.diffConfig.isEmpty()    ? options.diffConfig
                                            : options.applyConfig;
 }
 
-ScanConfigRun::~ScanConfigRun()
+ScanActionRun::~ScanActionRun()
 {
     // The jobs work on the line's modules: they go first.
     m_run.reset();
@@ -36,12 +41,12 @@ ScanConfigRun::~ScanConfigRun()
     m_line.reset();
 }
 
-void ScanConfigRun::warn(int address, const QString& message)
+void ScanActionRun::warn(int address, const QString& message)
 {
-    qCWarning(lcHost).noquote() << tr("address %1: %2").arg(address).arg(message);
+    qCWarning(lcHost).noquote() << aboutAddress(address, message);
 }
 
-void ScanConfigRun::doStart()
+void ScanActionRun::doStart()
 {
     m_journalMark = Journal::instance()->lastId();
     const bool saving = m_action == HostOptions::ConfigAction::Save;
@@ -51,7 +56,8 @@ void ScanConfigRun::doStart()
         return end(ExitCode::Failed,
                    tr("--save-config with --scan: the folder %1 does not exist").arg(QDir::toNativeSeparators(m_path)));
     }
-    if (!saving && !ModuleConfig::load(m_path, &m_config, &error))
+    const bool withFile = m_action != HostOptions::ConfigAction::None;
+    if (withFile && !saving && !ModuleConfig::load(m_path, &m_config, &error))
         return end(ExitCode::Failed, tr("%1: %2").arg(m_option, error));
 
     m_line = std::make_unique<ModuleLine>();
@@ -73,16 +79,17 @@ void ScanConfigRun::doStart()
         end(ExitCode::Failed, error);
 }
 
-bool ScanConfigRun::pick(QString* error)
+bool ScanActionRun::pick(QString* error)
 {
     if (m_line->serialLink()->state().isLost()) {
         *error = tr("%1: %2").arg(m_option, m_line->lostText(nullptr));
         return false;
     }
     const bool saving = m_action == HostOptions::ConfigAction::Save;
+    const bool withFile = m_action != HostOptions::ConfigAction::None;
     const QList<SerialLink::Found> found = m_line->scanFound();
     for (const SerialLink::Found& f : found) {
-        if (!saving && f.identity.moduleType != m_config.moduleType)
+        if (withFile && !saving && f.identity.moduleType != m_config.moduleType)
             continue;
         ModuleConnection* module = m_line->moduleAt(f.address);
         if (!module) {
@@ -91,11 +98,23 @@ bool ScanConfigRun::pick(QString* error)
             m_code += ExitCode::Incomplete;
             continue;
         }
+        // An undo concerns the modules the journal holds a change of.
+        if (m_options.undo && !UndoRun::changeFor(module, error).time.isValid()) {
+            if (!error->isEmpty()) {
+                *error = aboutAddress(module->address(), *error);
+                return false;
+            }
+            continue;
+        }
         m_modules.push_back(module);
     }
     if (m_modules.empty()) {
         if (found.isEmpty())
             *error = tr("%1: no module answered on %2").arg(m_option, m_options.port);
+        else if (m_options.undo)
+            *error = tr("--undo: the journal holds no change of a module on %1 to take back").arg(m_options.port);
+        else if (!withFile)
+            *error = tr("%1: no module on %2 is known to this program").arg(m_option, m_options.port);
         else if (saving)
             *error = tr("--save-config: no module on %1 is known to this program").arg(m_options.port);
         else
@@ -105,8 +124,17 @@ bool ScanConfigRun::pick(QString* error)
                          .arg(m_config.moduleName, m_options.port);
         return false;
     }
-    // Not one write anywhere before the file is known to fit every module it concerns.
-    if (!saving) {
+    // Not one write anywhere before what was asked is known to fit every module it
+    // concerns.
+    if (!withFile) {
+        for (ModuleConnection* m : m_modules) {
+            QList<ValueJob::Request> requests;
+            if (!ValueRun::check(m, m_options.sets, m_options.gets, &requests, error)) {
+                *error = aboutAddress(m->address(), *error);
+                return false;
+            }
+        }
+    } else if (!saving) {
         for (ModuleConnection* m : m_modules) {
             if (!ConfigTransfer(m->module()).check(m_config, error)) {
                 *error = tr("address %1: %2: %3; nothing was written").arg(m->address()).arg(m_option, *error);
@@ -117,7 +145,7 @@ bool ScanConfigRun::pick(QString* error)
     return true;
 }
 
-void ScanConfigRun::planWrites()
+void ScanActionRun::planWrites()
 {
     // What a module holds decides what is written to it; not one write anywhere before
     // every value to be written is known to fit its module's description. A module that
@@ -146,7 +174,7 @@ void ScanConfigRun::planWrites()
     plans->start();
 }
 
-void ScanConfigRun::next()
+void ScanActionRun::next()
 {
     if (m_next >= m_modules.size()) {
         // Said last: what the run leaves in the modules' working memory only.
@@ -165,13 +193,8 @@ void ScanConfigRun::next()
         save(module);
         return;
     }
-    if (m_action == HostOptions::ConfigAction::Diff)
-        m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Diff, m_path);
-    else if (m_plans.contains(module))
-        m_run = std::make_unique<ConfigRun>(module, m_plans.value(module));
-    else
-        m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Apply, m_path);
-    m_run->setOneOfSeveral(true);
+    m_run = runFor(module);
+    m_run->setOneOfSeveral(module->address());
     connect(m_run.get(), &Job::result, this, [this, module]() {
         const ExitCode code = m_run->exitCode();
         // Stored once every value of the module took, as on one module.
@@ -186,15 +209,28 @@ void ScanConfigRun::next()
     m_run->start();
 }
 
-void ScanConfigRun::store(ModuleConnection* module)
+std::unique_ptr<RunJob> ScanActionRun::runFor(ModuleConnection* module)
+{
+    if (m_options.undo)
+        return std::make_unique<UndoRun>(m_line.get(), module);
+    if (m_action == HostOptions::ConfigAction::None)
+        return std::make_unique<ValueRun>(m_line.get(), module, m_options.sets, m_options.gets);
+    if (m_action == HostOptions::ConfigAction::Diff)
+        return std::make_unique<ConfigRun>(module, ConfigRun::Action::Diff, m_path);
+    if (m_plans.contains(module))
+        return std::make_unique<ConfigRun>(module, m_plans.value(module));
+    return std::make_unique<ConfigRun>(module, ConfigRun::Action::Apply, m_path);
+}
+
+void ScanActionRun::store(ModuleConnection* module)
 {
     m_run = std::make_unique<ConfigRun>(module, ConfigRun::Action::Store, QString());
-    m_run->setOneOfSeveral(true);
+    m_run->setOneOfSeveral(module->address());
     connect(m_run.get(), &Job::result, this, [this]() { moduleDone(m_run->exitCode()); });
     m_run->start();
 }
 
-void ScanConfigRun::lineLost()
+void ScanActionRun::lineLost()
 {
     // Whatever failed on a lost line failed for that reason, first module or last: the
     // files of the modules finished before stay, and the run fails naming the line.
@@ -208,18 +244,18 @@ void ScanConfigRun::lineLost()
     end(m_code);
 }
 
-void ScanConfigRun::moduleDone(ExitCode code)
+void ScanActionRun::moduleDone(ExitCode code)
 {
     if (!code.isDone() && m_line->serialLink()->state().isLost()) {
         // Not from within the signal of the run that ended.
-        QMetaObject::invokeMethod(this, &ScanConfigRun::lineLost, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ScanActionRun::lineLost, Qt::QueuedConnection);
         return;
     }
     m_code += code;
-    QMetaObject::invokeMethod(this, &ScanConfigRun::next, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ScanActionRun::next, Qt::QueuedConnection);
 }
 
-void ScanConfigRun::save(ModuleConnection* module)
+void ScanActionRun::save(ModuleConnection* module)
 {
     auto* job = new ConfigReadJob(module->module(), this);
     m_read = job;
