@@ -250,11 +250,14 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
             answerScripted(*node, *request, *scripted, received);
             return;
         }
-        if (request->command() == Command::StoreAxisParameter) {
-            const auto store = m_faults.storeScript.constFind(
-                QStringLiteral("%1.%2").arg(request->motorBank()).arg(request->type()));
-            if (store != m_faults.storeScript.constEnd()) {
-                answerScripted(*node, *request, *store, received);
+        const char* verb = request->command() == Command::StoreAxisParameter ? "store"
+            : request->command() == Command::SetAxisParameter                 ? "write"
+                                                                             : nullptr;
+        if (verb) {
+            const auto named = m_faults.parameterScript.constFind(
+                QStringLiteral("%1 %2.%3").arg(QLatin1String(verb)).arg(request->motorBank()).arg(request->type()));
+            if (named != m_faults.parameterScript.constEnd()) {
+                answerScripted(*node, *request, *named, received);
                 return;
             }
         }
@@ -295,6 +298,11 @@ void PtyModule::answerScripted(Node& node, const Command& request, const Scripte
         reply.setType(request.type());
         reply.setMotorBank(request.motorBank());
         reply.setStatus(static_cast<int>(fault.argument));
+    } else if (fault.action == ScriptedFault::Keeps) {
+        // Taken as done, with another value than the one asked for.
+        Command kept = request;
+        kept.setValue(static_cast<int>(fault.argument));
+        reply = node.module.answer(kept);
     } else {
         // Carried out, whatever becomes of its answer.
         reply = node.module.answer(request);
@@ -315,7 +323,7 @@ bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* err
     static const QHash<QString, ScriptedFault::Action> actions{
         {QStringLiteral("drop"), ScriptedFault::Drop},   {QStringLiteral("delay"), ScriptedFault::Delay},
         {QStringLiteral("close"), ScriptedFault::Close}, {QStringLiteral("status"), ScriptedFault::Status},
-        {QStringLiteral("value"), ScriptedFault::Value},
+        {QStringLiteral("value"), ScriptedFault::Value}, {QStringLiteral("keeps"), ScriptedFault::Keeps},
     };
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -328,16 +336,18 @@ bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* err
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         const int ordinal = it.key().toInt(&ok);
-        const QString storeKey = it.key().startsWith(QLatin1String("store ")) ? it.key().mid(6) : QString();
-        const QStringList storeParts = storeKey.split(QLatin1Char('.'));
-        bool storeOk = storeParts.size() == 2;
-        for (const QString& part : storeParts) {
+        // "store AXIS.NUMBER" or "write AXIS.NUMBER": every such request of that parameter.
+        const QStringList words = it.key().split(QLatin1Char(' '));
+        const QStringList parameterParts = words.value(1).split(QLatin1Char('.'));
+        bool named = words.size() == 2 && (words.at(0) == QLatin1String("store") || words.at(0) == QLatin1String("write"))
+            && parameterParts.size() == 2;
+        for (const QString& part : parameterParts) {
             bool digits = false;
-            storeOk = storeOk && part.toInt(&digits) >= 0 && digits;
+            named = named && part.toInt(&digits) >= 0 && digits;
         }
-        if ((!ok || ordinal < 1) && !storeOk) {
+        if ((!ok || ordinal < 1) && !named) {
             *error = QStringLiteral("\"%1\": a request is named by its ordinal, 1 or more, or as \"store "
-                                    "AXIS.NUMBER\"")
+                                    "AXIS.NUMBER\" or \"write AXIS.NUMBER\"")
                          .arg(it.key());
             return false;
         }
@@ -349,7 +359,8 @@ bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* err
             fits = step.size() == 1;
         } else if (fits) {
             const double number = step.at(1).toDouble(-1.0);
-            const double lo = *known == ScriptedFault::Value ? -2147483648.0 : 0.0;
+            const bool anyValue = *known == ScriptedFault::Value || *known == ScriptedFault::Keeps;
+            const double lo = anyValue ? -2147483648.0 : 0.0;
             const double hi = *known == ScriptedFault::Delay ? 600000.0
                 : *known == ScriptedFault::Status            ? 255.0
                                                              : 2147483647.0;
@@ -358,13 +369,13 @@ bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* err
             argument = qint64(number);
         }
         if (!fits) {
-            *error = QStringLiteral("\"%1\": expected [\"drop\"], [\"delay\", MS], [\"close\"], [\"status\", N] or "
-                                    "[\"value\", V]")
+            *error = QStringLiteral("\"%1\": expected [\"drop\"], [\"delay\", MS], [\"close\"], [\"status\", N], "
+                                    "[\"value\", V] or [\"keeps\", V]")
                          .arg(it.key());
             return false;
         }
-        if (storeOk)
-            faults->storeScript.insert(storeKey, {*known, argument});
+        if (named)
+            faults->parameterScript.insert(it.key(), {*known, argument});
         else
             faults->script.insert(ordinal, {*known, argument});
     }

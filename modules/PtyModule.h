@@ -30,9 +30,11 @@ public:
     // What happens to the one request a script names.
     struct ScriptedFault
     {
-        enum Action { Drop, Delay, Close, Status, Value };
+        // Keeps: taken and answered as done, but with another value than the one asked
+        // for (as a module that rounds or limits what it is given).
+        enum Action { Drop, Delay, Close, Status, Value, Keeps };
         Action action = Drop;
-        qint64 argument = 0; // Delay: milliseconds; Status: the status; Value: the value
+        qint64 argument = 0; // Delay: milliseconds; Status: the status; Value, Keeps: the value
     };
 
     struct Faults
@@ -56,13 +58,15 @@ public:
         // module on the line: what happens to that request instead of a plain answer.
         QHash<int, ScriptedFault> script;
         // By "AXIS.NUMBER": what happens to every store of that parameter, on any module.
-        QHash<QString, ScriptedFault> storeScript;
+        // By "store AXIS.NUMBER" or "write AXIS.NUMBER": every such request.
+        QHash<QString, ScriptedFault> parameterScript;
     };
 
     // A fault script from JSON: an object from request ordinals to actions, such as
     // {"9": ["delay", 900], "10": ["drop"], "11": ["drop"]}. False with why on a fault.
-    // A key "store AXIS.NUMBER" names every store of that parameter instead, such as
-    // {"store 0.6": ["status", 5]} for a store the module refuses.
+    // A key "store AXIS.NUMBER" or "write AXIS.NUMBER" names every store or write of that
+    // parameter instead, such as {"store 0.6": ["status", 5]} for a store the module
+    // refuses.
     static bool parseScript(const QByteArray& json, Faults* faults, QString* error);
 
     // How fast the line is and how long the module takes, as opposed to the faults:

@@ -242,6 +242,119 @@ private slots:
         QCOMPARE(writesIn(sim.requestLog()).size(), rows.size());
     }
 
+    void everyWriterByOneRule_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<QByteArray>("faults"); // module-sim's --faults for every write of axis 0's run current
+        QTest::addColumn<int>("exitCode");      // of a run from the command line
+        QTest::addColumn<QString>("status");    // the journal's, of that write
+
+        const struct
+        {
+            const char* name;
+            const char* faults;
+            int exitCode;
+            const char* status;
+        } replies[] = {
+            {"answeredAndEqual", "", 0, "taken"},
+            {"answeredAndDifferent", R"({"write 0.6": ["keeps", 49]})", 2, "reads back 49"},
+            // Taken, though its answer was lost: the module reads back what was written.
+            {"unansweredAndHeld", R"({"write 0.6": ["drop"]})", 0, "taken"},
+            {"refused", R"({"write 0.6": ["status", 4]})", 2, "not taken (value out of range)"},
+        };
+        for (const char* writer : {"set", "apply", "undo", "windowEdit"}) {
+            for (const auto& reply : replies) {
+                QTest::addRow("%s-%s", writer, reply.name)
+                    << QString::fromLatin1(writer) << QByteArray(reply.faults) << reply.exitCode
+                    << QString::fromLatin1(reply.status);
+            }
+        }
+    }
+
+    // Every writer decides by the one rule whether its write of the run current took:
+    // the same answer and read-back come to the same journal row and the same exit code,
+    // whoever wrote.
+    void everyWriterByOneRule()
+    {
+        QFETCH(QString, writer);
+        QFETCH(QByteArray, faults);
+        QFETCH(int, exitCode);
+        QFETCH(QString, status);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QStringList switches;
+        if (!faults.isEmpty()) {
+            const QString path = m_dir.filePath(tag + QStringLiteral(".json"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(faults);
+            file.close();
+            switches = QStringList({"--faults", path});
+        }
+        QTemporaryDir dataHome;
+        const QString link = m_dir.filePath(tag + QStringLiteral("-line"));
+        QString error;
+        // An undo takes back a change a run before made: 100 written without a fault.
+        if (writer == QLatin1String("undo")) {
+            ModuleSimProcess before;
+            QVERIFY2(startSim(before, QStringLiteral("Cedar-2"), {}, &error, link), qPrintable(error));
+            const ProgramRun set = host(dataHome.path(), {"--port", link, "--set", "0.runCurrent=100"},
+                                        m_dir.filePath(tag + QStringLiteral(".ini")));
+            QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+            switches += QStringList({"--stored", data(QStringLiteral("stored-cedar2-run100.json"))});
+        }
+        ModuleSimProcess sim;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), switches, &error, link), qPrintable(error));
+        const qint64 written = writer == QLatin1String("undo") ? 128 : 100;
+
+        if (writer == QLatin1String("windowEdit")) {
+            const DataHomeScope scope(dataHome.path());
+            HostOptions options;
+            QVERIFY2(options.parse({"settings-host", "--port", link, "--address", "1", "--settings",
+                                    m_dir.filePath(tag + QStringLiteral(".ini"))},
+                                   &error),
+                     qPrintable(error));
+            JournalEntry entry;
+            const int mark = Journal::instance()->lastId();
+            bool stepsDone = false;
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+                auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+                auto* editor = widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
+                QVERIFY(editor);
+                QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
+                editor->setValue(int(written));
+                QTRY_VERIFY_WITH_TIMEOUT(Journal::instance()->lastId() > mark, WaitMs);
+                entry = Journal::instance()->entries().constLast();
+                stepsDone = true;
+            });
+            HostSession session(options, false);
+            session.run();
+            QVERIFY(stepsDone);
+            QCOMPARE(entry.role, QStringLiteral("runCurrent"));
+            QCOMPARE(entry.written, written);
+            QCOMPARE(entry.statusText(), status);
+        } else {
+            const QStringList arguments = writer == QLatin1String("set")
+                ? QStringList({"--set", QStringLiteral("0.runCurrent=%1").arg(written)})
+                : writer == QLatin1String("apply") ? QStringList({"--apply-config", data("config-cedar2.json")})
+                                                   : QStringList({"--undo"});
+            const ProgramRun run = host(dataHome.path(), QStringList({"--port", link}) + arguments,
+                                        m_dir.filePath(tag + QStringLiteral(".ini")));
+            QVERIFY(!run.crashed);
+            QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+            // The file's newest row of the run current of axis 0.
+            const QList<QStringList> rows = JournalFile::rows(dataHome.filePath(QStringLiteral("settings-host/journal.csv")));
+            QStringList last;
+            for (const QStringList& row : rows) {
+                if (row.size() == 9 && row.at(4) == QLatin1String("0") && row.at(5) == QLatin1String("runCurrent"))
+                    last = row;
+            }
+            QVERIFY2(!last.isEmpty(), qPrintable(run.err));
+            QCOMPARE(last.at(7).toLongLong(), written);
+            QCOMPARE(last.at(8), status);
+        }
+    }
+
     // A value changed in a page's bound editor is one row; Edit ▸ Undo writes the value
     // before back as a job, reads it back, shows it, and is one row too.
     void windowEditThenUndo()

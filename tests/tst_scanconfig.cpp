@@ -214,8 +214,17 @@ private slots:
         QTest::newRow("fileForFolder") << QStringList({"--save-config", data("config-cedar2.json")})
                                        << "--save-config with --scan: the folder" << false << false;
         // Of options that cannot run together.
-        QTest::newRow("get") << QStringList({"--get", "0.runCurrent"}) << "--get goes without --scan" << false << false;
-        QTest::newRow("set") << QStringList({"--set", "0.runCurrent=1"}) << "--set goes without --scan" << false << false;
+        QTest::newRow("setWithFile") << QStringList({"--set", "0.runCurrent=1", "--apply-config", data("config-cedar2.json")})
+                                     << "--scan with --apply-config goes without --set and --get" << false << false;
+        QTest::newRow("undoWithSet") << QStringList({"--undo", "--set", "0.runCurrent=1"})
+                                     << "--undo goes alone, not with --set" << false << false;
+        // Single values are checked against every module found before the first write.
+        QTest::newRow("setOutOfRange") << QStringList({"--set", "0.runCurrent=300"})
+                                       << "address 1: --set 0.runCurrent=300: runCurrent must be from 0 to 255; "
+                                          "nothing was written"
+                                       << true << false;
+        QTest::newRow("undoWithoutChange") << QStringList({"--undo"})
+                                           << "--undo: the journal holds no change of a module on" << true << false;
         QTest::newRow("module") << QStringList({"--module", "Cedar-2", "--dump"}) << "--module goes without --scan"
                                 << false << false;
         QTest::newRow("moduleFile") << QStringList({"--module", data("cedar-sixteenth.json")})

@@ -463,10 +463,6 @@
         <translation>--apply-config: %1 von %2 geänderten Werten wurden von %3 nicht übernommen</translation>
     </message>
     <message>
-        <source>address %1: %2</source>
-        <translation>Adresse %1: %2</translation>
-    </message>
-    <message>
         <source>--apply-config: the values written could not be written to standard output</source>
         <translation>--apply-config: die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
@@ -921,6 +917,10 @@
         <source>Stores the module&apos;s values in its permanent memory, which it starts from when switched on, and checks each; after --set or --apply-config only when every value took. With --scan, after --apply-config on every module of the file&apos;s type. A value not stored is one line (exit code 2; 1 without an answer).</source>
         <translation>Speichert die Werte des Moduls in seinem dauerhaften Speicher, mit dem es beim Einschalten beginnt, und prüft jeden; nach --set oder --apply-config nur, wenn jeder Wert übernommen wurde. Mit --scan nach --apply-config auf jedem Modul vom Typ der Datei. Ein nicht gespeicherter Wert ist eine Zeile (Rückgabewert 2; 1 ohne Antwort).</translation>
     </message>
+    <message>
+        <source>Takes back the newest change this program&apos;s journal holds of the module on --port (--address, or every module with --scan): writes the value before and reads it back, if the module still holds what the change wrote (exit code 1 if not).</source>
+        <translation>Nimmt die neueste Änderung zurück, die das Journal dieses Programms vom Modul an --port hat (--address, oder jedes Modul mit --scan): schreibt den Wert davor und liest ihn zurück, sofern das Modul noch hält, was die Änderung schrieb (Rückgabewert 1, wenn nicht).</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -1092,6 +1092,10 @@
             <numerusform>%n geschriebener Wert ist nur im Arbeitsspeicher: ein ausgeschaltetes Modul beginnt wieder mit seinen gespeicherten Werten (--store speichert sie)</numerusform>
             <numerusform>%n geschriebene Werte sind nur im Arbeitsspeicher: ein ausgeschaltetes Modul beginnt wieder mit seinen gespeicherten Werten (--store speichert sie)</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>the journal of writes %1 cannot be read (%2)</source>
+        <translation>das Journal der Schreibvorgänge %1 kann nicht gelesen werden (%2)</translation>
     </message>
 </context>
 <context>
@@ -1707,6 +1711,13 @@
     </message>
 </context>
 <context>
+    <name>RunJob</name>
+    <message>
+        <source>address %1: %2</source>
+        <translation>Adresse %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>RunStop</name>
     <message>
         <source>%1: the run was cut short</source>
@@ -1722,11 +1733,7 @@
     </message>
 </context>
 <context>
-    <name>ScanConfigRun</name>
-    <message>
-        <source>address %1: %2</source>
-        <translation>Adresse %1: %2</translation>
-    </message>
+    <name>ScanActionRun</name>
     <message>
         <source>--save-config with --scan: the folder %1 does not exist</source>
         <translation>--save-config mit --scan: der Ordner %1 existiert nicht</translation>
@@ -1744,6 +1751,14 @@
         <translation>%1: kein Modul hat an %2 geantwortet</translation>
     </message>
     <message>
+        <source>--undo: the journal holds no change of a module on %1 to take back</source>
+        <translation>--undo: das Journal hat keine Änderung eines Moduls an %1, die zurückzunehmen wäre</translation>
+    </message>
+    <message>
+        <source>%1: no module on %2 is known to this program</source>
+        <translation>%1: kein Modul an %2 ist diesem Programm bekannt</translation>
+    </message>
+    <message>
         <source>--save-config: no module on %1 is known to this program</source>
         <translation>--save-config: kein Modul an %1 ist diesem Programm bekannt</translation>
     </message>
@@ -1754,6 +1769,14 @@
     <message>
         <source>address %1: %2: %3; nothing was written</source>
         <translation>Adresse %1: %2: %3; es wurde nichts geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing was written</source>
+        <translation>%1: %2; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>--store: nothing was stored, as not every value written took</source>
+        <translation>--store: nichts wurde gespeichert, da nicht jeder geschriebene Wert übernommen wurde</translation>
     </message>
     <message>
         <source>--save-config: %1; no file was written</source>
@@ -1768,16 +1791,8 @@
         <translation>--save-config: der Pfad der gespeicherten Datei konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
     <message>
-        <source>%1: %2; nothing was written</source>
-        <translation>%1: %2; nichts wurde geschrieben</translation>
-    </message>
-    <message>
         <source>--save-config: saved as the module holds them, outside the description&apos;s range: %1</source>
         <translation>--save-config: gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
-    </message>
-    <message>
-        <source>--store: nothing was stored, as not every value written took</source>
-        <translation>--store: nichts wurde gespeichert, da nicht jeder geschriebene Wert übernommen wurde</translation>
     </message>
 </context>
 <context>
@@ -1966,6 +1981,33 @@
     <message>
         <source>Writing %1 failed: %2</source>
         <translation>Schreiben von %1 fehlgeschlagen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>UndoRun</name>
+    <message>
+        <source>--undo: %1</source>
+        <translation>--undo: %1</translation>
+    </message>
+    <message>
+        <source>--undo: the journal holds no change of %1 to take back</source>
+        <translation>--undo: das Journal hat keine Änderung von %1, die zurückzunehmen wäre</translation>
+    </message>
+    <message>
+        <source>--undo: %1 of axis %2 could not be read (%3); nothing was written</source>
+        <translation>--undo: %1 von Achse %2 konnte nicht gelesen werden (%3); nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>--undo: %1 of axis %2 is %3 now, not the %4 the change of %5 wrote; nothing was written</source>
+        <translation>--undo: %1 von Achse %2 ist jetzt %3, nicht die %4, die die Änderung von %5 schrieb; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>the value written back could not be written to standard output</source>
+        <translation>der zurückgeschriebene Wert konnte nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>--undo: %1 of axis %2 back to %3: %4</source>
+        <translation>--undo: %1 von Achse %2 zurück auf %3: %4</translation>
     </message>
 </context>
 <context>

@@ -177,7 +177,9 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
             return;
         }
     }
-    if (e.writeStatus != Command::StatusOk) {
+    // What the module refused, or never heard, it does not hold: there is nothing to
+    // read back. (A page's editor reads a refused value again itself, to show the truth.)
+    if (!WriteCheck::wasSent(e.writeStatus) || WriteCheck::isRefusal(e.writeStatus)) {
         m_open.append({e, 0});
         finish(m_open.size() - 1);
         return;

@@ -19,9 +19,9 @@ class ModuleConnection;
 // A write is journaled once it is known what came of it, by the one rule for a write
 // that took: a write the host checks (WriteJob: an apply, --set, Undo) when its writer
 // says so, with the read that checked it (checked()); any other (a page's bound editor)
-// is checked here the same way, by a read of the parameter asked once the module
-// answered the write as taken. (A refused or unanswered one is journaled as it is: the
-// editor reads the parameter again itself, to show what the module holds.) The value
+// is checked here the same way, by a read of the parameter asked once the write's
+// answer came (or did not); one the module refused, or that never went out, is
+// journaled as it is. The value
 // before is what the host knew the module held right before the write was answered,
 // when it knew it.
 class WriteWatch : public QObject
