@@ -7,6 +7,7 @@
 #include "SerialLink.h"
 #include "LineSession.h"
 #include "ToolsInterface.h"
+#include "ConfigRun.h"
 #include "UndoRun.h"
 #include "ValueRun.h"
 
@@ -108,7 +109,11 @@ void ModuleRun::runValues()
     ModuleLine* line = this->line();
     // A simulated module's values were set before anything read them.
     FILE* report = m_options.dump ? stderr : stdout;
-    if (m_options.undo) {
+    if (m_options.restore) {
+        auto restore = std::make_unique<ConfigRun>(line->current(), ConfigRun::Action::Restore, QString());
+        restore->setReportStream(report);
+        m_values = std::move(restore);
+    } else if (m_options.undo) {
         auto undo = std::make_unique<UndoRun>(line, line->current());
         undo->setReportStream(report);
         m_values = std::move(undo);

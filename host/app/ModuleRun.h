@@ -51,7 +51,7 @@ private:
     HostWindow* m_window;
     std::function<void()> m_showWindow;
     std::unique_ptr<CommandLineRun> m_commandLine;
-    // The single values asked for (--get, --set on a line), or --undo.
+    // The single values asked for (--get, --set on a line), --undo or --restore.
     std::unique_ptr<RunJob> m_values;
     ExitCode m_code;
     // The journal's newest entry when the run began.

@@ -18,24 +18,40 @@ StoreJob::StoreJob(ModuleConnection* connection, const QList<Target>& targets, Q
     setTotal(targets.size());
 }
 
-QList<StoreJob::Target> StoreJob::targetsOf(ModuleConnection* connection)
+QList<StoreJob::Target> StoreJob::storableOf(ModuleConnection* connection)
 {
     QList<Target> targets;
-    const StoredValues* stored = connection->storedValues();
     const ModuleDescription& description = connection->description();
     for (int axis = 0; axis < description.axisCount(); ++axis) {
         for (Model::KAVIParameter* p : connection->module()->controller(static_cast<unsigned char>(axis))->parameters()) {
-            if (!p->exists() || !p->isAddressable() || !description.isStorable(p->description().number))
-                continue;
-            const int number = p->description().number;
-            qint64 permanent = 0;
-            const bool differs = !stored->knows(axis, number, &permanent)
-                || (p->isValueKnown() && p->lastKnownValue() != permanent);
-            if (differs || stored->unstored().contains({axis, number}))
+            if (p->exists() && p->isAddressable() && description.isStorable(p->description().number))
                 targets.append({axis, p});
         }
     }
     return targets;
+}
+
+QList<StoreJob::Target> StoreJob::targetsOf(ModuleConnection* connection)
+{
+    QList<Target> targets;
+    const StoredValues* stored = connection->storedValues();
+    for (const Target& t : storableOf(connection)) {
+        const int number = t.parameter->description().number;
+        qint64 permanent = 0;
+        const bool differs = !stored->knows(t.axis, number, &permanent)
+            || (t.parameter->isValueKnown() && t.parameter->lastKnownValue() != permanent);
+        if (differs || stored->isUnstored(t.axis, number))
+            targets.append(t);
+    }
+    return targets;
+}
+
+bool StoreJob::lineGone(const WriteCheck& check)
+{
+    const auto gone = [](int status) {
+        return status == Command::StatusDisconnected || status == Command::StatusLostAfterSend;
+    };
+    return gone(check.writeStatus) || gone(check.readBackStatus);
 }
 
 QString StoreJob::problem(const WriteCheck& check)
@@ -78,10 +94,10 @@ void StoreJob::runStep(int index)
     });
 }
 
-Command StoreJob::requestFor(unsigned char command, const Target& target) const
+Command StoreJob::requestFor(unsigned char command, const ModuleConnection* connection, const Target& target)
 {
     Command request;
-    request.setAddress(static_cast<unsigned char>(m_connection->address()));
+    request.setAddress(static_cast<unsigned char>(connection->address()));
     request.setCommand(command);
     request.setType(static_cast<unsigned short>(target.parameter->description().number));
     request.setMotorBank(static_cast<unsigned char>(target.axis));
@@ -93,7 +109,7 @@ void StoreJob::store(const Target& target, qint64 value)
 {
     if (!m_connection)
         return fail(moduleGoneText());
-    const Command request = requestFor(Command::StoreAxisParameter, target);
+    const Command request = requestFor(Command::StoreAxisParameter, m_connection, target);
     WriteCheck check;
     check.written = value;
     m_connection->handler()->submit(request, this, [this, target, check](const Command& reply) mutable {
@@ -110,7 +126,7 @@ void StoreJob::check(const Target& target, const WriteCheck& stored)
         return fail(moduleGoneText());
     // Back from the permanent memory into the working one: the read after it shows what
     // the module would start with.
-    const Command request = requestFor(Command::RestoreAxisParameter, target);
+    const Command request = requestFor(Command::RestoreAxisParameter, m_connection, target);
     m_connection->handler()->submit(request, this, [this, target, stored](const Command& reply) {
         WriteCheck check = stored;
         if (!reply.isOk()) {
@@ -135,12 +151,9 @@ void StoreJob::finishStep(const Target& target, const WriteCheck& check, bool se
         m_connection->writeWatch()->stored(target.axis, target.parameter->description().number, check);
     if (!check.isTaken()) {
         const Parameter& d = target.parameter->description();
-        m_failures.append({target.axis, target.parameter->parameterRole(), ParameterText::name(d), check});
+        m_failures.append({target.axis, ParameterText::name(d), check});
     }
-    const auto lineGone = [](int status) {
-        return status == Command::StatusDisconnected || status == Command::StatusLostAfterSend;
-    };
-    if (lineGone(check.writeStatus) || lineGone(check.readBackStatus))
+    if (lineGone(check))
         return fail(Command::statusText(Command::StatusDisconnected), LineLostError);
     stepDone();
 }

@@ -35,7 +35,6 @@ public:
     struct Failure
     {
         int axis = 0;
-        QString role;
         QString name;
         WriteCheck check;
     };
@@ -47,6 +46,12 @@ public:
     // connection since it was last stored, or whose permanent value the host does not
     // know or knows to differ from the working value.
     static QList<Target> targetsOf(ModuleConnection* connection);
+    // Every parameter of the module it can store, axis by axis.
+    static QList<Target> storableOf(ModuleConnection* connection);
+    // The store or restore command for a parameter of the connection's module.
+    static Command requestFor(unsigned char command, const ModuleConnection* connection, const Target& target);
+    // The module's answer says the line went, so nothing more can be sent.
+    static bool lineGone(const WriteCheck& check);
 
     // The stores that did not check out, in order.
     const QList<Failure>& failures() const { return m_failures; }
@@ -57,8 +62,6 @@ protected:
     void runStep(int index) override;
 
 private:
-    // The store or restore command for the target's parameter.
-    Command requestFor(unsigned char command, const Target& target) const;
     void store(const Target& target, qint64 value);
     void check(const Target& target, const WriteCheck& stored);
     // sent: a store went out (or was meant to), which the journal keeps.

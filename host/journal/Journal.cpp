@@ -186,24 +186,24 @@ QString Journal::writtenSince(int mark) const
     QStringList unconfirmed;
     QStringList storesInDoubt;
     for (const JournalEntry& entry : m_entries) {
-        // Refused ones and ones never sent did not change a module.
-        if (entry.id <= mark || !entry.changedModule() || entry.outcome() == JournalEntry::Outcome::Taken) {
-            if (entry.id > mark && entry.kind == JournalEntry::Kind::Write && entry.changedModule())
-                ++written;
+        // Refused ones and ones never sent did not change a module; a restore brought
+        // back what the module had stored, which is no write of the run's.
+        if (entry.id <= mark || !entry.changedModule() || entry.kind == JournalEntry::Kind::Restore)
             continue;
-        }
+        if (entry.kind == JournalEntry::Kind::Write)
+            ++written;
+        if (entry.outcome() == JournalEntry::Outcome::Taken)
+            continue;
         const QString text = QStringLiteral("%1 %2.%3=%4 (%5)")
                                  .arg(HostText::moduleAt(entry.module, entry.address))
                                  .arg(entry.axis)
                                  .arg(entry.role)
                                  .arg(entry.written)
                                  .arg(entry.shownStatus());
-        if (entry.kind == JournalEntry::Kind::Store) {
+        if (entry.kind == JournalEntry::Kind::Store)
             storesInDoubt.append(text);
-        } else {
-            ++written;
+        else
             unconfirmed.append(text);
-        }
     }
     QStringList parts;
     if (written > 0 && unconfirmed.isEmpty())
@@ -229,7 +229,8 @@ QString Journal::unstoredSince(int mark) const
         bool stored = false;
         for (int j = i + 1; j < m_entries.size() && !stored; ++j) {
             const JournalEntry& later = m_entries.at(j);
-            stored = later.kind == JournalEntry::Kind::Store && later.key() == written.key()
+            // Stored after, or the stored value brought back over it.
+            stored = later.kind != JournalEntry::Kind::Write && later.key() == written.key()
                 && later.axis == written.axis && later.number == written.number && later.check().isTaken();
         }
         if (!stored)

@@ -101,6 +101,21 @@ bool JournalEntry::fromCsvRow(const QByteArray& row, JournalEntry* entry, QStrin
 
 QString JournalEntry::statusText() const
 {
+    if (kind == Kind::Restore) {
+        switch (outcome()) {
+        case Outcome::Taken:
+        case Outcome::ReadsBackOther:
+            return QStringLiteral("restored");
+        case Outcome::NotReadBack:
+            return QStringLiteral("restored, not read back (%1)").arg(statusWords(readBackStatus));
+        case Outcome::NotTaken:
+            return QStringLiteral("not restored (%1)").arg(statusWords(writeStatus));
+        case Outcome::NoAnswer:
+            return QStringLiteral("restore, no answer (%1)").arg(statusWords(writeStatus));
+        case Outcome::NotSent:
+            return QStringLiteral("restore not sent (%1)").arg(statusWords(writeStatus));
+        }
+    }
     if (kind == Kind::Store) {
         switch (outcome()) {
         case Outcome::Taken:
@@ -140,6 +155,21 @@ QString JournalEntry::statusText() const
 
 QString JournalEntry::shownStatus() const
 {
+    if (kind == Kind::Restore) {
+        switch (outcome()) {
+        case Outcome::Taken:
+        case Outcome::ReadsBackOther:
+            return tr("restored");
+        case Outcome::NotReadBack:
+            return tr("restored, not read back: %1").arg(Command::statusText(readBackStatus));
+        case Outcome::NotTaken:
+            return tr("not restored: %1").arg(Command::statusText(writeStatus));
+        case Outcome::NoAnswer:
+            return tr("restore: no answer: %1").arg(Command::statusText(writeStatus));
+        case Outcome::NotSent:
+            return tr("restore not sent: %1").arg(Command::statusText(writeStatus));
+        }
+    }
     if (kind == Kind::Store) {
         switch (outcome()) {
         case Outcome::Taken:

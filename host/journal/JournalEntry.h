@@ -14,12 +14,14 @@
 // value before and the value written, and what came of it, after the read-back where the
 // host read the value back. A store of a value in the module's permanent memory is an
 // entry too: the value stored, the store's answer, and the read after restoring it that
-// checked it, by the same rule.
+// checked it, by the same rule; and so is a restore of a working value from it: the
+// value the module holds after it (the written value), the restore's answer, and the
+// read that found it.
 class JournalEntry
 {
     Q_DECLARE_TR_FUNCTIONS(JournalEntry)
 public:
-    enum class Kind { Write, Store };
+    enum class Kind { Write, Store, Restore };
 
     // What came of a write, by the rule every writer goes by (WriteCheck).
     using Outcome = WriteCheck::Outcome;

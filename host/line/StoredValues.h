@@ -23,6 +23,7 @@ public:
     bool knows(int axis, int number, qint64* value = nullptr) const;
     // The parameters written since their last store.
     QSet<Key> unstored() const { return m_unstored; }
+    bool isUnstored(int axis, int number) const { return m_unstored.contains({axis, number}); }
     int unstoredCount() const { return m_unstored.size(); }
 
 signals:

@@ -240,6 +240,24 @@ void WriteWatch::stored(int axis, int number, const WriteCheck& check)
     Journal::instance()->record(e);
 }
 
+void WriteWatch::restored(int axis, int number, const WriteCheck& check, bool beforeKnown, qint64 before)
+{
+    Command request;
+    request.setMotorBank(static_cast<unsigned char>(axis));
+    request.setType(static_cast<unsigned short>(number));
+    request.setValue(static_cast<int>(check.written));
+    JournalEntry e = entryFor(request, check.writeStatus);
+    e.kind = JournalEntry::Kind::Restore;
+    e.beforeKnown = beforeKnown;
+    e.before = before;
+    e.readBackStatus = check.readBackStatus;
+    e.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
+    // Working and permanent memory agree again, whatever was written since the store.
+    if (e.check().isTaken())
+        m_connection->storedValues()->noteStored(axis, number, check.readBack);
+    Journal::instance()->record(e);
+}
+
 void WriteWatch::finish(int index)
 {
     JournalEntry entry = m_open.takeAt(index).entry;

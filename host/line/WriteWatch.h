@@ -50,6 +50,10 @@ public:
     // What came of a store of check.written in the module's permanent memory: its
     // answer, and the read after restoring it that checked it. Journaled at once.
     void stored(int axis, int number, const WriteCheck& check);
+    // What came of a restore of the working value from the permanent memory: its answer,
+    // and the read after it (check.written is what that read found). before is what the
+    // host knew the module held before it, if anything. Journaled at once.
+    void restored(int axis, int number, const WriteCheck& check, bool beforeKnown, qint64 before);
 
     // Journals the writes still waiting for their read-back as they stand: the module
     // is going away, or the line stopped sending (then none of them is read back any

@@ -82,6 +82,10 @@ public:
                                           "raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any "
                                           "--set."),
                            QStringLiteral("AXIS.ROLE")};
+    QCommandLineOption restore{QStringLiteral("restore"),
+                               tr("Takes the module's working values back from its permanent memory, the values "
+                                  "it starts with when switched on, and reads each (with --scan: on every module "
+                                  "found). A value not restored is one line (exit code 2; 1 without an answer).")};
     QCommandLineOption undo{QStringLiteral("undo"),
                             tr("Takes back the newest change this program's journal holds of the module on "
                                "--port (--address, or every module with --scan): writes the value before and "
@@ -137,7 +141,7 @@ public:
     QList<QCommandLineOption> singleValued() const
     {
         return {module, port, baud, address, axis, timeout, scanTimeout, addresses, modulesDir, pluginDir, settings,
-                screenshot, saveConfig, diffConfig, applyConfig, store, undo, record, seconds, lang, traceInterval};
+                screenshot, saveConfig, diffConfig, applyConfig, store, undo, restore, record, seconds, lang, traceInterval};
     }
 
     void addTo(QCommandLineParser& parser) const
@@ -146,7 +150,7 @@ public:
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, addresses, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, undo, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
+                           get, undo, restore, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
                            traceInterval, noPages, quitOnFirstPaint});
     }
 };
@@ -230,6 +234,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     quitOnFirstPaint = parser.isSet(d.quitOnFirstPaint);
     store = parser.isSet(d.store);
     undo = parser.isSet(d.undo);
+    restore = parser.isSet(d.restore);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);
@@ -402,6 +407,20 @@ bool HostOptions::checkCombination(QString* error) const
                                                 : configOptions().first());
         return false;
     }
+    if (restore && port.isEmpty() && moduleName.isEmpty()) {
+        *error = QStringLiteral("--restore takes a module's values back from its permanent memory: name it with "
+                                "--port (a module on a serial line) or --module (a simulated one)");
+        return false;
+    }
+    if (restore && (!sets.isEmpty() || !gets.isEmpty() || !configOptions().isEmpty() || store || undo)) {
+        *error = QStringLiteral("--restore goes alone, not with %1")
+                     .arg(!sets.isEmpty()   ? QStringLiteral("--set")
+                              : !gets.isEmpty() ? QStringLiteral("--get")
+                              : store           ? QStringLiteral("--store")
+                              : undo            ? QStringLiteral("--undo")
+                                                : configOptions().first());
+        return false;
+    }
     if (store && port.isEmpty() && moduleName.isEmpty()) {
         *error = QStringLiteral("--store stores a module's values: name it with --port (a module on a serial line) "
                                 "or --module (a simulated one)");
@@ -535,6 +554,8 @@ QString HostOptions::taskText() const
         add(QStringLiteral("--get"));
     if (undo)
         add(QStringLiteral("--undo"));
+    if (restore)
+        add(QStringLiteral("--restore"));
     if (!applyConfig.isEmpty())
         add(QStringLiteral("--apply-config"), applyConfig);
     if (store)

@@ -65,6 +65,7 @@ public:
     bool quitOnFirstPaint = false; // the bench times the start to the window's first paint
     bool store = false;      // --store: the values in the module's permanent memory
     bool undo = false;       // --undo: the newest change journaled of the module taken back
+    bool restore = false;    // --restore: the working values back from the permanent memory
     QString moduleName;      // empty: the default module
     QString modulesDir;      // empty: the descriptions shipped with the program
     QString pluginDir;       // empty: the plugin folder shipped with the program

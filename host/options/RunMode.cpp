@@ -7,7 +7,7 @@ RunMode::RunMode(const HostOptions& options, bool headless)
     const bool askedForWork = options.dump || !options.screenshotDir.isEmpty() || !options.saveConfig.isEmpty()
         || !options.diffConfig.isEmpty() || !options.applyConfig.isEmpty() || !options.recordFile.isEmpty()
         || options.store;
-    m_valueStep = !options.gets.isEmpty() || options.undo || (!options.port.isEmpty() && !options.sets.isEmpty());
+    m_valueStep = !options.gets.isEmpty() || options.undo || options.restore || (!options.port.isEmpty() && !options.sets.isEmpty());
     m_needsWindow = !m_valueStep || askedForWork || !options.clicks.isEmpty();
     // Timing the window's start asks for the window itself, shown or not: the start a
     // user with a display gets, not the batch run that stands in for it without one.

@@ -9,7 +9,8 @@ class RunMode
 public:
     enum class Kind {
         ListModules,  // the module descriptions, without a line
-        ScanWithAction, // --scan with an action (a configuration option, --set, --get, --undo):
+        ScanWithAction, // --scan with an action (a configuration option, --set, --get, --undo,
+                        // --restore):
                         // every module found that it concerns, no window
         ScanList,     // --scan alone: the modules found, listed
         Window,       // the window, shown until the user closes it
@@ -25,8 +26,8 @@ public:
     // closed: it was asked for output or files, or it has no display to show on (unless
     // it was asked to time the window's start).
     bool isBatch() const { return m_batch; }
-    // The run reads or writes single values by role (--get, --set on a line, --undo)
-    // before any window is made.
+    // The run reads or writes single values by role (--get, --set on a line, --undo,
+    // --restore) before any window is made.
     bool hasValueStep() const { return m_valueStep; }
     // The run needs the pages: it was asked for more than single values.
     bool needsWindow() const { return m_needsWindow; }

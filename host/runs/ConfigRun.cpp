@@ -12,6 +12,7 @@
 #include "Journal.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
+#include "RestoreJob.h"
 #include "StoreJob.h"
 #include "WriteWatch.h"
 
@@ -56,6 +57,8 @@ void ConfigRun::doStart()
         return m_planned ? write(m_plan) : startApply();
     case Action::Store:
         return startStore();
+    case Action::Restore:
+        return startRestore();
     }
 }
 
@@ -259,19 +262,48 @@ void ConfigRun::startStore()
         if (job->error() != Job::NoError)
             return fail(tr("--store: %1").arg(job->errorText()));
         const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
-        // A store the module refused leaves the value it had; one without an answer may
-        // or may not have been carried out, which is a failure of the run.
-        ExitCode code = ExitCode::Done;
-        for (const StoreJob::Failure& f : job->failures()) {
-            warn(tr("--store: %1, axis %2, %3: %4").arg(module).arg(f.axis).arg(f.name, StoreJob::problem(f.check)));
-            const WriteCheck::Outcome o = f.check.outcome();
-            code += o == WriteCheck::Outcome::NoAnswer || o == WriteCheck::Outcome::NotSent ? ExitCode::Failed
-                                                                                             : ExitCode::Incomplete;
-        }
+        const ExitCode code = warnFailures(QStringLiteral("--store"), job->failures(), &StoreJob::problem);
         const int stored = job->total() - job->failures().size();
         if (!printReport(m_report, tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored).arg(module)))
             return fail(tr("--store: the values stored could not be written to standard output"));
         finish(code);
     });
     job->start();
+}
+
+void ConfigRun::startRestore()
+{
+    auto* job = new RestoreJob(m_connection, this);
+    m_job = job;
+    connect(job, &Job::result, this, [this, job]() {
+        // Whoever watches the line says once that it went.
+        if (job->error() == RestoreJob::LineLostError)
+            return finish(ExitCode::Failed);
+        if (job->error() != Job::NoError)
+            return fail(tr("--restore: %1").arg(job->errorText()));
+        const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
+        const ExitCode code = warnFailures(QStringLiteral("--restore"), job->failures(), &RestoreJob::problem);
+        const int restored = job->total() - job->failures().size();
+        if (!printReport(m_report, tr("%1: %n value(s) back from the module's permanent memory", nullptr, restored)
+                                       .arg(module)))
+            return fail(tr("--restore: the values restored could not be written to standard output"));
+        finish(code);
+    });
+    job->start();
+}
+
+ExitCode ConfigRun::warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
+                                 QString (*problem)(const WriteCheck&)) const
+{
+    const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
+    // What the module refused leaves the value it had; a request without an answer may
+    // or may not have been carried out, which is a failure of the run.
+    ExitCode code = ExitCode::Done;
+    for (const StoreJob::Failure& f : failures) {
+        warn(tr("%1: %2, axis %3, %4: %5").arg(option, module).arg(f.axis).arg(f.name, problem(f.check)));
+        const WriteCheck::Outcome o = f.check.outcome();
+        code += o == WriteCheck::Outcome::NoAnswer || o == WriteCheck::Outcome::NotSent ? ExitCode::Failed
+                                                                                         : ExitCode::Incomplete;
+    }
+    return code;
 }

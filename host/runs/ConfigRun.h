@@ -3,6 +3,7 @@
 #include "ConfigTransfer.h"
 #include "ModuleConfig.h"
 #include "RunJob.h"
+#include "StoreJob.h"
 
 #include <QPointer>
 #include <QString>
@@ -25,8 +26,9 @@ class ConfigRun : public RunJob
 {
     Q_OBJECT
 public:
-    // Store: the module's values in its permanent memory (StoreJob), without a file.
-    enum class Action { Save, Diff, Apply, Store };
+    // Store: the module's values in its permanent memory (StoreJob), without a file;
+    // Restore: its working values back from there (RestoreJob).
+    enum class Action { Save, Diff, Apply, Store, Restore };
 
     // Does action with the file at path.
     ConfigRun(ModuleConnection* connection, Action action, const QString& path, QObject* parent = nullptr);
@@ -45,6 +47,10 @@ private:
     void startDiff();
     void startApply();
     void startStore();
+    void startRestore();
+    // One line per store or restore that did not go through; the code they come to.
+    ExitCode warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
+                          QString (*problem)(const WriteCheck&)) const;
     // Says why, once, and ends with Failed.
     void fail(const QString& message);
     void finish(ExitCode code);

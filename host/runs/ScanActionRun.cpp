@@ -25,6 +25,7 @@ ScanActionRun::ScanActionRun(const HostOptions& options, const ModuleCatalog& ca
     m_action = options.configAction();
     m_option = m_action != HostOptions::ConfigAction::None ? options.configOptions().value(0)
         : options.undo                                      ? QStringLiteral("--undo")
+        : options.restore                                   ? QStringLiteral("--restore")
         : !options.sets.isEmpty()                           ? QStringLiteral("--set")
                                                             : QStringLiteral("--get");
     m_path = !options.saveConfig.isEmpty() ? options.saveConfig
@@ -213,6 +214,8 @@ std::unique_ptr<RunJob> ScanActionRun::runFor(ModuleConnection* module)
 {
     if (m_options.undo)
         return std::make_unique<UndoRun>(m_line.get(), module);
+    if (m_options.restore)
+        return std::make_unique<ConfigRun>(module, ConfigRun::Action::Restore, QString());
     if (m_action == HostOptions::ConfigAction::None)
         return std::make_unique<ValueRun>(m_line.get(), module, m_options.sets, m_options.gets);
     if (m_action == HostOptions::ConfigAction::Diff)

@@ -20,8 +20,8 @@ class ModuleLine;
 // concerns, one module after the other, and on no other module, by the same run a
 // single module is given (ConfigRun, ValueRun, UndoRun). --apply-config and
 // --diff-config concern the modules of the file's module type; --save-config every
-// module, each to MODULE-aADDRESS.json in the folder given; --set and --get every
-// module; --undo every module the journal holds a change of. Every line printed or
+// module, each to MODULE-aADDRESS.json in the folder given; --set, --get and --restore
+// every module; --undo every module the journal holds a change of. Every line printed or
 // logged about a module starts with its address. The codes of the modules add up to
 // the run's: Failed when none is concerned or what was asked does not fit one of them
 // (then nothing is written anywhere), otherwise the gravest.

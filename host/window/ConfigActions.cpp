@@ -12,7 +12,9 @@
 #include "ModuleConfig.h"
 #include "HostText.h"
 #include "ModuleConnection.h"
+#include "RestoreJob.h"
 #include "StoreJob.h"
+#include "StoredValues.h"
 #include "UndoJob.h"
 #include "WriteWatch.h"
 
@@ -43,6 +45,7 @@ ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObjec
     connect(window, &HostWindow::applyConfigRequested, this, &ConfigActions::apply);
     connect(window, &HostWindow::undoRequested, this, &ConfigActions::undo);
     connect(window, &HostWindow::storeRequested, this, &ConfigActions::store);
+    connect(window, &HostWindow::revertRequested, this, &ConfigActions::revert);
     connect(Journal::instance(), &Journal::recorded, this, &ConfigActions::updateUndo);
     updateUndo();
 }
@@ -394,11 +397,83 @@ void ConfigActions::stored(StoreJob* job, const QString& module)
         m_window->showStatusLine(tr("%n value(s) stored in %1", nullptr, job->total()).arg(module));
         return;
     }
-    QStringList lines;
-    for (const StoreJob::Failure& f : failures)
-        lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, StoreJob::problem(f.check)));
     refuse(tr("%1 of %2 values were not stored in %3:\n%4")
                .arg(failures.size())
                .arg(job->total())
-               .arg(module, lines.join(QLatin1Char('\n'))));
+               .arg(module, failureLines(failures, &StoreJob::problem)));
+}
+
+QString ConfigActions::failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&))
+{
+    QStringList lines;
+    for (const StoreJob::Failure& f : failures)
+        lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, problem(f.check)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void ConfigActions::revert()
+{
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
+    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    auto* confirm = new QMessageBox(QMessageBox::Question, tr("Revert to stored settings"),
+                                    tr("Take the values of %1 back from its permanent memory?").arg(module),
+                                    QMessageBox::Cancel, m_window);
+    const int unstored = connection->storedValues()->unstoredCount();
+    QString lost = tr("Every value the module can store gets the value it starts with when switched on.");
+    if (unstored > 0)
+        lost += QLatin1Char(' ') + tr("%n value(s) written since the last store will be lost.", nullptr, unstored);
+    confirm->setInformativeText(lost);
+    QPushButton* yes = confirm->addButton(tr("Revert"), QMessageBox::AcceptRole);
+    yes->setObjectName(QStringLiteral("btnRevert"));
+    confirm->setDefaultButton(yes);
+    confirm->setAttribute(Qt::WA_DeleteOnClose);
+    confirm->setObjectName(QStringLiteral("confirmRevert"));
+    // Taken back on the module asked about, whichever is shown by then.
+    const QPointer<ModuleConnection> asked(connection);
+    connect(confirm, &QMessageBox::buttonClicked, this, [this, yes, asked, module](QAbstractButton* button) {
+        if (button != yes)
+            return;
+        if (m_job) {
+            m_window->showStatusLine(tr("Another configuration action is still running"));
+            return;
+        }
+        if (!asked) {
+            refuse(tr("The module is no longer connected; nothing was restored"));
+            return;
+        }
+        auto* job = new RestoreJob(asked, this);
+        startJob(job, asked, true, tr("Taking the values of %1 back from its permanent memory…").arg(module),
+                 [this, job, module]() { reverted(job, module); });
+    });
+    confirm->open();
+}
+
+void ConfigActions::reverted(RestoreJob* job, const QString& module)
+{
+    if (job->error() == ConfigJob::Failed || job->error() == RestoreJob::LineLostError) {
+        refuse(tr("Reverting %1 stopped after %2 of %3 values: %4")
+                   .arg(module)
+                   .arg(job->done())
+                   .arg(job->total())
+                   .arg(job->errorText()));
+        return;
+    }
+    if (job->error() == Job::KilledError) {
+        m_window->showStatusLine(tr("Reverting %1 was cancelled after %2 of %3 values")
+                                     .arg(module)
+                                     .arg(job->done())
+                                     .arg(job->total()));
+        return;
+    }
+    const QList<StoreJob::Failure>& failures = job->failures();
+    if (failures.isEmpty()) {
+        m_window->showStatusLine(tr("%n value(s) of %1 back from its permanent memory", nullptr, job->total()).arg(module));
+        return;
+    }
+    refuse(tr("%1 of %2 values of %3 were not taken back:\n%4")
+               .arg(failures.size())
+               .arg(job->total())
+               .arg(module, failureLines(failures, &RestoreJob::problem)));
 }

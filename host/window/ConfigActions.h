@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StoreJob.h"
 #include "ConfigDialog.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class HostWindow;
 class ModuleConnection;
 class QProgressBar;
 class QPushButton;
-class StoreJob;
+class RestoreJob;
 class UndoJob;
 
 // The window's configuration files: saves the shown module's settings, compares them
@@ -42,6 +43,9 @@ public:
     void undo();
     // Stores the shown module's values in its permanent memory, once the user agreed.
     void store();
+    // Takes the shown module's values back from its permanent memory, once the user
+    // agreed.
+    void revert();
     // Offers Undo in the window when the shown module has a change to take back and no
     // job runs; to be called when another module is shown.
     void updateUndo();
@@ -76,6 +80,10 @@ private:
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);
     void stored(StoreJob* job, const QString& module);
+    void reverted(RestoreJob* job, const QString& module);
+    // The stores or restores that did not go through, one line each, as the window
+    // says them.
+    static QString failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&));
     void showDialog(ConfigDialog* dialog);
     void refuse(const QString& message);
 

@@ -111,7 +111,11 @@ void HostWindow::addFileMenu()
     store->setObjectName(QStringLiteral("actionStore"));
     store->setStatusTip(tr("Stores the shown module's values in its permanent memory, which it starts from when "
                            "switched on"));
-    m_moduleActions = {save, compare, apply, store, disconnectLine};
+    QAction* revert = file->addAction(tr("&Revert to stored settings…"), this, &HostWindow::revertRequested);
+    revert->setObjectName(QStringLiteral("actionRevert"));
+    revert->setStatusTip(tr("Takes the shown module's values back from its permanent memory, the values it starts "
+                            "with when switched on"));
+    m_moduleActions = {save, compare, apply, store, revert, disconnectLine};
     // Nothing to save from or write to until a module is there.
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);

@@ -117,6 +117,7 @@ signals:
     void undoRequested();
     // File ▸ Store in module: the shown module's values are to last.
     void storeRequested();
+    void revertRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
