@@ -114,6 +114,16 @@ public:
         return true;
     }
 
+    bool optionalBool(const QJsonObject& o, const QString& key, bool* out)
+    {
+        if (!o.contains(key))
+            return true;
+        if (!o.value(key).isBool())
+            return fail(QStringLiteral("\"%1\" must be true or false").arg(key));
+        *out = o.value(key).toBool();
+        return true;
+    }
+
     QString error() const { return m_error; }
 
 private:
@@ -167,7 +177,8 @@ ModuleDescription ModuleDescription::fromJson(const QByteArray& json, const QStr
         || !r.integer(top, QStringLiteral("variant"), &d.m_variant, true, 0, 255, none)
         || !r.integer(top, QStringLiteral("moduleType"), &d.m_moduleType, false, 0, 65535, none)
         || !r.integer(top, QStringLiteral("firmwareVersion"), &d.m_firmwareVersion, false, 0, 65535, none)
-        || !r.integer(top, QStringLiteral("axes"), &d.m_axisCount, true, 1, 255, none))
+        || !r.integer(top, QStringLiteral("axes"), &d.m_axisCount, true, 1, 255, none)
+        || !r.optionalBool(top, QStringLiteral("testOnly"), &d.m_testOnly))
         return finish();
 
     const QJsonValue params = top.value(QStringLiteral("parameters"));

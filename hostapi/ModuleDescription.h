@@ -41,6 +41,10 @@ public:
     int variant() const { return m_variant; }
     int moduleType() const { return m_moduleType; }
     int firmwareVersion() const { return m_firmwareVersion; }
+    // A description made only to exercise the pages' rules in tests ("testOnly": true):
+    // no module in the field is built like it, so only a program run from its build tree
+    // offers it; it still loads by name.
+    bool isTestOnly() const { return m_testOnly; }
     int axisCount() const { return m_axisCount; }
     QString filePath() const { return m_filePath; }
     QString axisName(int motor) const;
@@ -65,6 +69,7 @@ private:
     int m_moduleType = 0;
     int m_firmwareVersion = 0;
     int m_axisCount = 0;
+    bool m_testOnly = false;
     QString m_filePath;
     QList<Parameter> m_parameters;
     QHash<int, LiveReading> m_live;

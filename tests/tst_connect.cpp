@@ -8,6 +8,7 @@
 #include "ToolsInterface.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,7 @@ private slots:
         const QString ini = settingsWithLinkFolder(QStringLiteral("remember.ini"), links);
 
         bool listed = false;
+        bool offersTestOnly = false;
         QStringList firstPages;
         {
             const HostWindowScenario scenario(
@@ -112,6 +114,9 @@ private slots:
                     ConnectDialog* dialog = connectDialog(window);
                     auto* ports = dialog->findChild<QTreeWidget*>(QStringLiteral("treePorts"));
                     listed = !ports->findItems(port, Qt::MatchExactly, 0).isEmpty();
+                    // Run from the build tree, as the tests are, it offers every description.
+                    auto* modules = dialog->findChild<QComboBox*>(QStringLiteral("comboModule"));
+                    offersTestOnly = modules && modules->findText(QStringLiteral("Cedar-1-ZeroStep")) >= 0;
                     QVERIFY(connectThroughDialog(dialog, port, 1));
                     QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
                     firstPages = pageClasses(window);
@@ -121,6 +126,7 @@ private slots:
             QCOMPARE(session.run(), 0);
         }
         QVERIFY(listed);
+        QVERIFY(offersTestOnly);
         QCOMPARE(firstPages, QStringList{"StepperSettingsCedar"});
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/port")).toString(), port);
 

@@ -172,6 +172,8 @@ private slots:
                                             << "\"formatFactor\" must be above 0 for a parameter with a unit";
         QTest::newRow("directionOverrideInFirmware") << "broken-firmware-control.json"
                                                      << "\"firmware\" must not hold control";
+        // Whether the program offers a module is no matter of guessing from a text.
+        QTest::newRow("testOnlyAsText") << "broken-test-only.json" << "\"testOnly\" must be true or false";
     }
 
     void brokenDescriptions()

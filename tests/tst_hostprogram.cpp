@@ -93,7 +93,10 @@ private slots:
         const QJsonObject d = QJsonDocument::fromJson(raw.out).object();
         QCOMPARE(d.value("module").toString(), QStringLiteral("Cedar-2"));
         QCOMPARE(d.value("firmware").toString(), QStringLiteral("Cedar"));
+        // A simulated module answers its description's version.
+        QCOMPARE(d.value("firmwareVersionText").toString(), QStringLiteral("1.32"));
         QCOMPARE(d.value("variant").toInt(), 66);
+        QCOMPARE(d.value("variantPage").toString(), QStringLiteral("Cedar"));
         QCOMPARE(d.value("tool").toString(), QStringLiteral("StepperCedar"));
         const QJsonArray pages = d.value("pages").toArray();
         QCOMPARE(pages.size(), 2);

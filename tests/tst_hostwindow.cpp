@@ -149,7 +149,7 @@ private slots:
         QVERIFY(f.loadModule(QStringLiteral("Cedar-2")));
         HostWindow window;
         addPages(f, window);
-        window.setModule(QStringLiteral("Cedar-2"), QStringLiteral("Cedar"), 66,
+        window.setModule(QStringLiteral("Cedar-2"), QStringLiteral("Cedar"), 132, 66,
                          QStringLiteral("/dev/ttyUSB0 at 115200 baud"));
         window.show();
         window.activate();
@@ -256,13 +256,13 @@ private slots:
         auto* messages = window.findChild<QListWidget*>(QStringLiteral("listMessages"));
         QVERIFY(messages);
         const QString line = QStringLiteral("/dev/ttyUSB0 at 115200 baud");
-        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 66, line);
+        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 132, 66, line);
         window.showLinkState(QStringLiteral("Connected"), false);
         const int said = messages->count();
         QCOMPARE(said, 2);
-        window.setModule(QStringLiteral("Maple-2 at 5"), QStringLiteral("Maple"), 68, line);
+        window.setModule(QStringLiteral("Maple-2 at 5"), QStringLiteral("Maple"), 140, 68, line);
         window.showLinkState(QStringLiteral("Connected"), false);
-        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 66, line);
+        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 132, 66, line);
         window.showLinkState(QStringLiteral("Connected"), false);
         QCOMPARE(messages->count(), said);
         window.showLinkState(QStringLiteral("Line lost"), true);

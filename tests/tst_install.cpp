@@ -1,4 +1,5 @@
 #include "HostProgram.h"
+#include "ModuleDescription.h"
 #include "ProgramRun.h"
 #include "ToolsInterface.h"
 
@@ -108,9 +109,21 @@ private slots:
         QCOMPARE(file.isExecutable(), executable);
     }
 
+    static QString sourceDescriptions() { return QStringLiteral(STEPPER_SOURCE_DIR "/modules/descriptions"); }
+
+    // The modules whose descriptions say they were made only for tests.
     static QStringList testOnlyDescriptions()
     {
-        return QStringLiteral(STEPPER_TEST_ONLY_DESCRIPTIONS).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList names;
+        for (const QString& file : ModuleDescription::descriptionFiles(sourceDescriptions())) {
+            QString error;
+            const ModuleDescription d = ModuleDescription::load(file, &error);
+            if (!d.isValid())
+                qWarning().noquote() << error;
+            else if (d.isTestOnly())
+                names.append(QFileInfo(file).completeBaseName());
+        }
+        return names;
     }
 
     // Every description of the tree but those that only serve the tests.
@@ -119,10 +132,10 @@ private slots:
         const QStringList filter{QStringLiteral("*.json")};
         const QStringList shipped =
             QDir(installed(QStringLiteral(STEPPER_INSTALL_DESCRIPTIONSDIR))).entryList(filter, QDir::Files, QDir::Name);
-        QStringList expected =
-            QDir(QStringLiteral(STEPPER_SOURCE_DIR "/modules/descriptions")).entryList(filter, QDir::Files, QDir::Name);
+        QStringList expected = QDir(sourceDescriptions()).entryList(filter, QDir::Files, QDir::Name);
         QVERIFY(!expected.isEmpty());
         const QStringList testOnly = testOnlyDescriptions();
+        QVERIFY(testOnly.contains(QStringLiteral("Cedar-1-ZeroStep")));
         for (const QString& name : testOnly) {
             QVERIFY2(expected.removeOne(name + QStringLiteral(".json")), qPrintable(name));
             QVERIFY2(!shipped.contains(name + QStringLiteral(".json")), qPrintable(name));
@@ -130,7 +143,8 @@ private slots:
         QCOMPARE(shipped, expected);
     }
 
-    // The installed program offers no module that only serves the tests.
+    // The installed program offers no module that only serves the tests, not even from a
+    // folder that holds them; the build tree's, where the tests run, offers them all.
     void listsTheModulesOfTheBuildTreeButTheTestOnes()
     {
         const ProgramRun moved = runInstalled({QStringLiteral("--list-modules")});
@@ -138,16 +152,31 @@ private slots:
         const ProgramRun build = ProgramRun::run(HostProgram::path(), {QStringLiteral("--list-modules")});
         QCOMPARE(build.exitCode, 0);
         QStringList expected;
+        QStringList testOnlyListed;
         const QStringList testOnly = testOnlyDescriptions();
         for (const QString& line : lines(build)) {
-            if (!testOnly.contains(line.section(QLatin1Char('\t'), 0, 0)))
+            if (testOnly.contains(line.section(QLatin1Char('\t'), 0, 0)))
+                testOnlyListed.append(line.section(QLatin1Char('\t'), 0, 0));
+            else
                 expected.append(line);
         }
+        QCOMPARE(testOnlyListed, testOnly);
         QVERIFY(lines(moved).size() > 10);
         QCOMPARE(lines(moved), expected);
-        const ProgramRun refused = runInstalled({QStringLiteral("--module"), QStringLiteral("Cedar-1-ZeroStep"),
-                                                 QStringLiteral("--dump")});
+        const QStringList sourceFolder{QStringLiteral("--modules-dir"), sourceDescriptions()};
+        const ProgramRun movedOnSource = runInstalled(QStringList{QStringLiteral("--list-modules")} + sourceFolder);
+        QCOMPARE(movedOnSource.exitCode, 0);
+        QCOMPARE(lines(movedOnSource), expected);
+
+        const QStringList zeroStep{QStringLiteral("--module"), QStringLiteral("Cedar-1-ZeroStep"),
+                                   QStringLiteral("--dump")};
+        const ProgramRun refused = runInstalled(zeroStep);
         QCOMPARE(refused.exitCode, 1);
+        // Left out of the lists, not out of reach.
+        const ProgramRun named = runInstalled(zeroStep + sourceFolder);
+        QVERIFY2(named.exitCode == 0 && !named.crashed, qPrintable(named.err));
+        QCOMPARE(QJsonDocument::fromJson(named.out).object().value(QStringLiteral("module")).toString(),
+                 QStringLiteral("Cedar-1-ZeroStep"));
     }
 
     void dumpsPagesInTheChosenLanguage_data()

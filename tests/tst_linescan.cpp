@@ -21,7 +21,7 @@
 namespace {
 
 const QString Bus = QStringLiteral("Cedar-2@1,Maple-2@5,Larch-2@7");
-const QStringList Found = {"1\tCedar-2\tCedar\t132", "5\tMaple-2\tMaple\t140", "7\tLarch-2\tLarch\t140"};
+const QStringList Found = {"1\tCedar-2\tCedar\t1.32", "5\tMaple-2\tMaple\t1.40", "7\tLarch-2\tLarch\t1.40"};
 // Every module of Bus and an empty address after the last.
 const QString BusAddresses = QStringLiteral("1-8");
 

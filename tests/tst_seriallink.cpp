@@ -451,14 +451,20 @@ private slots:
     void hostDumpOverLineMatchesInProcess_data()
     {
         QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("version");
         // One module of each family; the host finds each from its version answer alone.
-        for (const char* module : {"Alder-2", "Birch-2", "Cedar-2", "Hazel-2", "Larch-2", "Maple-2"})
-            QTest::newRow(module) << QString::fromLatin1(module);
+        QTest::newRow("Alder-2") << "Alder-2" << "1.40";
+        QTest::newRow("Birch-2") << "Birch-2" << "1.18";
+        QTest::newRow("Cedar-2") << "Cedar-2" << "1.32";
+        QTest::newRow("Hazel-2") << "Hazel-2" << "1.40";
+        QTest::newRow("Larch-2") << "Larch-2" << "1.40";
+        QTest::newRow("Maple-2") << "Maple-2" << "1.40";
     }
 
     void hostDumpOverLineMatchesInProcess()
     {
         QFETCH(QString, module);
+        QFETCH(QString, version);
         const HostRun local = runHost({"--dump", "--module", module});
         QVERIFY2(!local.crashed && local.exitCode == 0, qPrintable(local.err));
 
@@ -472,7 +478,9 @@ private slots:
         QVERIFY2(line.err.isEmpty(), qPrintable(line.err));
         const HostRun verbose = runHost({"--verbose", "--get", "0.runCurrent", "--port", sim.devicePath(), "--timeout-ms",
                                          QString::number(TimeoutMs)});
-        QVERIFY2(verbose.err.contains(QStringLiteral("using %1").arg(module)), qPrintable(verbose.err));
+        QVERIFY2(verbose.err.contains(QStringLiteral("firmware version %1 on %2: using %3")
+                                          .arg(version, sim.devicePath(), module)),
+                 qPrintable(verbose.err));
         QJsonObject lineDump = QJsonDocument::fromJson(line.out).object();
         QJsonObject localDump = QJsonDocument::fromJson(local.out).object();
         QCOMPARE(lineDump.value(QStringLiteral("link")).toObject().value(QStringLiteral("state")).toString(),
@@ -483,6 +491,58 @@ private slots:
         forgetUnread(lineDump, localDump);
         QCOMPARE(QString::fromUtf8(QJsonDocument(lineDump).toJson()),
                  QString::fromUtf8(QJsonDocument(localDump).toJson()));
+    }
+
+    // The firmware version shown is the one the module answered, whatever the description
+    // the host was given says; its minor part has two digits.
+    void hostShowsTheFirmwareVersionAnswered_data()
+    {
+        QTest::addColumn<QString>("module");    // what module-sim serves
+        QTest::addColumn<QString>("described"); // the description the host is given
+        QTest::addColumn<QString>("version");
+        const QString newer = PageFixture::dataPath(QStringLiteral("cedar-firmware-205.json"));
+        QTest::newRow("olderThanDescribed") << "Cedar-1-NoVsense" << newer << "1.32";
+        QTest::newRow("newerThanDescribed") << newer << "Cedar-1-NoVsense" << "2.05";
+    }
+
+    void hostShowsTheFirmwareVersionAnswered()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, described);
+        QFETCH(QString, version);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(module, {"--frozen"}, &error), qPrintable(error));
+        const QStringList line{"--port", sim.devicePath(), "--module", described, "--timeout-ms",
+                               QString::number(TimeoutMs)};
+
+        const HostRun dumped = runHost(QStringList{"--dump"} + line);
+        QVERIFY2(!dumped.crashed && dumped.exitCode == 0, qPrintable(dumped.err));
+        const QJsonObject dump = QJsonDocument::fromJson(dumped.out).object();
+        QCOMPARE(dump.value(QStringLiteral("firmwareVersionText")).toString(), version);
+        QCOMPARE(dump.value(QStringLiteral("variant")).toInt(), 66);
+        QCOMPARE(dump.value(QStringLiteral("variantPage")).toString(), QStringLiteral("Cedar"));
+
+        QTemporaryDir dir;
+        HostOptions options;
+        QVERIFY2(options.parse(QStringList{"settings-host"} + line + QStringList{"--settings", dir.filePath("s.ini")},
+                               &error),
+                 qPrintable(error));
+        QString shownVersion;
+        QString shownVariant;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTest::qWaitFor([&] { return window->currentPage() != nullptr; }, 5000);
+            auto* versionLabel = window->findChild<QLabel*>(QStringLiteral("dispFirmwareVersion"));
+            auto* variantLabel = window->findChild<QLabel*>(QStringLiteral("dispVariant"));
+            if (versionLabel && variantLabel) {
+                shownVersion = versionLabel->text();
+                shownVariant = variantLabel->text();
+            }
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QCOMPARE(shownVersion, version);
+        QCOMPARE(shownVariant, QStringLiteral("66 (Cedar page)"));
     }
 
     void hostRefusesBadLineOptions_data()

@@ -1,7 +1,21 @@
 #include "HostText.h"
 
+#include "SharedConstants.h"
+
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QRegularExpression>
+
+namespace {
+
+// The version answer counts major versions in hundreds, so a minor version has two digits.
+const int minorVersions = 100;
+
+// The plugin variants are registered as "Stepper<page>Settings".
+const QLatin1String variantPrefix("Stepper");
+const QLatin1String variantSuffix("Settings");
+
+} // namespace
 
 namespace HostText {
 
@@ -13,6 +27,31 @@ QString axisTitle(int axis)
 QString moduleAt(const QString& module, int address)
 {
     return QCoreApplication::translate("HostText", "%1 at %2").arg(module).arg(address);
+}
+
+QString firmwareVersion(int version, const QString& none)
+{
+    if (version <= 0)
+        return none;
+    return QStringLiteral("%1.%2").arg(version / minorVersions).arg(version % minorVersions, 2, 10, QLatin1Char('0'));
+}
+
+QString variantPage(int variant)
+{
+    if (variant == PluginVariant::UNKNOWN)
+        return QString();
+    const QString name = QLatin1String(QMetaEnum::fromType<PluginVariant::e>().valueToKey(variant));
+    if (!name.startsWith(variantPrefix) || !name.endsWith(variantSuffix))
+        return QString();
+    return name.mid(variantPrefix.size(), name.size() - variantPrefix.size() - variantSuffix.size());
+}
+
+QString variant(int variant)
+{
+    const QString page = variantPage(variant);
+    if (page.isEmpty())
+        return QString::number(variant);
+    return QCoreApplication::translate("HostText", "%1 (%2 page)").arg(variant).arg(page);
 }
 
 QString oneLine(const QString& text)

@@ -14,6 +14,17 @@ QString axisTitle(int axis);
 // "Cedar-2 at 5".
 QString moduleAt(const QString& module, int address);
 
+// A firmware version as the modules' documentation writes it, major.minor from the
+// number of the version answer: the hundreds, then the rest in two digits (132: "1.32",
+// 205: "2.05"). 0 stands for none, as a description without a version holds it and its
+// simulated module answers it: that gives none.
+QString firmwareVersion(int version, const QString& none = QString());
+// The page that a module variant selects, by the plugin variants' registered names
+// ("StepperMapleSettings": "Maple"); empty for a variant no page is registered for.
+QString variantPage(int variant);
+// A module variant with the page it selects: "68 (Maple page)", or the bare number.
+QString variant(int variant);
+
 // One line and a newline, flushed (as oneLine shows it); false when it could not be
 // written.
 bool printLine(FILE* stream, const QString& line);

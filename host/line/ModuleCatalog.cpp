@@ -1,5 +1,8 @@
 #include "ModuleCatalog.h"
 
+#include "BuildTree.h"
+#include "HostText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -115,10 +118,22 @@ bool ModuleCatalog::isFileName(const QString& name)
     return name.endsWith(QLatin1String(".json"), Qt::CaseInsensitive) || name.contains(QLatin1Char('/'));
 }
 
+QList<ModuleDescription> ModuleCatalog::offered() const
+{
+    if (BuildTree::holdsProgram())
+        return m_modules;
+    QList<ModuleDescription> offered;
+    for (const ModuleDescription& d : m_modules) {
+        if (!d.isTestOnly())
+            offered.append(d);
+    }
+    return offered;
+}
+
 QStringList ModuleCatalog::names() const
 {
     QStringList names;
-    for (const ModuleDescription& d : m_modules)
+    for (const ModuleDescription& d : offered())
         names.append(d.name());
     return names;
 }
@@ -126,7 +141,7 @@ QStringList ModuleCatalog::names() const
 QStringList ModuleCatalog::listing() const
 {
     QStringList lines;
-    for (const ModuleDescription& d : m_modules) {
+    for (const ModuleDescription& d : offered()) {
         lines.append(QStringLiteral("%1\t%2\t%3\t%4").arg(d.name(), d.family()).arg(d.variant()).arg(d.axisCount()));
     }
     return lines;
@@ -153,6 +168,6 @@ ModuleDescription ModuleCatalog::findByType(int moduleType, int firmwareVersion,
     *error = QStringLiteral("no module description in %1 has module type %2 (firmware version %3)")
                  .arg(QDir::toNativeSeparators(m_folder))
                  .arg(moduleType)
-                 .arg(firmwareVersion);
+                 .arg(HostText::firmwareVersion(firmwareVersion, QStringLiteral("none")));
     return ModuleDescription();
 }

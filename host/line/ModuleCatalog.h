@@ -36,8 +36,13 @@ public:
     // A name that stands for a description file rather than a module in the folder.
     static bool isFileName(const QString& name);
 
-    // One line per module: name, family, variant and axes, separated by tabs.
+    // The modules offered to the user to list and to choose from: all of them where the
+    // program runs from its build tree, elsewhere all but those made only for tests. Any
+    // of them is still found by name.
+    QList<ModuleDescription> offered() const;
+    // One line per module offered: name, family, variant and axes, separated by tabs.
     QStringList listing() const;
+    // The names of the modules offered.
     QStringList names() const;
 
 private:

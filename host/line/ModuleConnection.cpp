@@ -14,6 +14,7 @@ ModuleConnection::ModuleConnection(const ModuleDescription& description, Command
                                    unsigned char address, QObject* parent)
     : QObject(parent)
     , m_description(description)
+    , m_firmwareVersion(description.firmwareVersion())
     , m_handler(handler)
     , m_storedValues(std::make_unique<StoredValues>())
     , m_writeWatch(std::make_unique<WriteWatch>(this, handler, address))

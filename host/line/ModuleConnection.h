@@ -37,6 +37,10 @@ public:
     KAVIModuleInterface* module() const { return m_module.get(); }
     CommandHandler* handler() const { return m_handler; }
     int address() const;
+    // The firmware version the module answered when last asked what it is; until then,
+    // and for a simulated module, which answers it, its description's.
+    int firmwareVersion() const { return m_firmwareVersion; }
+    void setFirmwareVersion(int version) { m_firmwareVersion = version; }
     // The simulation behind the channel, or null when a real module answers.
     SimulatedModule* simulation() const { return m_simulation.get(); }
     QString transportText() const;
@@ -65,6 +69,7 @@ public:
 
 private:
     ModuleDescription m_description;
+    int m_firmwareVersion;
     std::unique_ptr<SimulatedModule> m_simulation;
     std::unique_ptr<CommandHandler> m_ownHandler;
     CommandHandler* m_handler;

@@ -68,15 +68,16 @@ ModuleDescription ModuleLine::describe(const Setup& setup, int address, const Se
     if (found.isValid() && !setup.scan)
         qCInfo(lcHostModule).noquote() << tr("module type %1, firmware version %2 on %3: using %4")
                                                .arg(identity.moduleType)
-                                               .arg(identity.firmwareVersion)
+                                               .arg(HostText::firmwareVersion(identity.firmwareVersion, tr("none")))
                                                .arg(setup.port, found.name());
     return found;
 }
 
-void ModuleLine::addModule(const ModuleDescription& description, int address)
+void ModuleLine::addModule(const ModuleDescription& description, int address, const SerialLink::Identity& identity)
 {
     m_modules.push_back(
         std::make_unique<ModuleConnection>(description, m_link->handler(), static_cast<unsigned char>(address)));
+    m_modules.back()->setFirmwareVersion(identity.firmwareVersion);
     m_identified.push_back(true);
     follow(m_modules.back().get());
     emit moduleAdded(count() - 1);
@@ -119,7 +120,7 @@ void ModuleLine::connectTo(const Setup& setup, const ModuleCatalog& catalog)
             emit connectFailed(why);
             return;
         }
-        addModule(description, setup.address);
+        addModule(description, setup.address, identity);
         showFirst();
     });
 }
@@ -139,7 +140,7 @@ void ModuleLine::watchScan(const Setup& setup)
             emit moduleLeftOut(f.address, why);
             return;
         }
-        addModule(d, f.address);
+        addModule(d, f.address, f.identity);
         // The first module found is shown while the scan goes on, in a window.
         if (m_current < 0 && !m_opening)
             makeCurrent(count() - 1);
@@ -319,8 +320,8 @@ void ModuleLine::identify(ModuleConnection* module, const std::function<void(con
     m_link->askIdentity(module->address(), this, [this, module, done](const SerialLink::Identity& identity,
                                                                       const QString& error) {
         QString why = error;
-        if (why.isEmpty())
-            checkType(module->description(), module->address(), identity.moduleType, &why);
+        if (why.isEmpty() && checkType(module->description(), module->address(), identity.moduleType, &why))
+            module->setFirmwareVersion(identity.firmwareVersion);
         done(why);
     });
 }

@@ -131,7 +131,7 @@ private:
     // with the reason in *error.
     ModuleDescription describe(const Setup& setup, int address, const SerialLink::Identity& identity,
                                QString* error) const;
-    void addModule(const ModuleDescription& description, int address);
+    void addModule(const ModuleDescription& description, int address, const SerialLink::Identity& identity);
     void watchScan(const Setup& setup);
     bool checkType(const ModuleDescription& description, int address, int moduleType, QString* error) const;
     // Asks the module what it is; done runs with an empty error when it is still the

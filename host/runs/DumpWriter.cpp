@@ -1,6 +1,7 @@
 #include "DumpWriter.h"
 
 #include "AxisController.h"
+#include "HostText.h"
 #include "JsonText.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
@@ -42,6 +43,16 @@ QString widgetText(QWidget* w)
     return QString();
 }
 
+// A text the dump gives as null where there is none.
+void textOrNull(JsonText& json, const QString& key, const QString& text)
+{
+    json.key(key);
+    if (text.isEmpty())
+        json.null();
+    else
+        json.value(text);
+}
+
 // Widgets Qt makes inside its own widgets carry names of this form; they are parts of
 // a widget, not widgets of the page.
 bool isQtInternal(const QString& name)
@@ -51,8 +62,9 @@ bool isQtInternal(const QString& name)
 
 } // namespace
 
-DumpWriter::DumpWriter(KAVIModuleInterface* module, const QString& toolName)
+DumpWriter::DumpWriter(KAVIModuleInterface* module, int firmwareVersion, const QString& toolName)
     : m_module(module)
+    , m_firmwareVersion(firmwareVersion)
     , m_toolName(toolName)
 {
 }
@@ -76,7 +88,9 @@ QByteArray DumpWriter::write(const QList<ToolsInterface*>& pages, const Link& li
     json.endObject();
     json.field(QStringLiteral("module"), m_module->name());
     json.field(QStringLiteral("firmware"), m_module->nameInFirmware());
+    textOrNull(json, QStringLiteral("firmwareVersionText"), HostText::firmwareVersion(m_firmwareVersion));
     json.field(QStringLiteral("variant"), m_module->variant());
+    textOrNull(json, QStringLiteral("variantPage"), HostText::variantPage(m_module->variant()));
     json.field(QStringLiteral("tool"), m_toolName);
     json.key(QStringLiteral("pages"));
     json.beginArray();
@@ -95,12 +109,7 @@ void DumpWriter::writePage(JsonText& json, ToolsInterface* page) const
     json.field(QStringLiteral("key"), page->key());
     json.field(QStringLiteral("settingsGroup"), settingsGroup(page));
     json.field(QStringLiteral("enabled"), page->isEnabled());
-    const QString banner = m_banner ? m_banner(page) : QString();
-    json.key(QStringLiteral("banner"));
-    if (banner.isEmpty())
-        json.null();
-    else
-        json.value(banner);
+    textOrNull(json, QStringLiteral("banner"), m_banner ? m_banner(page) : QString());
 
     json.key(QStringLiteral("parameters"));
     writeParameters(json, page);

@@ -25,7 +25,8 @@ public:
         int failed;
     };
 
-    DumpWriter(KAVIModuleInterface* module, const QString& toolName);
+    // firmwareVersion: the version the module answered (ModuleConnection).
+    DumpWriter(KAVIModuleInterface* module, int firmwareVersion, const QString& toolName);
 
     QByteArray write(const QList<ToolsInterface*>& pages, const Link& link) const;
     // Why a page is disabled, as the banner over it says; empty when it is not.
@@ -44,6 +45,7 @@ private:
     static void writeWidget(JsonText& json, QWidget* widget, QWidget* page);
 
     KAVIModuleInterface* m_module;
+    int m_firmwareVersion;
     QString m_toolName;
     Banner m_banner;
 };

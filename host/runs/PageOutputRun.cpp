@@ -180,7 +180,7 @@ ExitCode PageOutputRun::writeDump()
 {
     const QList<ToolsInterface*> pages = m_window->pages();
     if (m_options.dump) {
-        DumpWriter writer(connection()->module(), m_toolName);
+        DumpWriter writer(connection()->module(), connection()->firmwareVersion(), m_toolName);
         writer.setBanner([this](const ToolsInterface* page) { return m_window->pageBanner(page); });
         DumpWriter::Link link;
         CommandHandler* handler = connection()->handler();

@@ -5,6 +5,11 @@
 #include "ModuleLine.h"
 #include "SerialLink.h"
 
+namespace {
+// A field of a row that the module's answer leaves without a value.
+const QString noField = QStringLiteral("-");
+}
+
 ScanListRun::ScanListRun(const HostOptions& options, const ModuleCatalog& catalog, QObject* parent)
     : RunJob(parent)
     , m_options(options)
@@ -37,8 +42,8 @@ ExitCode ScanListRun::print()
         const QString line = QStringLiteral("%1\t%2\t%3\t%4")
                                  .arg(f.address)
                                  .arg(d.isValid() ? d.name() : tr("unknown type %1").arg(f.identity.moduleType))
-                                 .arg(d.isValid() ? d.family() : QStringLiteral("-"))
-                                 .arg(f.identity.firmwareVersion);
+                                 .arg(d.isValid() ? d.family() : noField)
+                                 .arg(HostText::firmwareVersion(f.identity.firmwareVersion, noField));
         if (!HostText::printLine(stdout, line)) {
             qCWarning(lcHost).noquote() << tr("the modules found could not be written to standard output");
             return ExitCode::Failed;

@@ -146,10 +146,11 @@ HostWindow::~HostWindow()
     delete ui;
 }
 
-void HostWindow::setModule(const QString& name, const QString& firmware, int variant, const QString& connection)
+void HostWindow::setModule(const QString& name, const QString& firmware, int firmwareVersion, int variant,
+                           const QString& connection)
 {
     setWindowTitle(tr("Stepper settings – %1").arg(name));
-    ui->statusPanel->setModule(name, firmware, variant, connection);
+    ui->statusPanel->setModule(name, firmware, firmwareVersion, variant, connection);
     m_readings->setModuleName(name);
     // Another module on the same line is no news of the line.
     if (connection != m_connectionText)

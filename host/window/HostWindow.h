@@ -26,7 +26,9 @@ public:
     explicit HostWindow(QWidget* parent = nullptr);
     ~HostWindow() override;
 
-    void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
+    // The module shown: its name, its firmware's name and version (as answered) and variant.
+    void setModule(const QString& name, const QString& firmware, int firmwareVersion, int variant,
+                   const QString& connection);
     // Takes the page; it lives until the window removes it. It belongs to a module's
     // tabs: the shown module's, or the one at moduleIndex.
     void addPage(ToolsInterface* page, const QString& title, int moduleIndex = -1);

@@ -34,11 +34,14 @@ LineView::LineView(HostWindow* window, ModuleLine* line, QObject* parent)
             readShownPage();
     });
     connect(line, &ModuleLine::reconnected, this, [this](bool ok, const QString& error) {
-        showState();
-        if (ok)
-            readShownPage();
-        else
+        if (!ok) {
+            showState();
             m_window->showStatusLine(error);
+            return;
+        }
+        // The module said what it is again, maybe with firmware of another version.
+        showCurrent();
+        readShownPage();
     });
     connect(line, &ModuleLine::identifyFailed, this, [this](const QString& error) {
         // The list goes back to the module still shown.
@@ -54,7 +57,8 @@ void LineView::showCurrent()
     if (!shown)
         return;
     KAVIModuleInterface* module = shown->module();
-    m_window->setModule(m_line->name(shown), module->nameInFirmware(), module->variant(), m_line->connectionText());
+    m_window->setModule(m_line->name(shown), module->nameInFirmware(), shown->firmwareVersion(), module->variant(),
+                        m_line->connectionText());
     m_window->setCurrentModule(m_line->currentIndex());
     showState();
 }

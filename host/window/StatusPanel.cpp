@@ -1,5 +1,6 @@
 #include "StatusPanel.h"
 
+#include "HostText.h"
 #include "ui_StatusPanel.h"
 
 #include <QLabel>
@@ -26,11 +27,13 @@ StatusPanel::~StatusPanel()
     delete ui;
 }
 
-void StatusPanel::setModule(const QString& name, const QString& firmware, int variant, const QString& connection)
+void StatusPanel::setModule(const QString& name, const QString& firmware, int firmwareVersion, int variant,
+                            const QString& connection)
 {
     ui->dispName->setText(name);
     ui->dispFirmware->setText(firmware);
-    ui->dispVariant->setText(QString::number(variant));
+    ui->dispFirmwareVersion->setText(HostText::firmwareVersion(firmwareVersion, noValue));
+    ui->dispVariant->setText(HostText::variant(variant));
     ui->dispConnection->setFullText(connection);
 }
 
@@ -70,7 +73,7 @@ void StatusPanel::clearSources()
     m_titles.clear();
     m_titleLabels.clear();
     m_unconfirmed.clear();
-    setModule(noValue, noValue, 0, noValue);
+    setModule(noValue, noValue, 0, 0, noValue);
     ui->dispVariant->setText(noValue);
 }
 

@@ -18,7 +18,8 @@ public:
     explicit StatusPanel(QWidget* parent = nullptr);
     ~StatusPanel() override;
 
-    void setModule(const QString& name, const QString& firmware, int variant, const QString& connection);
+    void setModule(const QString& name, const QString& firmware, int firmwareVersion, int variant,
+                   const QString& connection);
     // How many values of the shown module were written and not stored since.
     void setUnstored(int count);
     // A page whose publications belong in the panel, under the given axis title.
