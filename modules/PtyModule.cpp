@@ -251,6 +251,7 @@ void PtyModule::answerRequest(const QByteArray& frame, const Command* request, q
             return;
         }
         const char* verb = request->command() == Command::StoreAxisParameter ? "store"
+            : request->command() == Command::RestoreAxisParameter             ? "restore"
             : request->command() == Command::SetAxisParameter                 ? "write"
                                                                              : nullptr;
         if (verb) {
@@ -336,18 +337,19 @@ bool PtyModule::parseScript(const QByteArray& json, Faults* faults, QString* err
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool ok = false;
         const int ordinal = it.key().toInt(&ok);
-        // "store AXIS.NUMBER" or "write AXIS.NUMBER": every such request of that parameter.
+        // "store AXIS.NUMBER", "restore ..." or "write ...": every such request of that
+        // parameter.
+        static const QStringList verbs{QStringLiteral("store"), QStringLiteral("restore"), QStringLiteral("write")};
         const QStringList words = it.key().split(QLatin1Char(' '));
         const QStringList parameterParts = words.value(1).split(QLatin1Char('.'));
-        bool named = words.size() == 2 && (words.at(0) == QLatin1String("store") || words.at(0) == QLatin1String("write"))
-            && parameterParts.size() == 2;
+        bool named = words.size() == 2 && verbs.contains(words.at(0)) && parameterParts.size() == 2;
         for (const QString& part : parameterParts) {
             bool digits = false;
             named = named && part.toInt(&digits) >= 0 && digits;
         }
         if ((!ok || ordinal < 1) && !named) {
             *error = QStringLiteral("\"%1\": a request is named by its ordinal, 1 or more, or as \"store "
-                                    "AXIS.NUMBER\" or \"write AXIS.NUMBER\"")
+                                    "AXIS.NUMBER\", \"restore AXIS.NUMBER\" or \"write AXIS.NUMBER\"")
                          .arg(it.key());
             return false;
         }

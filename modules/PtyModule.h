@@ -58,14 +58,15 @@ public:
         // module on the line: what happens to that request instead of a plain answer.
         QHash<int, ScriptedFault> script;
         // By "AXIS.NUMBER": what happens to every store of that parameter, on any module.
-        // By "store AXIS.NUMBER" or "write AXIS.NUMBER": every such request.
+        // By "store AXIS.NUMBER", "restore AXIS.NUMBER" or "write AXIS.NUMBER": every
+        // such request.
         QHash<QString, ScriptedFault> parameterScript;
     };
 
     // A fault script from JSON: an object from request ordinals to actions, such as
     // {"9": ["delay", 900], "10": ["drop"], "11": ["drop"]}. False with why on a fault.
-    // A key "store AXIS.NUMBER" or "write AXIS.NUMBER" names every store or write of that
-    // parameter instead, such as {"store 0.6": ["status", 5]} for a store the module
+    // A key "store AXIS.NUMBER", "restore AXIS.NUMBER" or "write AXIS.NUMBER" names every
+    // store, restore or write of that parameter instead, such as {"store 0.6": ["status", 5]} for a store the module
     // refuses.
     static bool parseScript(const QByteArray& json, Faults* faults, QString* error);
 

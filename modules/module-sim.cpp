@@ -235,7 +235,8 @@ int main(int argc, char* argv[])
                        "arrives), [\"status\", N] (refused with status N, not carried out), [\"value\", V] "
                        "(carried out, answered with value V), [\"keeps\", V] (taken as done, with V instead of the "
                        "value asked for). E.g. {\"9\": [\"delay\", 900], \"10\": [\"drop\"]}. A key \"store "
-                       "AXIS.NUMBER\" or \"write AXIS.NUMBER\" names every store or write of that parameter instead: "
+                       "AXIS.NUMBER\", \"restore AXIS.NUMBER\" or \"write AXIS.NUMBER\" names every such request of that "
+                       "parameter instead: "
                        "{\"store 0.6\": [\"status\", 5]} is a store the module refuses."),
         QStringLiteral("FILE"));
     const QCommandLineOption stored(

@@ -22,6 +22,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -142,7 +143,8 @@ QStringList parameterRequestsTo(const QStringList& log, int address)
     QStringList requests;
     for (const QString& line : log) {
         if (line.startsWith(addressPrefix(address))
-            && (line.contains(QLatin1String(" command=5 ")) || line.contains(QLatin1String(" command=6 "))))
+            && (line.contains(QLatin1String(" command=5 ")) || line.contains(QLatin1String(" command=6 "))
+                || line.contains(QLatin1String(" command=7 ")) || line.contains(QLatin1String(" command=8 "))))
             requests.append(line);
     }
     return requests;
@@ -160,6 +162,13 @@ QStringList savedValues(const QString& path, QString* error)
     return values;
 }
 
+
+// The number of values a line says it dealt with ("12 value(s) back from ...").
+QString countIn(const QString& text)
+{
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) value")).match(text);
+    return m.hasMatch() ? m.captured(1) : QStringLiteral("none in: ") + text;
+}
 
 } // namespace
 
@@ -359,7 +368,7 @@ private slots:
     void sameRequestsOnEveryRoute_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char* action : {"save", "compare", "apply", "get", "set", "undo"})
+        for (const char* action : {"save", "compare", "apply", "get", "set", "undo", "revert"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
 
@@ -369,7 +378,8 @@ private slots:
     // command line on the whole line (--scan). Each route has a fresh line of its own.
     // Single values are the run current of axis 0: what the window's page shows of it
     // (get), an edit of it in the page (set), and Edit ▸ Undo of that edit (undo, after
-    // a --set of the same value on the command line).
+    // a --set of the same value on the command line). A revert takes every value back
+    // from the module's permanent memory.
     void sameRequestsOnEveryRoute()
     {
         QFETCH(QString, action);
@@ -450,6 +460,16 @@ private slots:
                     windowOutcome = QString::number(rows);
                 } else if (action == QLatin1String("get")) {
                     windowOutcome = QString::number(spin->value());
+                } else if (action == QLatin1String("revert")) {
+                    emit window->revertRequested();
+                    QMessageBox* confirm = nullptr;
+                    QTRY_VERIFY_WITH_TIMEOUT(confirm = window->findChild<QMessageBox*>(QStringLiteral("confirmRevert")),
+                                             ResultWaitMs);
+                    auto* revert = confirm->findChild<QPushButton*>(QStringLiteral("btnRevert"));
+                    QVERIFY(revert);
+                    revert->click();
+                    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                    windowOutcome = countIn(window->statusBar()->currentMessage());
                 } else {
                     spin->setValue(NewRunCurrent);
                     QTRY_VERIFY_WITH_TIMEOUT(Journal::instance()->lastId() > journaled, ResultWaitMs);
@@ -465,9 +485,10 @@ private slots:
                 windowRequests = actionRequests(parameterRequestsTo(sim.requestLog().mid(before), Address));
                 // Once the values took, the page shown reads what the module holds now,
                 // to show it: that is the window's, after the action.
-                if (action == QLatin1String("apply") || action == QLatin1String("undo")) {
+                if (action == QLatin1String("apply") || action == QLatin1String("undo") || action == QLatin1String("revert")) {
                     int lastWrite = windowRequests.size() - 1;
-                    while (lastWrite >= 0 && !windowRequests.at(lastWrite).contains(QLatin1String(" command=5 ")))
+                    while (lastWrite >= 0 && !windowRequests.at(lastWrite).contains(QLatin1String(" command=5 "))
+                           && !windowRequests.at(lastWrite).contains(QLatin1String(" command=8 ")))
                         --lastWrite;
                     windowRequests = windowRequests.mid(0, lastWrite + 2);
                 }
@@ -490,6 +511,7 @@ private slots:
             {QStringLiteral("get"), {QStringLiteral("--get"), QStringLiteral("0.runCurrent")}},
             {QStringLiteral("set"), {QStringLiteral("--set"), setArgument}},
             {QStringLiteral("undo"), {QStringLiteral("--undo")}},
+            {QStringLiteral("revert"), {QStringLiteral("--restore")}},
         };
         struct Route
         {
@@ -544,6 +566,8 @@ private slots:
                 outcome = lines.value(0).section(QLatin1Char('\t'), 1);
             } else if (single) {
                 outcome = lines.join(QLatin1Char('\n'));
+            } else if (action == QLatin1String("revert")) {
+                outcome = countIn(lines.join(QLatin1Char('\n')));
             } else {
                 outcome = QString::number(lines.size());
             }
@@ -553,6 +577,9 @@ private slots:
         }
         if (action == QLatin1String("compare") || action == QLatin1String("apply"))
             QCOMPARE(windowOutcome, QString::number(differing));
+        // Every value Cedar-2 can store, of both axes.
+        if (action == QLatin1String("revert"))
+            QVERIFY2(windowOutcome.toInt() > 10, qPrintable(windowOutcome));
     }
 };
 

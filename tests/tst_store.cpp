@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QSpinBox>
@@ -378,6 +379,121 @@ private slots:
         HostSession session(options, false);
         QCOMPARE(session.run(), 0);
         QVERIFY(stepsDone);
+    }
+
+    // Revert takes the shown module's values back from its permanent memory: an edit not
+    // stored is undone in the module and on the page, the mark goes, and each value is
+    // journaled as restored. Only the shown module hears of it.
+    void revertBringsBackWhatIsStored()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen", "--log"}, &error), qPrintable(error));
+        HostOptions options;
+        QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(QStringLiteral("revert.ini")),
+                                                         QStringLiteral("1-5")),
+                               &error),
+                 qPrintable(error));
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
+            auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+            QVERIFY(list);
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            auto* editor = widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), ResultWaitMs);
+            QCOMPARE(editor->value(), 128);
+            editor->setValue(100);
+            QTRY_COMPARE_WITH_TIMEOUT(list->item(1)->text(), QStringLiteral("Cedar-2 at 5 \u2022"), ResultWaitMs);
+
+            const int before = sim.requestCount();
+            const int journaled = Journal::instance()->lastId();
+            emit window->revertRequested();
+            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmRevert")), ResultWaitMs);
+            QMessageBox* confirm = shownBox(QStringLiteral("confirmRevert"));
+            QVERIFY(confirm->text().contains(QStringLiteral("Cedar-2 at 5")));
+            QVERIFY(confirm->informativeText().contains(QStringLiteral("1 value(s) written since the last store")));
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QVERIFY(progress);
+            confirm->findChild<QPushButton*>(QStringLiteral("btnRevert"))->click();
+            QVERIFY(progress->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+            QCOMPARE(editor->value(), 128);
+            QCOMPARE(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"));
+            QVERIFY2(window->statusBar()->currentMessage().endsWith(QStringLiteral("of Cedar-2 at 5 back from its permanent memory")),
+                     qPrintable(window->statusBar()->currentMessage()));
+
+            const QStringList restores = sim.requestLog().mid(before).filter(QStringLiteral(" command=8 "));
+            QVERIFY(!restores.isEmpty());
+            QCOMPARE(restores.filter(QStringLiteral("request address=5 ")).size(), restores.size());
+            // One row per value restored, the run current with what it held before.
+            int rows = 0;
+            for (const JournalEntry& e : Journal::instance()->entries()) {
+                if (e.id <= journaled)
+                    continue;
+                QCOMPARE(e.kind, JournalEntry::Kind::Restore);
+                QCOMPARE(e.statusText(), QStringLiteral("restored"));
+                if (e.axis == 0 && e.role == QLatin1String("runCurrent")) {
+                    QCOMPARE(e.before, qint64(100));
+                    QCOMPARE(e.written, qint64(128));
+                }
+                ++rows;
+            }
+            QCOMPARE(rows, restores.size());
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
+    }
+
+    void restoreFromTheCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("route");
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QList<int>>("back"); // the addresses whose run current is 128 again
+        QTest::newRow("oneModule") << QStringList{"--address", "5"} << QString() << 0 << QList<int>{5};
+        QTest::newRow("wholeLine") << HostProgram::scan(BusAddresses) << QString() << 0 << QList<int>{1, 5, 7};
+        // A module that does not restore its run current keeps the value written.
+        QTest::newRow("refused") << QStringList{"--address", "5"} << QStringLiteral(R"({"restore 0.6": ["status", 3]})")
+                                 << 2 << QList<int>{};
+    }
+
+    // --restore after --set: the values written are gone from the modules concerned, and
+    // only from those.
+    void restoreFromTheCommandLine()
+    {
+        QFETCH(QStringList, route);
+        QFETCH(QString, faults);
+        QFETCH(int, exitCode);
+        QFETCH(QList<int>, back);
+        QStringList switches{"--frozen", "--log"};
+        if (!faults.isEmpty()) {
+            const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".json"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(faults.toUtf8());
+            file.close();
+            switches += QStringList{"--faults", path};
+        }
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(Bus, switches, &error), qPrintable(error));
+        const QStringList wholeLine = HostProgram::scan(BusAddresses);
+        const ProgramRun set = hostOnLine(sim, wholeLine + QStringList{"--set", "0.runCurrent=100"});
+        QVERIFY2(set.exitCode == 0, qPrintable(set.err));
+        const ProgramRun restore = hostOnLine(sim, route + QStringList{"--restore"});
+        QVERIFY2(restore.exitCode == exitCode, qPrintable(restore.err));
+        if (exitCode != 0)
+            QVERIFY2(restore.hostLines().filter(QStringLiteral("axis 0, Run current")).size() == 1, qPrintable(restore.err));
+        const ProgramRun get = hostOnLine(sim, wholeLine + QStringList{"--get", "0.runCurrent"});
+        QVERIFY2(get.exitCode == 0, qPrintable(get.err));
+        for (int address : {1, 5, 7}) {
+            const QString expected = QStringLiteral("%1\t0.runCurrent\t%2").arg(address).arg(back.contains(address) ? 128 : 100);
+            QVERIFY2(get.outLines().contains(expected), qPrintable(get.outLines().join(QLatin1Char('\n'))));
+        }
     }
 };
 

@@ -362,6 +362,58 @@
         <translation>%1 von %2 Werten wurden nicht in %3 gespeichert:
 %4</translation>
     </message>
+    <message>
+        <source>Revert to stored settings</source>
+        <translation>Gespeicherte Einstellungen zurückholen</translation>
+    </message>
+    <message>
+        <source>Take the values of %1 back from its permanent memory?</source>
+        <translation>Die Werte von %1 aus seinem Festspeicher zurückholen?</translation>
+    </message>
+    <message>
+        <source>Every value the module can store gets the value it starts with when switched on.</source>
+        <translation>Jeder Wert, den das Modul speichern kann, erhält den Wert, mit dem es beim Einschalten startet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) written since the last store will be lost.</source>
+        <translation>
+            <numerusform>%n seit dem letzten Speichern geschriebener Wert geht verloren.</numerusform>
+            <numerusform>%n seit dem letzten Speichern geschriebene Werte gehen verloren.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Revert</source>
+        <translation>Zurückholen</translation>
+    </message>
+    <message>
+        <source>The module is no longer connected; nothing was restored</source>
+        <translation>Das Modul ist nicht mehr verbunden; nichts wurde zurückgeholt</translation>
+    </message>
+    <message>
+        <source>Taking the values of %1 back from its permanent memory…</source>
+        <translation>Die Werte von %1 werden aus seinem Festspeicher zurückgeholt…</translation>
+    </message>
+    <message>
+        <source>Reverting %1 stopped after %2 of %3 values: %4</source>
+        <translation>Das Zurückholen von %1 brach nach %2 von %3 Werten ab: %4</translation>
+    </message>
+    <message>
+        <source>Reverting %1 was cancelled after %2 of %3 values</source>
+        <translation>Das Zurückholen von %1 wurde nach %2 von %3 Werten abgebrochen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n value(s) of %1 back from its permanent memory</source>
+        <translation>
+            <numerusform>%n Wert von %1 aus seinem Festspeicher zurückgeholt</numerusform>
+            <numerusform>%n Werte von %1 aus seinem Festspeicher zurückgeholt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 of %2 values of %3 were not taken back:
+%4</source>
+        <translation>%1 von %2 Werten von %3 wurden nicht zurückgeholt:
+%4</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -486,10 +538,6 @@
         <source>--store: %1</source>
         <translation>--store: %1</translation>
     </message>
-    <message>
-        <source>--store: %1, axis %2, %3: %4</source>
-        <translation>--store: %1, Achse %2, %3: %4</translation>
-    </message>
     <message numerus="yes">
         <source>%1: %n value(s) stored in the module&apos;s permanent memory</source>
         <translation>
@@ -500,6 +548,25 @@
     <message>
         <source>--store: the values stored could not be written to standard output</source>
         <translation>--store: die gespeicherten Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>--restore: %1</source>
+        <translation>--restore: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n value(s) back from the module&apos;s permanent memory</source>
+        <translation>
+            <numerusform>%1: %n Wert aus dem Festspeicher des Moduls zurückgeholt</numerusform>
+            <numerusform>%1: %n Werte aus dem Festspeicher des Moduls zurückgeholt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>--restore: the values restored could not be written to standard output</source>
+        <translation>--restore: die zurückgeholten Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: %2, axis %3, %4: %5</source>
+        <translation>%1: %2, Achse %3, %4: %5</translation>
     </message>
 </context>
 <context>
@@ -921,6 +988,10 @@
         <source>Takes back the newest change this program&apos;s journal holds of the module on --port (--address, or every module with --scan): writes the value before and reads it back, if the module still holds what the change wrote (exit code 1 if not).</source>
         <translation>Nimmt die neueste Änderung zurück, die das Journal dieses Programms vom Modul an --port hat (--address, oder jedes Modul mit --scan): schreibt den Wert davor und liest ihn zurück, sofern das Modul noch hält, was die Änderung schrieb (Rückgabewert 1, wenn nicht).</translation>
     </message>
+    <message>
+        <source>Takes the module&apos;s working values back from its permanent memory, the values it starts with when switched on, and reads each (with --scan: on every module found). A value not restored is one line (exit code 2; 1 without an answer).</source>
+        <translation>Holt die Arbeitswerte des Moduls aus seinem Festspeicher zurück, die Werte, mit denen es beim Einschalten startet, und liest jeden (mit --scan: auf jedem gefundenen Modul). Ein nicht zurückgeholter Wert ist eine Zeile (Rückgabewert 2; 1 ohne Antwort).</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -942,6 +1013,10 @@
     <message>
         <source>%1 at %2</source>
         <translation>%1 an Adresse %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2 page)</source>
+        <translation>%1 (Seite %2)</translation>
     </message>
 </context>
 <context>
@@ -1045,6 +1120,14 @@
     <message>
         <source>Stores the shown module&apos;s values in its permanent memory, which it starts from when switched on</source>
         <translation>Speichert die Werte des gezeigten Moduls in seinem dauerhaften Speicher, mit dem es beim Einschalten beginnt</translation>
+    </message>
+    <message>
+        <source>&amp;Revert to stored settings…</source>
+        <translation>Gespeicherte Einstellungen &amp;zurückholen…</translation>
+    </message>
+    <message>
+        <source>Takes the shown module&apos;s values back from its permanent memory, the values it starts with when switched on</source>
+        <translation>Holt die Werte des gezeigten Moduls aus seinem Festspeicher zurück, die Werte, mit denen es beim Einschalten startet</translation>
     </message>
 </context>
 <context>
@@ -1159,6 +1242,26 @@
     <message>
         <source>store not sent: %1</source>
         <translation>Speichern nicht gesendet: %1</translation>
+    </message>
+    <message>
+        <source>restored</source>
+        <translation>zurückgeholt</translation>
+    </message>
+    <message>
+        <source>restored, not read back: %1</source>
+        <translation>zurückgeholt, nicht zurückgelesen: %1</translation>
+    </message>
+    <message>
+        <source>not restored: %1</source>
+        <translation>nicht zurückgeholt: %1</translation>
+    </message>
+    <message>
+        <source>restore: no answer: %1</source>
+        <translation>Zurückholen: keine Antwort: %1</translation>
+    </message>
+    <message>
+        <source>restore not sent: %1</source>
+        <translation>Zurückholen nicht gesendet: %1</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1558,10 @@
         <source>the line %1 was lost: %2</source>
         <translation>die Leitung %1 ging verloren: %2</translation>
     </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
 </context>
 <context>
     <name>PageBuilder</name>
@@ -1711,6 +1818,21 @@
     </message>
 </context>
 <context>
+    <name>RestoreJob</name>
+    <message>
+        <source>restored, but it could not be read: %1</source>
+        <translation>zurückgeholt, konnte aber nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>the module did not restore it: %1</source>
+        <translation>das Modul hat ihn nicht zurückgeholt: %1</translation>
+    </message>
+    <message>
+        <source>the restore got no answer (%1); the module may or may not hold its stored value</source>
+        <translation>das Zurückholen bekam keine Antwort (%1); das Modul hält vielleicht seinen gespeicherten Wert, vielleicht nicht</translation>
+    </message>
+</context>
+<context>
     <name>RunJob</name>
     <message>
         <source>address %1: %2</source>
@@ -1955,6 +2077,10 @@
             <numerusform>%n Wert</numerusform>
             <numerusform>%n Werte</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Firmware version</source>
+        <translation>Firmware-Version</translation>
     </message>
 </context>
 <context>
