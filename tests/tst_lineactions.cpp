@@ -368,7 +368,7 @@ private slots:
     void sameRequestsOnEveryRoute_data()
     {
         QTest::addColumn<QString>("action");
-        for (const char* action : {"save", "compare", "apply", "get", "set", "undo", "revert"})
+        for (const char* action : {"save", "compare", "apply", "defaults", "get", "set", "undo", "revert"})
             QTest::newRow(action) << QString::fromLatin1(action);
     }
 
@@ -379,7 +379,8 @@ private slots:
     // Single values are the run current of axis 0: what the window's page shows of it
     // (get), an edit of it in the page (set), and Edit ▸ Undo of that edit (undo, after
     // a --set of the same value on the command line). A revert takes every value back
-    // from the module's permanent memory.
+    // from the module's permanent memory. The defaults are applied as a file is, to
+    // modules that start from other stored values.
     void sameRequestsOnEveryRoute()
     {
         QFETCH(QString, action);
@@ -412,6 +413,15 @@ private slots:
             return QStringList(own.mid(lastWrite));
         };
         QString error;
+        QStringList simSwitches{"--frozen", "--log"};
+        if (action == QLatin1String("defaults")) {
+            const QString stored = m_dir.filePath(QStringLiteral("stored.json"));
+            QFile file(stored);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(R"({"1": {"0.6": 100}, "5": {"0.6": 100, "1.6": 90}, "7": {"0.6": 100}})");
+            file.close();
+            simSwitches += QStringList{"--stored", stored};
+        }
 
         // The window, showing the module at 5.
         QStringList windowRequests;
@@ -419,7 +429,7 @@ private slots:
         const QString windowSaved = m_dir.filePath(tag + QStringLiteral("-window.json"));
         {
             ModuleSimProcess sim;
-            QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+            QVERIFY2(sim.startBus(bus, simSwitches, &error), qPrintable(error));
             HostOptions options;
             QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(tag + QStringLiteral("-window.ini")),
                                                              QStringLiteral("1-7"))
@@ -447,8 +457,11 @@ private slots:
                     emit window->compareConfigRequested(file);
                     QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
                     windowOutcome = QString::number(shownDialog(window)->table()->rowCount());
-                } else if (action == QLatin1String("apply")) {
-                    emit window->applyConfigRequested(file);
+                } else if (action == QLatin1String("apply") || action == QLatin1String("defaults")) {
+                    if (action == QLatin1String("apply"))
+                        emit window->applyConfigRequested(file);
+                    else
+                        emit window->restoreDefaultsRequested();
                     QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
                     ConfigDialog* confirm = shownDialog(window);
                     auto* apply = confirm->findChild<QPushButton*>(QStringLiteral("btnApply"));
@@ -485,7 +498,8 @@ private slots:
                 windowRequests = actionRequests(parameterRequestsTo(sim.requestLog().mid(before), Address));
                 // Once the values took, the page shown reads what the module holds now,
                 // to show it: that is the window's, after the action.
-                if (action == QLatin1String("apply") || action == QLatin1String("undo") || action == QLatin1String("revert")) {
+                if (action == QLatin1String("apply") || action == QLatin1String("defaults") || action == QLatin1String("undo")
+                    || action == QLatin1String("revert")) {
                     int lastWrite = windowRequests.size() - 1;
                     while (lastWrite >= 0 && !windowRequests.at(lastWrite).contains(QLatin1String(" command=5 "))
                            && !windowRequests.at(lastWrite).contains(QLatin1String(" command=8 ")))
@@ -512,6 +526,7 @@ private slots:
             {QStringLiteral("set"), {QStringLiteral("--set"), setArgument}},
             {QStringLiteral("undo"), {QStringLiteral("--undo")}},
             {QStringLiteral("revert"), {QStringLiteral("--restore")}},
+            {QStringLiteral("defaults"), {QStringLiteral("--apply-defaults")}},
         };
         struct Route
         {
@@ -524,7 +539,7 @@ private slots:
         };
         for (const Route& route : routes) {
             ModuleSimProcess sim;
-            QVERIFY2(sim.startBus(bus, {"--frozen", "--log"}, &error), qPrintable(error));
+            QVERIFY2(sim.startBus(bus, simSwitches, &error), qPrintable(error));
             const bool wholeLine = route.arguments.contains(QStringLiteral("--scan"));
             // The change an undo takes back was made by a run before, the same way.
             if (action == QLatin1String("undo")) {
@@ -577,6 +592,9 @@ private slots:
         }
         if (action == QLatin1String("compare") || action == QLatin1String("apply"))
             QCOMPARE(windowOutcome, QString::number(differing));
+        // The two currents stored other than their defaults.
+        if (action == QLatin1String("defaults"))
+            QCOMPARE(windowOutcome, QStringLiteral("2"));
         // Every value Cedar-2 can store, of both axes.
         if (action == QLatin1String("revert"))
             QVERIFY2(windowOutcome.toInt() > 10, qPrintable(windowOutcome));

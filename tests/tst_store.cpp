@@ -495,6 +495,46 @@ private slots:
             QVERIFY2(get.outLines().contains(expected), qPrintable(get.outLines().join(QLatin1Char('\n'))));
         }
     }
+
+    // The defaults on a whole line of two module types, each module its own: written,
+    // then lasting only when stored.
+    void defaultsAcrossTheLine_data()
+    {
+        QTest::addColumn<bool>("store");
+        QTest::newRow("stored") << true;
+        QTest::newRow("notStored") << false;
+    }
+
+    void defaultsAcrossTheLine()
+    {
+        QFETCH(bool, store);
+        const QString stored = m_dir.filePath(QStringLiteral("stored-100.json"));
+        QFile file(stored);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"({"1": {"0.6": 100}, "5": {"0.6": 100}, "7": {"0.6": 100}})");
+        file.close();
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(Bus, {"--frozen", "--stored", stored}, &error), qPrintable(error));
+        const QStringList wholeLine = HostProgram::scan(BusAddresses);
+        const ProgramRun apply = hostOnLine(sim, wholeLine + QStringList{"--apply-defaults"}
+                                                     + (store ? QStringList{"--store"} : QStringList()));
+        QVERIFY2(apply.exitCode == 0, qPrintable(apply.err));
+        for (int address : {1, 5, 7}) {
+            const QString written = QStringLiteral("%1\t%2 axis 0, Run current: 100 -> 128")
+                                        .arg(address)
+                                        .arg(address == 7 ? QStringLiteral("Maple-2") : QStringLiteral("Cedar-2"));
+            QVERIFY2(apply.outLines().contains(written), qPrintable(apply.outLines().join(QLatin1Char('\n'))));
+        }
+        QCOMPARE(apply.hostLines().filter(QStringLiteral("working memory only")).size(), store ? 0 : 1);
+        QVERIFY(sim.powerCycle());
+        const ProgramRun get = hostOnLine(sim, wholeLine + QStringList{"--get", "0.runCurrent"});
+        QVERIFY2(get.exitCode == 0, qPrintable(get.err));
+        for (int address : {1, 5, 7}) {
+            const QString expected = QStringLiteral("%1\t0.runCurrent\t%2").arg(address).arg(store ? 128 : 100);
+            QVERIFY2(get.outLines().contains(expected), qPrintable(get.outLines().join(QLatin1Char('\n'))));
+        }
+    }
 };
 
 QTEST_MAIN(tst_Store)

@@ -414,6 +414,10 @@
         <translation>%1 von %2 Werten von %3 wurden nicht zurückgeholt:
 %4</translation>
     </message>
+    <message>
+        <source>the description&apos;s defaults</source>
+        <translation>den Vorgabewerten der Beschreibung</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>
@@ -499,40 +503,12 @@
         <translation>--diff-config: die Unterschiede konnten nicht geschrieben werden</translation>
     </message>
     <message>
-        <source>--apply-config: %1</source>
-        <translation>--apply-config: %1</translation>
-    </message>
-    <message>
-        <source>--apply-config: %1; nothing was written</source>
-        <translation>--apply-config: %1; es wurde nichts geschrieben</translation>
-    </message>
-    <message>
-        <source>--apply-config: the values that did not take could not be written to standard output</source>
-        <translation>--apply-config: die nicht übernommenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>--apply-config: %1 of %2 changed values did not take on %3</source>
-        <translation>--apply-config: %1 von %2 geänderten Werten wurden von %3 nicht übernommen</translation>
-    </message>
-    <message>
-        <source>--apply-config: the values written could not be written to standard output</source>
-        <translation>--apply-config: die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
         <source>--save-config: saved as the module holds them, outside the description&apos;s range: %1</source>
         <translation>--save-config: gespeichert, wie das Modul sie hält, außerhalb des Bereichs der Beschreibung: %1</translation>
     </message>
     <message>
         <source>the module answered the write as done but holds another value</source>
         <translation>das Modul hat das Schreiben als erledigt beantwortet, hält aber einen anderen Wert</translation>
-    </message>
-    <message>
-        <source>--apply-config: %1 of %2 changed values could not be confirmed on %3: it did not answer, so it may or may not hold them</source>
-        <translation>--apply-config: %1 von %2 geänderten Werten konnten auf %3 nicht bestätigt werden: es hat nicht geantwortet, hält sie also vielleicht, vielleicht auch nicht</translation>
-    </message>
-    <message>
-        <source>--apply-config: of %1 changed values on %2, %3 did not take and %4 could not be confirmed (no answer)</source>
-        <translation>--apply-config: von %1 geänderten Werten auf %2 wurden %3 nicht übernommen und %4 konnten nicht bestätigt werden (keine Antwort)</translation>
     </message>
     <message>
         <source>--store: %1</source>
@@ -567,6 +543,34 @@
     <message>
         <source>%1: %2, axis %3, %4: %5</source>
         <translation>%1: %2, Achse %3, %4: %5</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing was written</source>
+        <translation>%1: %2; nichts wurde geschrieben</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: the values written could not be written to standard output</source>
+        <translation>%1: die geschriebenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: the values that did not take could not be written to standard output</source>
+        <translation>%1: die nicht übernommenen Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed values did not take on %4</source>
+        <translation>%1: %2 von %3 geänderten Werten wurden von %4 nicht übernommen</translation>
+    </message>
+    <message>
+        <source>%1: %2 of %3 changed values could not be confirmed on %4: it did not answer, so it may or may not hold them</source>
+        <translation>%1: %2 von %3 geänderten Werten konnten auf %4 nicht bestätigt werden: es hat nicht geantwortet, hält sie also vielleicht, vielleicht nicht</translation>
+    </message>
+    <message>
+        <source>%1: of %2 changed values on %3, %4 did not take and %5 could not be confirmed (no answer)</source>
+        <translation>%1: von %2 geänderten Werten auf %3 wurden %4 nicht übernommen und %5 konnten nicht bestätigt werden (keine Antwort)</translation>
     </message>
 </context>
 <context>
@@ -992,6 +996,10 @@
         <source>Takes the module&apos;s working values back from its permanent memory, the values it starts with when switched on, and reads each (with --scan: on every module found). A value not restored is one line (exit code 2; 1 without an answer).</source>
         <translation>Holt die Arbeitswerte des Moduls aus seinem Festspeicher zurück, die Werte, mit denen es beim Einschalten startet, und liest jeden (mit --scan: auf jedem gefundenen Modul). Ein nicht zurückgeholter Wert ist eine Zeile (Rückgabewert 2; 1 ohne Antwort).</translation>
     </message>
+    <message>
+        <source>Writes the description&apos;s default of every setting that differs to the module, as --apply-config does a file&apos;s (with --scan: to every module found, each its own).</source>
+        <translation>Schreibt den Vorgabewert der Beschreibung für jede abweichende Einstellung in das Modul, wie --apply-config die einer Datei (mit --scan: in jedes gefundene Modul, jedes seine eigenen).</translation>
+    </message>
 </context>
 <context>
     <name>HostSession</name>
@@ -1128,6 +1136,14 @@
     <message>
         <source>Takes the shown module&apos;s values back from its permanent memory, the values it starts with when switched on</source>
         <translation>Holt die Werte des gezeigten Moduls aus seinem Festspeicher zurück, die Werte, mit denen es beim Einschalten startet</translation>
+    </message>
+    <message>
+        <source>Restore &amp;defaults…</source>
+        <translation>&amp;Vorgabewerte wiederherstellen…</translation>
+    </message>
+    <message>
+        <source>Compares the shown module with its description&apos;s defaults and writes those that differ, once you agreed; they are stored only when you store them</source>
+        <translation>Vergleicht das gezeigte Modul mit den Vorgabewerten seiner Beschreibung und schreibt die abweichenden, sobald Sie zugestimmt haben; gespeichert werden sie erst, wenn Sie sie speichern</translation>
     </message>
 </context>
 <context>

@@ -76,7 +76,7 @@ QString RunStop::closingLine(const HostOptions& options, const QString& kept) co
         if (!part.isEmpty())
             line += QStringLiteral("; ") + part;
     }
-    const bool printsWrites = !options.sets.isEmpty() || !options.applyConfig.isEmpty();
+    const bool printsWrites = !options.sets.isEmpty() || options.appliesConfig();
     if (printsWrites && !printTaken(options.dump ? stderr : stdout, options.scan))
         line += QStringLiteral("; ") + tr("the values written could not be written to standard output");
     return line;

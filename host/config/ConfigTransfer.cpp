@@ -33,6 +33,16 @@ QList<ConfigTransfer::Configurable> ConfigTransfer::configurable() const
     return found;
 }
 
+ModuleConfig ConfigTransfer::defaults(int address) const
+{
+    ModuleConfig config = ModuleConfig::forModule(m_module->description(), address);
+    for (const Configurable& c : configurable()) {
+        const Parameter& d = c.parameter->description();
+        config.values.append({c.axis, c.parameter->parameterRole(), d.number, d.defaultValue});
+    }
+    return config;
+}
+
 bool ConfigTransfer::check(const ModuleConfig& config, QString* error) const
 {
     const ModuleDescription& d = m_module->description();

@@ -65,6 +65,11 @@ public:
     QStringList outsideRange(const ModuleConfig& config) const;
     QStringList outsideRange(const QList<Difference>& writes) const;
 
+    // The description's defaults as a configuration of this module at address: one value
+    // for every parameter a configuration holds, so that File ▸ Restore defaults and
+    // --apply-defaults compare and write them as any file is.
+    ModuleConfig defaults(int address) const;
+
     // Every parameter of every axis the user may write and read, axis by axis.
     QList<Configurable> configurable() const;
     // The parameter of an axis by role; null for an axis the module does not have.

@@ -82,6 +82,10 @@ public:
                                           "raw value, e.g. 0.runCurrent. Repeatable, printed in order, after any "
                                           "--set."),
                            QStringLiteral("AXIS.ROLE")};
+    QCommandLineOption applyDefaults{QStringLiteral("apply-defaults"),
+                                     tr("Writes the description's default of every setting that differs to the "
+                                        "module, as --apply-config does a file's (with --scan: to every module "
+                                        "found, each its own).")};
     QCommandLineOption restore{QStringLiteral("restore"),
                                tr("Takes the module's working values back from its permanent memory, the values "
                                   "it starts with when switched on, and reads each (with --scan: on every module "
@@ -141,7 +145,7 @@ public:
     QList<QCommandLineOption> singleValued() const
     {
         return {module, port, baud, address, axis, timeout, scanTimeout, addresses, modulesDir, pluginDir, settings,
-                screenshot, saveConfig, diffConfig, applyConfig, store, undo, restore, record, seconds, lang, traceInterval};
+                screenshot, saveConfig, diffConfig, applyConfig, applyDefaults, store, undo, restore, record, seconds, lang, traceInterval};
     }
 
     void addTo(QCommandLineParser& parser) const
@@ -150,7 +154,7 @@ public:
             tr("Shows the Settings tool's pages for every axis of a stepper module. Without a display "
                            "it writes screenshots instead."));
         parser.addOptions({help, version, module, port, baud, address, axis, timeout, scan, scanTimeout, addresses, listModules, modulesDir, pluginDir, settings, screenshot, set,
-                           get, undo, restore, click, dump, saveConfig, diffConfig, applyConfig, store, record, seconds, lang, verbose,
+                           get, undo, restore, click, dump, saveConfig, diffConfig, applyConfig, applyDefaults, store, record, seconds, lang, verbose,
                            traceInterval, noPages, quitOnFirstPaint});
     }
 };
@@ -235,6 +239,7 @@ bool HostOptions::parse(const QStringList& arguments, QString* error)
     store = parser.isSet(d.store);
     undo = parser.isSet(d.undo);
     restore = parser.isSet(d.restore);
+    applyDefaults = parser.isSet(d.applyDefaults);
     moduleName = parser.value(d.module);
     modulesDir = parser.value(d.modulesDir);
     pluginDir = parser.value(d.pluginDir);
@@ -356,6 +361,8 @@ QStringList HostOptions::configOptions() const
     QStringList given;
     if (!applyConfig.isEmpty())
         given.append(QStringLiteral("--apply-config"));
+    if (applyDefaults)
+        given.append(QStringLiteral("--apply-defaults"));
     if (!saveConfig.isEmpty())
         given.append(QStringLiteral("--save-config"));
     if (!diffConfig.isEmpty())
@@ -365,7 +372,7 @@ QStringList HostOptions::configOptions() const
 
 HostOptions::ConfigAction HostOptions::configAction() const
 {
-    if (!applyConfig.isEmpty())
+    if (appliesConfig())
         return ConfigAction::Apply;
     if (!saveConfig.isEmpty())
         return ConfigAction::Save;
@@ -387,10 +394,10 @@ bool HostOptions::checkCombination(QString* error) const
     }
     // Without a target a write would go to a simulated module, and a user who forgot
     // --port would be told it worked.
-    if (port.isEmpty() && moduleName.isEmpty() && (!applyConfig.isEmpty() || !sets.isEmpty())) {
+    if (port.isEmpty() && moduleName.isEmpty() && (appliesConfig() || !sets.isEmpty())) {
         *error = QStringLiteral("%1 writes to a module: name it with --port (a module on a serial line) or --module "
                                 "(a simulated one)")
-                     .arg(!applyConfig.isEmpty() ? QStringLiteral("--apply-config") : QStringLiteral("--set"));
+                     .arg(appliesConfig() ? configOptions().first() : QStringLiteral("--set"));
         return false;
     }
     // The journal knows a line's modules by the line's name: a simulated module starts
@@ -433,7 +440,7 @@ bool HostOptions::checkCombination(QString* error) const
     }
     if (!scan)
         return true;
-    if (store && applyConfig.isEmpty()) {
+    if (store && !appliesConfig()) {
         *error = QStringLiteral("--store with --scan stores what --apply-config wrote: add --apply-config FILE");
         return false;
     }
@@ -558,6 +565,8 @@ QString HostOptions::taskText() const
         add(QStringLiteral("--restore"));
     if (!applyConfig.isEmpty())
         add(QStringLiteral("--apply-config"), applyConfig);
+    if (applyDefaults)
+        add(QStringLiteral("--apply-defaults"));
     if (store)
         add(QStringLiteral("--store"));
     if (!clicks.isEmpty())

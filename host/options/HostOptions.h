@@ -66,6 +66,10 @@ public:
     bool store = false;      // --store: the values in the module's permanent memory
     bool undo = false;       // --undo: the newest change journaled of the module taken back
     bool restore = false;    // --restore: the working values back from the permanent memory
+    bool applyDefaults = false; // --apply-defaults: the description's defaults, as a file is applied
+
+    // A configuration is applied: a file's (--apply-config) or the defaults.
+    bool appliesConfig() const { return !applyConfig.isEmpty() || applyDefaults; }
     QString moduleName;      // empty: the default module
     QString modulesDir;      // empty: the descriptions shipped with the program
     QString pluginDir;       // empty: the plugin folder shipped with the program

@@ -5,7 +5,7 @@
 RunMode::RunMode(const HostOptions& options, bool headless)
 {
     const bool askedForWork = options.dump || !options.screenshotDir.isEmpty() || !options.saveConfig.isEmpty()
-        || !options.diffConfig.isEmpty() || !options.applyConfig.isEmpty() || !options.recordFile.isEmpty()
+        || !options.diffConfig.isEmpty() || options.appliesConfig() || !options.recordFile.isEmpty()
         || options.store;
     m_valueStep = !options.gets.isEmpty() || options.undo || options.restore || (!options.port.isEmpty() && !options.sets.isEmpty());
     m_needsWindow = !m_valueStep || askedForWork || !options.clicks.isEmpty();

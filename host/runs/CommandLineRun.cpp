@@ -65,13 +65,14 @@ void CommandLineRun::doStart()
         },
         [this]() {
             // What the pages' deferred work asked once they were shown is in too.
-            if (m_options.applyConfig.isEmpty())
+            if (!m_options.appliesConfig())
                 return next();
             runStep(new AnswersJob(m_line->current()->handler()));
         },
         [this]() {
-            if (m_options.applyConfig.isEmpty())
+            if (!m_options.appliesConfig())
                 return next();
+            // No file: the description's defaults.
             runStep(new ConfigRun(m_line->current(), ConfigRun::Action::Apply, m_options.applyConfig));
         },
         [this]() {

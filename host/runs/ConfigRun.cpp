@@ -35,12 +35,14 @@ ConfigRun::ConfigRun(ModuleConnection* connection, Action action, const QString&
 {
 }
 
-ConfigRun::ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, QObject* parent)
+ConfigRun::ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, bool defaults,
+                     QObject* parent)
     : RunJob(parent)
     , m_connection(connection)
     , m_action(Action::Apply)
     , m_plan(plan)
     , m_planned(true)
+    , m_defaults(defaults)
 {
 }
 
@@ -70,6 +72,12 @@ bool ConfigRun::doKill()
         m_job->kill();
     }
     return true;
+}
+
+QString ConfigRun::applyOption() const
+{
+    return (m_planned ? m_defaults : m_path.isEmpty()) ? QStringLiteral("--apply-defaults")
+                                                        : QStringLiteral("--apply-config");
 }
 
 void ConfigRun::fail(const QString& message)
@@ -149,7 +157,9 @@ void ConfigRun::startDiff()
 
 void ConfigRun::startApply()
 {
-    auto* plan = new ApplyPlanJob(m_connection->module(), m_path, this);
+    auto* plan = m_path.isEmpty()
+        ? new ApplyPlanJob(m_connection->module(), ConfigTransfer(m_connection->module()).defaults(m_connection->address()), this)
+        : new ApplyPlanJob(m_connection->module(), m_path, this);
     m_job = plan;
     connect(plan, &Job::result, this, [this, plan]() {
         plan->deleteLater();
@@ -164,10 +174,10 @@ void ConfigRun::startApply()
             return;
         case ConfigCompareJob::MismatchError:
         case ApplyPlanJob::OutsideRangeError:
-            fail(tr("--apply-config: %1; nothing was written").arg(plan->errorText()));
+            fail(tr("%1: %2; nothing was written").arg(applyOption(), plan->errorText()));
             return;
         default:
-            fail(tr("--apply-config: %1").arg(plan->errorText()));
+            fail(tr("%1: %2").arg(applyOption(), plan->errorText()));
         }
     });
     plan->start();
@@ -187,7 +197,7 @@ void ConfigRun::write(const QList<ConfigTransfer::Difference>& differences)
 void ConfigRun::applyWritten(ConfigApplyJob* job)
 {
     if (job->error() != Job::NoError) {
-        fail(tr("--apply-config: %1").arg(job->errorText()));
+        fail(tr("%1: %2").arg(applyOption(), job->errorText()));
         return;
     }
     // What took, as the journal has it, then what did not.
@@ -198,7 +208,7 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
             continue;
         Journal::instance()->markReported(entry.id);
         if (!printReport(m_report, entry.reportLine())) {
-            fail(tr("--apply-config: the values written could not be written to standard output"));
+            fail(tr("%1: the values written could not be written to standard output").arg(applyOption()));
             return;
         }
     }
@@ -216,7 +226,7 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
                                  .arg(f.status)
                                  .arg(meaning);
         if (!printReport(m_report, line)) {
-            fail(tr("--apply-config: the values that did not take could not be written to standard output"));
+            fail(tr("%1: the values that did not take could not be written to standard output").arg(applyOption()));
             return;
         }
     }
@@ -231,16 +241,18 @@ void ConfigRun::applyWritten(ConfigApplyJob* job)
         const int refused = failures.size() - unconfirmed;
         const QString module = m_connection->description().name();
         if (unconfirmed == 0)
-            warn(tr("--apply-config: %1 of %2 changed values did not take on %3").arg(refused).arg(job->total()).arg(module));
+            warn(tr("%1: %2 of %3 changed values did not take on %4").arg(applyOption()).arg(refused).arg(job->total()).arg(module));
         else if (refused == 0)
-            warn(tr("--apply-config: %1 of %2 changed values could not be confirmed on %3: it did not answer, so it "
+            warn(tr("%1: %2 of %3 changed values could not be confirmed on %4: it did not answer, so it "
                     "may or may not hold them")
+                     .arg(applyOption())
                      .arg(unconfirmed)
                      .arg(job->total())
                      .arg(module));
         else
-            warn(tr("--apply-config: of %1 changed values on %2, %3 did not take and %4 could not be confirmed "
+            warn(tr("%1: of %2 changed values on %3, %4 did not take and %5 could not be confirmed "
                     "(no answer)")
+                     .arg(applyOption())
                      .arg(job->total())
                      .arg(module)
                      .arg(refused)

@@ -30,10 +30,12 @@ public:
     // Restore: its working values back from there (RestoreJob).
     enum class Action { Save, Diff, Apply, Store, Restore };
 
-    // Does action with the file at path.
+    // Does action with the file at path; Apply without a path applies the description's
+    // defaults.
     ConfigRun(ModuleConnection* connection, Action action, const QString& path, QObject* parent = nullptr);
-    // Writes what a plan of the file (ApplyPlanJob) found to differ.
-    ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, QObject* parent = nullptr);
+    // Writes what a plan of the file, or of the defaults (ApplyPlanJob), found to differ.
+    ConfigRun(ModuleConnection* connection, const QList<ConfigTransfer::Difference>& plan, bool defaults,
+              QObject* parent = nullptr);
     ~ConfigRun() override;
 
     // Where diff and apply report the values that differ or did not take: standard
@@ -48,6 +50,8 @@ private:
     void startApply();
     void startStore();
     void startRestore();
+    // The option an apply says it is about.
+    QString applyOption() const;
     // One line per store or restore that did not go through; the code they come to.
     ExitCode warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
                           QString (*problem)(const WriteCheck&)) const;
@@ -64,6 +68,7 @@ private:
     QString m_path;
     QList<ConfigTransfer::Difference> m_plan;
     bool m_planned = false;
+    bool m_defaults = false;
     FILE* m_report = stdout;
     QPointer<Job> m_job;
     // The journal's newest entry when an apply began to write.

@@ -57,7 +57,7 @@ void ScanActionRun::doStart()
         return end(ExitCode::Failed,
                    tr("--save-config with --scan: the folder %1 does not exist").arg(QDir::toNativeSeparators(m_path)));
     }
-    const bool withFile = m_action != HostOptions::ConfigAction::None;
+    const bool withFile = m_action != HostOptions::ConfigAction::None && !m_options.applyDefaults;
     if (withFile && !saving && !ModuleConfig::load(m_path, &m_config, &error))
         return end(ExitCode::Failed, tr("%1: %2").arg(m_option, error));
 
@@ -87,7 +87,8 @@ bool ScanActionRun::pick(QString* error)
         return false;
     }
     const bool saving = m_action == HostOptions::ConfigAction::Save;
-    const bool withFile = m_action != HostOptions::ConfigAction::None;
+    // The defaults concern every module, each its own.
+    const bool withFile = m_action != HostOptions::ConfigAction::None && !m_options.applyDefaults;
     const QList<SerialLink::Found> found = m_line->scanFound();
     for (const SerialLink::Found& f : found) {
         if (withFile && !saving && f.identity.moduleType != m_config.moduleType)
@@ -154,7 +155,9 @@ void ScanActionRun::planWrites()
     auto* plans = new JobSequence(this);
     plans->setGoOnAfterFailure(true);
     for (ModuleConnection* module : m_modules)
-        plans->append(new ApplyPlanJob(module->module(), m_config));
+        plans->append(new ApplyPlanJob(module->module(), m_options.applyDefaults
+                                                             ? ConfigTransfer(module->module()).defaults(module->address())
+                                                             : m_config));
     m_read = plans;
     connect(plans, &Job::result, this, [this, plans]() {
         plans->deleteLater();
@@ -221,7 +224,7 @@ std::unique_ptr<RunJob> ScanActionRun::runFor(ModuleConnection* module)
     if (m_action == HostOptions::ConfigAction::Diff)
         return std::make_unique<ConfigRun>(module, ConfigRun::Action::Diff, m_path);
     if (m_plans.contains(module))
-        return std::make_unique<ConfigRun>(module, m_plans.value(module));
+        return std::make_unique<ConfigRun>(module, m_plans.value(module), m_options.applyDefaults);
     return std::make_unique<ConfigRun>(module, ConfigRun::Action::Apply, m_path);
 }
 

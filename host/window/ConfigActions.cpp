@@ -43,6 +43,7 @@ ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObjec
     connect(window, &HostWindow::saveConfigRequested, this, &ConfigActions::save);
     connect(window, &HostWindow::compareConfigRequested, this, &ConfigActions::compare);
     connect(window, &HostWindow::applyConfigRequested, this, &ConfigActions::apply);
+    connect(window, &HostWindow::restoreDefaultsRequested, this, &ConfigActions::restoreDefaults);
     connect(window, &HostWindow::undoRequested, this, &ConfigActions::undo);
     connect(window, &HostWindow::storeRequested, this, &ConfigActions::store);
     connect(window, &HostWindow::revertRequested, this, &ConfigActions::revert);
@@ -208,7 +209,20 @@ void ConfigActions::apply(const QString& path)
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    auto* job = new ApplyPlanJob(connection->module(), path, this);
+    planApply(new ApplyPlanJob(connection->module(), path, this), connection, QDir::toNativeSeparators(path));
+}
+
+void ConfigActions::restoreDefaults()
+{
+    ModuleConnection* connection = moduleForAction();
+    if (!connection)
+        return;
+    const ModuleConfig defaults = ConfigTransfer(connection->module()).defaults(connection->address());
+    planApply(new ApplyPlanJob(connection->module(), defaults, this), connection, tr("the description's defaults"));
+}
+
+void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source)
+{
     if (!job->prepare()) {
         refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(job->errorText()));
         delete job;
@@ -216,11 +230,11 @@ void ConfigActions::apply(const QString& path)
     }
     const QPointer<ModuleConnection> module(connection);
     startJob(job, connection, false, tr("Reading the module's values…"),
-             [this, job, module, path]() { confirmApply(job, module, path); });
+             [this, job, module, source]() { confirmApply(job, module, source); });
 }
 
 void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection,
-                                 const QString& path)
+                                 const QString& source)
 {
     if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("Applying was cancelled; nothing was written"));
@@ -232,13 +246,13 @@ void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnect
     }
     const QList<ConfigTransfer::Difference> differences = job->differences();
     if (differences.isEmpty()) {
-        m_window->showStatusLine(tr("The module already holds every value of %1").arg(QDir::toNativeSeparators(path)));
+        m_window->showStatusLine(tr("The module already holds every value of %1").arg(source));
         return;
     }
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply,
                                     tr("%1 values of %2 differ from the module and will be written:")
                                         .arg(differences.size())
-                                        .arg(QDir::toNativeSeparators(path)),
+                                        .arg(source),
                                     m_window);
     dialog->showDifferences(differences);
     // What the user saw is written to the module it was read from, whichever is shown by then.

@@ -39,6 +39,8 @@ public:
     void save(const QString& path);
     void compare(const QString& path);
     void apply(const QString& path);
+    // The description's defaults, compared and then written as a file's values are.
+    void restoreDefaults();
     // Takes the shown module's last change in this run's journal back.
     void undo();
     // Stores the shown module's values in its permanent memory, once the user agreed.
@@ -75,7 +77,9 @@ private:
                   const std::function<void()>& done);
     void saved(ConfigReadJob* job, const QString& path);
     void compared(ConfigCompareJob* job, const QString& path);
-    void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& path);
+    // Reads what applying would write; source names the values, e.g. the file's path.
+    void planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source);
+    void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& source);
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);

@@ -115,7 +115,11 @@ void HostWindow::addFileMenu()
     revert->setObjectName(QStringLiteral("actionRevert"));
     revert->setStatusTip(tr("Takes the shown module's values back from its permanent memory, the values it starts "
                             "with when switched on"));
-    m_moduleActions = {save, compare, apply, store, revert, disconnectLine};
+    QAction* defaults = file->addAction(tr("Restore &defaults…"), this, &HostWindow::restoreDefaultsRequested);
+    defaults->setObjectName(QStringLiteral("actionRestoreDefaults"));
+    defaults->setStatusTip(tr("Compares the shown module with its description's defaults and writes those that "
+                              "differ, once you agreed; they are stored only when you store them"));
+    m_moduleActions = {save, compare, apply, store, revert, defaults, disconnectLine};
     // Nothing to save from or write to until a module is there.
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);

@@ -120,6 +120,7 @@ signals:
     // File ▸ Store in module: the shown module's values are to last.
     void storeRequested();
     void revertRequested();
+    void restoreDefaultsRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
