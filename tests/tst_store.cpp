@@ -308,7 +308,7 @@ private slots:
 
     // The module list and the title mark a module with values written and not stored,
     // and the side panel counts them; Disconnect and quitting ask whether to store them
-    // only while there are some, and Cancel keeps the line.
+    // only while there are some, and Cancel keeps the line. Revert and Store end the mark.
     void unstoredValuesAreMarked()
     {
         ModuleSimProcess sim;
@@ -360,62 +360,17 @@ private slots:
             QVERIFY(window->isVisible());
             QVERIFY(marked());
 
-            // Stored, the mark goes, and so do the questions.
-            const int before = sim.requestCount();
-            emit window->storeRequested();
-            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmStore")), ResultWaitMs);
-            shownBox(QStringLiteral("confirmStore"))->findChild<QPushButton*>(QStringLiteral("btnStore"))->click();
-            QTRY_COMPARE_WITH_TIMEOUT(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"), ResultWaitMs);
-            QCOMPARE(window->windowTitle(), QStringLiteral("Stepper settings – Cedar-2 at 5"));
-            QCOMPARE(unstored->text(), QStringLiteral("none"));
-            const QStringList stores = sim.requestLog().mid(before).filter(QStringLiteral(" command=7 "));
-            QVERIFY(!stores.isEmpty());
-            QCOMPARE(stores.filter(QStringLiteral("request address=5 ")).size(), stores.size());
-            emit window->disconnectRequested();
-            QVERIFY(!shownBox(QStringLiteral("askStore")));
-            QCOMPARE(window->moduleCount(), 0);
-            stepsDone = true;
-        });
-        HostSession session(options, false);
-        QCOMPARE(session.run(), 0);
-        QVERIFY(stepsDone);
-    }
-
-    // Revert takes the shown module's values back from its permanent memory: an edit not
-    // stored is undone in the module and on the page, the mark goes, and each value is
-    // journaled as restored. Only the shown module hears of it.
-    void revertBringsBackWhatIsStored()
-    {
-        ModuleSimProcess sim;
-        QString error;
-        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen", "--log"}, &error), qPrintable(error));
-        HostOptions options;
-        QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(QStringLiteral("revert.ini")),
-                                                         QStringLiteral("1-5")),
-                               &error),
-                 qPrintable(error));
-        bool stepsDone = false;
-        const HostWindowScenario scenario([&](HostWindow* window) {
-            QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
-            auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
-            QVERIFY(list);
-            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-            auto* editor = widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
-            QVERIFY(editor);
-            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), ResultWaitMs);
-            QCOMPARE(editor->value(), 128);
-            editor->setValue(100);
-            QTRY_COMPARE_WITH_TIMEOUT(list->item(1)->text(), QStringLiteral("Cedar-2 at 5 \u2022"), ResultWaitMs);
-
-            const int before = sim.requestCount();
+            // Reverted, the edit is gone from the module and the page, and so is the mark.
+            // Each value is journaled as restored; only the shown module hears of it.
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QVERIFY(progress);
+            const int beforeRevert = sim.requestCount();
             const int journaled = Journal::instance()->lastId();
             emit window->revertRequested();
             QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmRevert")), ResultWaitMs);
             QMessageBox* confirm = shownBox(QStringLiteral("confirmRevert"));
             QVERIFY(confirm->text().contains(QStringLiteral("Cedar-2 at 5")));
             QVERIFY(confirm->informativeText().contains(QStringLiteral("1 value(s) written since the last store")));
-            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
-            QVERIFY(progress);
             confirm->findChild<QPushButton*>(QStringLiteral("btnRevert"))->click();
             QVERIFY(progress->isVisible());
             QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
@@ -424,7 +379,7 @@ private slots:
             QVERIFY2(window->statusBar()->currentMessage().endsWith(QStringLiteral("of Cedar-2 at 5 back from its permanent memory")),
                      qPrintable(window->statusBar()->currentMessage()));
 
-            const QStringList restores = sim.requestLog().mid(before).filter(QStringLiteral(" command=8 "));
+            const QStringList restores = sim.requestLog().mid(beforeRevert).filter(QStringLiteral(" command=8 "));
             QVERIFY(!restores.isEmpty());
             QCOMPARE(restores.filter(QStringLiteral("request address=5 ")).size(), restores.size());
             // One row per value restored, the run current with what it held before.
@@ -441,6 +396,23 @@ private slots:
                 ++rows;
             }
             QCOMPARE(rows, restores.size());
+
+            // Edited again, and stored: the mark goes, and so do the questions.
+            editor->setValue(100);
+            QTRY_VERIFY_WITH_TIMEOUT(marked(), ResultWaitMs);
+            const int before = sim.requestCount();
+            emit window->storeRequested();
+            QTRY_VERIFY_WITH_TIMEOUT(shownBox(QStringLiteral("confirmStore")), ResultWaitMs);
+            shownBox(QStringLiteral("confirmStore"))->findChild<QPushButton*>(QStringLiteral("btnStore"))->click();
+            QTRY_COMPARE_WITH_TIMEOUT(list->item(1)->text(), QStringLiteral("Cedar-2 at 5"), ResultWaitMs);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Stepper settings – Cedar-2 at 5"));
+            QCOMPARE(unstored->text(), QStringLiteral("none"));
+            const QStringList stores = sim.requestLog().mid(before).filter(QStringLiteral(" command=7 "));
+            QVERIFY(!stores.isEmpty());
+            QCOMPARE(stores.filter(QStringLiteral("request address=5 ")).size(), stores.size());
+            emit window->disconnectRequested();
+            QVERIFY(!shownBox(QStringLiteral("askStore")));
+            QCOMPARE(window->moduleCount(), 0);
             stepsDone = true;
         });
         HostSession session(options, false);

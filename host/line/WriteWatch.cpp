@@ -222,19 +222,26 @@ void WriteWatch::readBack(int check, int axis, int number)
     });
 }
 
-void WriteWatch::stored(int axis, int number, const WriteCheck& check)
+JournalEntry WriteWatch::permanentMemoryEntry(JournalEntry::Kind kind, int axis, int number,
+                                             const WriteCheck& check) const
 {
     Command request;
     request.setMotorBank(static_cast<unsigned char>(axis));
     request.setType(static_cast<unsigned short>(number));
     request.setValue(static_cast<int>(check.written));
     JournalEntry e = entryFor(request, check.writeStatus);
-    e.kind = JournalEntry::Kind::Store;
+    e.kind = kind;
+    e.readBackStatus = check.readBackStatus;
+    e.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
+    return e;
+}
+
+void WriteWatch::stored(int axis, int number, const WriteCheck& check)
+{
+    JournalEntry e = permanentMemoryEntry(JournalEntry::Kind::Store, axis, number, check);
     // What the module held before a store is not known: its permanent memory is not read.
     e.beforeKnown = false;
     e.before = 0;
-    e.readBackStatus = check.readBackStatus;
-    e.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
     if (e.check().isTaken())
         m_connection->storedValues()->noteStored(axis, number, check.written);
     Journal::instance()->record(e);
@@ -242,16 +249,9 @@ void WriteWatch::stored(int axis, int number, const WriteCheck& check)
 
 void WriteWatch::restored(int axis, int number, const WriteCheck& check, bool beforeKnown, qint64 before)
 {
-    Command request;
-    request.setMotorBank(static_cast<unsigned char>(axis));
-    request.setType(static_cast<unsigned short>(number));
-    request.setValue(static_cast<int>(check.written));
-    JournalEntry e = entryFor(request, check.writeStatus);
-    e.kind = JournalEntry::Kind::Restore;
+    JournalEntry e = permanentMemoryEntry(JournalEntry::Kind::Restore, axis, number, check);
     e.beforeKnown = beforeKnown;
     e.before = before;
-    e.readBackStatus = check.readBackStatus;
-    e.readBack = check.readBackStatus == Command::StatusOk ? check.readBack : 0;
     // Working and permanent memory agree again, whatever was written since the store.
     if (e.check().isTaken())
         m_connection->storedValues()->noteStored(axis, number, check.readBack);

@@ -84,6 +84,8 @@ private:
     void noteDropped(const Command& request);
     void forgetUnanswered(const Command& request);
     JournalEntry entryFor(const Command& request, int writeStatus) const;
+    // A store's or restore's entry: its answer and the read that checked it.
+    JournalEntry permanentMemoryEntry(JournalEntry::Kind kind, int axis, int number, const WriteCheck& check) const;
     void noteExchange(const Command& request, const Command& reply);
     void noteWrite(const Command& request, const Command& reply);
     void finish(int index);

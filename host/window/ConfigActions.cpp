@@ -358,71 +358,22 @@ void ConfigActions::store()
         m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
         return;
     }
-    auto* confirm = new QMessageBox(
-        QMessageBox::Question, tr("Store in module"),
+    const Question question{
+        QStringLiteral("confirmStore"), tr("Store in module"),
         tr("Store %n value(s) of %1 in its permanent memory?", nullptr, targets.size()).arg(module),
-        QMessageBox::Cancel, m_window);
-    confirm->setInformativeText(tr("The module starts with the stored values whenever it is switched on; what it "
-                                   "had stored before is replaced. Each value is checked by restoring it."));
-    QPushButton* yes = confirm->addButton(tr("Store"), QMessageBox::AcceptRole);
-    yes->setObjectName(QStringLiteral("btnStore"));
-    confirm->setDefaultButton(yes);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setObjectName(QStringLiteral("confirmStore"));
-    // Stored on the module asked about, whichever is shown by then.
-    const QPointer<ModuleConnection> asked(connection);
-    connect(confirm, &QMessageBox::buttonClicked, this, [this, yes, asked, module](QAbstractButton* button) {
-        if (button != yes)
-            return;
-        if (m_job) {
-            m_window->showStatusLine(tr("Another configuration action is still running"));
-            return;
-        }
-        if (!asked) {
-            refuse(tr("The module is no longer connected; nothing was stored"));
-            return;
-        }
+        tr("The module starts with the stored values whenever it is switched on; what it had stored before is "
+           "replaced. Each value is checked by restoring it."),
+        QStringLiteral("btnStore"), tr("Store"), tr("The module is no longer connected; nothing was stored")};
+    ask(question, connection, [this, module](ModuleConnection* asked) {
         auto* job = new StoreJob(asked, StoreJob::targetsOf(asked), this);
-        startJob(job, asked, true, tr("Storing the values of %1…").arg(module),
-                 [this, job, module]() { stored(job, module); });
+        startJob(job, asked, true, tr("Storing the values of %1…").arg(module), [this, job, module]() {
+            const Outcome texts{tr("Storing in %1 stopped after %2 of %3 values: %4"),
+                                tr("Storing in %1 was cancelled after %2 of %3 values"),
+                                tr("%n value(s) stored in %1", nullptr, job->total()),
+                                tr("%1 of %2 values were not stored in %3:\n%4")};
+            reportPermanent(job, job->failures(), &StoreJob::problem, module, texts);
+        });
     });
-    confirm->open();
-}
-
-void ConfigActions::stored(StoreJob* job, const QString& module)
-{
-    if (job->error() == ConfigJob::Failed) {
-        refuse(tr("Storing in %1 stopped after %2 of %3 values: %4")
-                   .arg(module)
-                   .arg(job->done())
-                   .arg(job->total())
-                   .arg(job->errorText()));
-        return;
-    }
-    if (job->error() == Job::KilledError) {
-        m_window->showStatusLine(tr("Storing in %1 was cancelled after %2 of %3 values")
-                                     .arg(module)
-                                     .arg(job->done())
-                                     .arg(job->total()));
-        return;
-    }
-    const QList<StoreJob::Failure>& failures = job->failures();
-    if (failures.isEmpty()) {
-        m_window->showStatusLine(tr("%n value(s) stored in %1", nullptr, job->total()).arg(module));
-        return;
-    }
-    refuse(tr("%1 of %2 values were not stored in %3:\n%4")
-               .arg(failures.size())
-               .arg(job->total())
-               .arg(module, failureLines(failures, &StoreJob::problem)));
-}
-
-QString ConfigActions::failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&))
-{
-    QStringList lines;
-    for (const StoreJob::Failure& f : failures)
-        lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, problem(f.check)));
-    return lines.join(QLatin1Char('\n'));
 }
 
 void ConfigActions::revert()
@@ -431,22 +382,41 @@ void ConfigActions::revert()
     if (!connection)
         return;
     const QString module = HostText::moduleAt(connection->description().name(), connection->address());
-    auto* confirm = new QMessageBox(QMessageBox::Question, tr("Revert to stored settings"),
-                                    tr("Take the values of %1 back from its permanent memory?").arg(module),
-                                    QMessageBox::Cancel, m_window);
     const int unstored = connection->storedValues()->unstoredCount();
     QString lost = tr("Every value the module can store gets the value it starts with when switched on.");
     if (unstored > 0)
         lost += QLatin1Char(' ') + tr("%n value(s) written since the last store will be lost.", nullptr, unstored);
-    confirm->setInformativeText(lost);
-    QPushButton* yes = confirm->addButton(tr("Revert"), QMessageBox::AcceptRole);
-    yes->setObjectName(QStringLiteral("btnRevert"));
-    confirm->setDefaultButton(yes);
-    confirm->setAttribute(Qt::WA_DeleteOnClose);
-    confirm->setObjectName(QStringLiteral("confirmRevert"));
-    // Taken back on the module asked about, whichever is shown by then.
+    const Question question{QStringLiteral("confirmRevert"), tr("Revert to stored settings"),
+                            tr("Take the values of %1 back from its permanent memory?").arg(module), lost,
+                            QStringLiteral("btnRevert"), tr("Revert"),
+                            tr("The module is no longer connected; nothing was restored")};
+    ask(question, connection, [this, module](ModuleConnection* asked) {
+        auto* job = new RestoreJob(asked, this);
+        startJob(job, asked, true, tr("Taking the values of %1 back from its permanent memory…").arg(module),
+                 [this, job, module]() {
+                     const Outcome texts{tr("Reverting %1 stopped after %2 of %3 values: %4"),
+                                         tr("Reverting %1 was cancelled after %2 of %3 values"),
+                                         tr("%n value(s) of %1 back from its permanent memory", nullptr, job->total()),
+                                         tr("%1 of %2 values of %3 were not taken back:\n%4")};
+                     reportPermanent(job, job->failures(), &RestoreJob::problem, module, texts);
+                 });
+    });
+}
+
+void ConfigActions::ask(const Question& question, ModuleConnection* connection,
+                        const std::function<void(ModuleConnection*)>& run)
+{
+    auto* box = new QMessageBox(QMessageBox::Question, question.title, question.text, QMessageBox::Cancel, m_window);
+    box->setInformativeText(question.informative);
+    QPushButton* yes = box->addButton(question.yes, QMessageBox::AcceptRole);
+    yes->setObjectName(question.yesName);
+    box->setDefaultButton(yes);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(question.name);
+    // Done on the module asked about, whichever is shown by then.
     const QPointer<ModuleConnection> asked(connection);
-    connect(confirm, &QMessageBox::buttonClicked, this, [this, yes, asked, module](QAbstractButton* button) {
+    const QString gone = question.gone;
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, asked, gone, run](QAbstractButton* button) {
         if (button != yes)
             return;
         if (m_job) {
@@ -454,40 +424,37 @@ void ConfigActions::revert()
             return;
         }
         if (!asked) {
-            refuse(tr("The module is no longer connected; nothing was restored"));
+            refuse(gone);
             return;
         }
-        auto* job = new RestoreJob(asked, this);
-        startJob(job, asked, true, tr("Taking the values of %1 back from its permanent memory…").arg(module),
-                 [this, job, module]() { reverted(job, module); });
+        run(asked);
     });
-    confirm->open();
+    box->open();
 }
 
-void ConfigActions::reverted(RestoreJob* job, const QString& module)
+void ConfigActions::reportPermanent(const ConfigJob* job, const QList<StoreJob::Failure>& failures,
+                                    QString (*problem)(const WriteCheck&), const QString& module, const Outcome& texts)
 {
-    if (job->error() == ConfigJob::Failed || job->error() == RestoreJob::LineLostError) {
-        refuse(tr("Reverting %1 stopped after %2 of %3 values: %4")
-                   .arg(module)
-                   .arg(job->done())
-                   .arg(job->total())
-                   .arg(job->errorText()));
+    // A line lost at a value is that value's failure, named with it below.
+    if (job->error() == ConfigJob::Failed) {
+        refuse(texts.stopped.arg(module).arg(job->done()).arg(job->total()).arg(job->errorText()));
         return;
     }
     if (job->error() == Job::KilledError) {
-        m_window->showStatusLine(tr("Reverting %1 was cancelled after %2 of %3 values")
-                                     .arg(module)
-                                     .arg(job->done())
-                                     .arg(job->total()));
+        m_window->showStatusLine(texts.cancelled.arg(module).arg(job->done()).arg(job->total()));
         return;
     }
-    const QList<StoreJob::Failure>& failures = job->failures();
     if (failures.isEmpty()) {
-        m_window->showStatusLine(tr("%n value(s) of %1 back from its permanent memory", nullptr, job->total()).arg(module));
+        m_window->showStatusLine(texts.done.arg(module));
         return;
     }
-    refuse(tr("%1 of %2 values of %3 were not taken back:\n%4")
-               .arg(failures.size())
-               .arg(job->total())
-               .arg(module, failureLines(failures, &RestoreJob::problem)));
+    refuse(texts.failed.arg(failures.size()).arg(job->total()).arg(module, failureLines(failures, problem)));
+}
+
+QString ConfigActions::failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&))
+{
+    QStringList lines;
+    for (const StoreJob::Failure& f : failures)
+        lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, problem(f.check)));
+    return lines.join(QLatin1Char('\n'));
 }

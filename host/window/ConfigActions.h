@@ -83,8 +83,33 @@ private:
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);
-    void stored(StoreJob* job, const QString& module);
-    void reverted(RestoreJob* job, const QString& module);
+    // A question before a job that changes what a module keeps: its box's object name,
+    // title, text and informative text, the accepting button's text and object name, and
+    // what is said when the module went before the user answered.
+    struct Question
+    {
+        QString name;
+        QString title;
+        QString text;
+        QString informative;
+        QString yesName;
+        QString yes;
+        QString gone;
+    };
+    // On yes, runs on the module asked about, unless a job runs or the module went.
+    void ask(const Question& question, ModuleConnection* connection, const std::function<void(ModuleConnection*)>& run);
+    // What a store or restore came to, in the words given (%1 the module): stopped (and
+    // %2 of %3 done, %4 why), cancelled (%2 of %3), done, or some failed (%1 of %2, %3 the
+    // module, %4 the lines).
+    struct Outcome
+    {
+        QString stopped;
+        QString cancelled;
+        QString done;
+        QString failed;
+    };
+    void reportPermanent(const ConfigJob* job, const QList<StoreJob::Failure>& failures,
+                         QString (*problem)(const WriteCheck&), const QString& module, const Outcome& texts);
     // The stores or restores that did not go through, one line each, as the window
     // says them.
     static QString failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&));
