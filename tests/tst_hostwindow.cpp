@@ -1,10 +1,14 @@
+#include "ConnectDialog.h"
 #include "ElidedLabel.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "PageFixture.h"
 #include "XmlParameterWidget.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -141,6 +145,61 @@ private slots:
         QCOMPARE(run1->text(), QStringLiteral("0.06 A"));
         QCOMPARE(run0->text(), QStringLiteral("1.05 A"));
         window.removePages();
+    }
+
+    void everyActionHasItsKey_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("connect") << "actionConnect" << QKeySequence(QKeySequence::Open);
+        QTest::newRow("save") << "actionSaveConfig" << QKeySequence(QKeySequence::Save);
+        QTest::newRow("compare") << "actionCompareConfig" << QKeySequence(Qt::CTRL | Qt::Key_D);
+        QTest::newRow("apply") << "actionApplyConfig" << QKeySequence(Qt::CTRL | Qt::Key_L);
+        QTest::newRow("store") << "actionStore" << QKeySequence(Qt::CTRL | Qt::Key_T);
+        QTest::newRow("undo") << "actionUndo" << QKeySequence(QKeySequence::Undo);
+        QTest::newRow("quit") << "actionQuit" << QKeySequence(QKeySequence::Quit);
+        QTest::newRow("readings") << "actionShowReadings" << QKeySequence(Qt::CTRL | Qt::Key_R);
+        QTest::newRow("changes") << "actionShowChanges" << QKeySequence(Qt::CTRL | Qt::Key_H);
+    }
+
+    // The actions a user repeats have a key of their own, no two the same, and every
+    // menu entry has its accelerator.
+    void everyActionHasItsKey()
+    {
+        QFETCH(QString, action);
+        QFETCH(QKeySequence, key);
+        HostWindow window;
+        auto* a = window.findChild<QAction*>(action);
+        QVERIFY(a);
+        QCOMPARE(a->shortcut(), key);
+        for (auto* other : window.findChildren<QAction*>()) {
+            if (other != a && !other->shortcut().isEmpty())
+                QVERIFY2(other->shortcut() != key, qPrintable(other->objectName()));
+        }
+        for (auto* menu : window.menuBar()->findChildren<QMenu*>()) {
+            for (QAction* entry : menu->actions()) {
+                if (!entry->isSeparator())
+                    QVERIFY2(entry->text().contains(QLatin1Char('&')), qPrintable(entry->text()));
+            }
+        }
+        // Reconnect, in the status bar once the line is lost.
+        auto* reconnect = window.findChild<QPushButton*>(QStringLiteral("btnReconnect"));
+        QVERIFY(reconnect);
+        QCOMPARE(reconnect->shortcut(), QKeySequence(Qt::Key_F5));
+    }
+
+    // Every label and choice of the Connect dialog can be reached from the keyboard.
+    void connectDialogHasAccelerators()
+    {
+        ConnectDialog dialog(QStringList{QStringLiteral("Cedar-2")});
+        for (auto* button : dialog.findChildren<QAbstractButton*>()) {
+            if (!button->text().isEmpty())
+                QVERIFY2(button->text().contains(QLatin1Char('&')), qPrintable(button->objectName()));
+        }
+        for (auto* label : dialog.findChildren<QLabel*>()) {
+            if (label->buddy())
+                QVERIFY2(label->text().contains(QLatin1Char('&')), qPrintable(label->objectName()));
+        }
     }
 
     void lostLineIsShownWithReconnect()

@@ -607,10 +607,6 @@
         <translation>Verbinden</translation>
     </message>
     <message>
-        <source>Serial port</source>
-        <translation>Serielle Schnittstelle</translation>
-    </message>
-    <message>
         <source>Port</source>
         <translation>Schnittstelle</translation>
     </message>
@@ -631,32 +627,44 @@
         <translation>Gerät</translation>
     </message>
     <message>
-        <source>Port:</source>
-        <translation>Schnittstelle:</translation>
-    </message>
-    <message>
-        <source>Baud rate:</source>
-        <translation>Baudrate:</translation>
-    </message>
-    <message>
-        <source>One module at address:</source>
-        <translation>Ein Modul an Adresse:</translation>
-    </message>
-    <message>
-        <source>Simulated module:</source>
-        <translation>Simuliertes Modul:</translation>
-    </message>
-    <message>
         <source>The baud rate must be a whole number above 0.</source>
         <translation>Die Baudrate muss eine ganze Zahl über 0 sein.</translation>
     </message>
     <message>
-        <source>Find every module on the line, at addresses:</source>
-        <translation>Alle Module auf der Leitung suchen, an den Adressen:</translation>
-    </message>
-    <message>
         <source>One address, or the first and last address to ask, e.g. 1-16. Every empty address costs a wait.</source>
         <translation>Eine Adresse, oder die erste und letzte zu fragende Adresse, z. B. 1-16. Jede leere Adresse kostet eine Wartezeit.</translation>
+    </message>
+    <message>
+        <source>&amp;Serial port</source>
+        <translation>&amp;Serielle Schnittstelle</translation>
+    </message>
+    <message>
+        <source>&amp;Port:</source>
+        <translation>&amp;Port:</translation>
+    </message>
+    <message>
+        <source>&amp;Baud rate:</source>
+        <translation>&amp;Baudrate:</translation>
+    </message>
+    <message>
+        <source>&amp;Find every module on the line, at addresses:</source>
+        <translation>&amp;Jedes Modul der Leitung finden, an den Adressen:</translation>
+    </message>
+    <message>
+        <source>One module at &amp;address:</source>
+        <translation>Ein Modul an der &amp;Adresse:</translation>
+    </message>
+    <message>
+        <source>Si&amp;mulated module:</source>
+        <translation>Si&amp;muliertes Modul:</translation>
+    </message>
+    <message>
+        <source>C&amp;onnect</source>
+        <translation>&amp;Verbinden</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Abbre&amp;chen</translation>
     </message>
 </context>
 <context>
@@ -1034,10 +1042,6 @@
         <translation>Schrittmotor-Einstellungen</translation>
     </message>
     <message>
-        <source>Reconnect</source>
-        <translation>Neu verbinden</translation>
-    </message>
-    <message>
         <source>Stepper settings – %1</source>
         <translation>Schrittmotor-Einstellungen – %1</translation>
     </message>
@@ -1144,6 +1148,10 @@
     <message>
         <source>Compares the shown module with its description&apos;s defaults and writes those that differ, once you agreed; they are stored only when you store them</source>
         <translation>Vergleicht das gezeigte Modul mit den Vorgabewerten seiner Beschreibung und schreibt die abweichenden, sobald Sie zugestimmt haben; gespeichert werden sie erst, wenn Sie sie speichern</translation>
+    </message>
+    <message>
+        <source>&amp;Reconnect</source>
+        <translation>&amp;Neu verbinden</translation>
     </message>
 </context>
 <context>
@@ -1759,6 +1767,10 @@
     <message>
         <source>%1, axis %2</source>
         <translation>%1, Achse %2</translation>
+    </message>
+    <message>
+        <source>&amp;Readings</source>
+        <translation>&amp;Messwerte</translation>
     </message>
 </context>
 <context>

@@ -61,6 +61,7 @@ ChangesPanel* ChangesPanel::addDockTo(QMainWindow* window, QMenu* view)
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("actionShowChanges"));
     toggle->setText(tr("&Changes"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     // The dock names its action after its title whenever that changes.
     connect(dock, &QDockWidget::windowTitleChanged, toggle, [toggle]() { toggle->setText(tr("&Changes")); });
     if (view)

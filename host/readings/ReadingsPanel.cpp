@@ -190,6 +190,10 @@ ReadingsPanel* ReadingsPanel::addDockTo(QMainWindow* window)
     view->setObjectName(QStringLiteral("menuView"));
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("actionShowReadings"));
+    toggle->setText(tr("&Readings"));
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    // The dock names its action after its title whenever that changes.
+    connect(dock, &QDockWidget::windowTitleChanged, toggle, [toggle]() { toggle->setText(tr("&Readings")); });
     view->addAction(toggle);
     // Offered once; after that, whether it shows is the user's choice.
     auto offered = std::make_shared<bool>(false);

@@ -32,6 +32,10 @@ ConnectDialog::ConnectDialog(const QStringList& modules, QWidget* parent)
     connect(ui->radioAddress, &QRadioButton::toggled, this, &ConnectDialog::followKind);
     connect(ui->radioScan, &QRadioButton::toggled, this, &ConnectDialog::followKind);
     connect(ui->editPort, &QLineEdit::textChanged, this, &ConnectDialog::followKind);
+    // Reached from the keyboard as every other choice here: the platform's texts may
+    // have no accelerator.
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("C&onnect"));
+    ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ConnectDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui->lblMessage->hide();

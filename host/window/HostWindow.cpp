@@ -36,7 +36,8 @@ HostWindow::HostWindow(QWidget* parent)
     m_connection = new ElidedLabel(this);
     m_connection->setObjectName(QStringLiteral("lblConnection"));
     ui->statusbar->addPermanentWidget(m_connection);
-    m_reconnect = new QPushButton(tr("Reconnect"), this);
+    m_reconnect = new QPushButton(tr("&Reconnect"), this);
+    m_reconnect->setShortcut(QKeySequence(Qt::Key_F5));
     m_reconnect->setObjectName(QStringLiteral("btnReconnect"));
     m_reconnect->setVisible(false);
     ui->statusbar->addPermanentWidget(m_reconnect);
@@ -82,7 +83,7 @@ void HostWindow::addFileMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
-    QAction* connectLine = file->addAction(tr("C&onnect…"), this, &HostWindow::connectRequested);
+    QAction* connectLine = file->addAction(tr("C&onnect…"), this, &HostWindow::connectRequested, QKeySequence::Open);
     connectLine->setObjectName(QStringLiteral("actionConnect"));
     QAction* disconnectLine = file->addAction(tr("&Disconnect"), this, &HostWindow::disconnectRequested);
     disconnectLine->setObjectName(QStringLiteral("actionDisconnect"));
@@ -119,6 +120,11 @@ void HostWindow::addFileMenu()
     defaults->setObjectName(QStringLiteral("actionRestoreDefaults"));
     defaults->setStatusTip(tr("Compares the shown module with its description's defaults and writes those that "
                               "differ, once you agreed; they are stored only when you store them"));
+    // The module's actions each have a key of their own; the platform's where it has one.
+    save->setShortcut(QKeySequence::Save);
+    compare->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    apply->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    store->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     m_moduleActions = {save, compare, apply, store, revert, defaults, disconnectLine};
     // Nothing to save from or write to until a module is there.
     for (QAction* action : qAsConst(m_moduleActions))
