@@ -150,6 +150,57 @@ private slots:
         QCOMPARE(log.first(), QStringLiteral("request address=1 command=136 type=1 motor=0 value=0"));
     }
 
+    void restartShowsTheModuleAndAxisShownLast_data()
+    {
+        QTest::addColumn<bool>("portGiven"); // the restart names the port; else the line used last
+        QTest::newRow("port given again") << true;
+        QTest::newRow("line remembered") << false;
+    }
+
+    // On a line of two modules of one type, a restart shows the module and the axis shown
+    // when the program ended, not the first module found.
+    void restartShowsTheModuleAndAxisShownLast()
+    {
+        QFETCH(bool, portGiven);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen"}, &error), qPrintable(error));
+        const QString ini = m_dir.filePath(QStringLiteral("place-%1.ini").arg(portGiven));
+        const QStringList onLine = HostProgram::windowOnLine(sim, ini, QStringLiteral("1-5")).mid(1);
+
+        bool shown = false;
+        {
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                QCOMPARE(window->moduleCount(), 2);
+                QCOMPARE(window->currentModule(), 0);
+                QVERIFY(HostWindowScenario::showModule(window, 1, WaitMs));
+                window->setCurrentIndex(1);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage() && window->currentPage()->motorNumber() == 1, WaitMs);
+                shown = true;
+            });
+            HostSession session(options(onLine), false);
+            QCOMPARE(session.run(), 0);
+        }
+        QVERIFY(shown);
+
+        QString module;
+        int axis = -1;
+        {
+            const HostWindowScenario scenario([&](HostWindow* window) {
+                QCOMPARE(window->moduleCount(), 2);
+                QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+                auto* list = window->findChild<QListWidget*>(QStringLiteral("listModules"));
+                QVERIFY(list && list->currentItem());
+                module = list->currentItem()->text();
+                axis = window->currentIndex();
+            });
+            HostSession session(options(portGiven ? onLine : QStringList{"--settings", ini}), false);
+            QCOMPARE(session.run(), 0);
+        }
+        QCOMPARE(module, QStringLiteral("Cedar-2 at 5"));
+        QCOMPARE(axis, 1);
+    }
+
     // The dialog keeps the scan to the addresses typed in and remembers them with the line;
     // a range it cannot keep to is refused in the dialog before the line hears anything.
     void dialogScanKeepsToItsRange_data()

@@ -13,6 +13,7 @@
 #include "XmlParameterWidget.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QProgressBar>
@@ -80,6 +81,23 @@ public:
 
 private:
     QByteArray m_old;
+};
+
+// Sets how long a pause ends a page's Undo step while it lives: a test sets the clock
+// the rule goes by instead of waiting for it.
+class StepPauseScope
+{
+public:
+    static constexpr int Hour = 3600 * 1000;
+    explicit StepPauseScope(int ms)
+        : m_old(Journal::instance()->stepPause())
+    {
+        Journal::instance()->setStepPause(ms);
+    }
+    ~StepPauseScope() { Journal::instance()->setStepPause(m_old); }
+
+private:
+    int m_old;
 };
 
 } // namespace
@@ -464,6 +482,153 @@ private slots:
             host(other.path(), {"--port", sim.devicePath(), "--get", "0.runCurrent"}, m_dir.filePath("check.ini"));
         QVERIFY2(check.exitCode == 0, qPrintable(check.err));
         QCOMPARE(check.out, QByteArray("0.runCurrent\t128\n"));
+    }
+
+    // Five presses of the spin box are five writes, five rows in the journal and the
+    // Changes panel, and one Undo step: Undo writes the value before the first back, once.
+    void windowSpinBoxStepsAreOneUndo()
+    {
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const DataHomeScope scope(dataHome.path());
+        const StepPauseScope pause(StepPauseScope::Hour);
+        HostOptions options;
+        QVERIFY2(windowOn(sim, QStringLiteral("steps.ini"), &options, &error), qPrintable(error));
+        const int mark = Journal::instance()->lastId();
+
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            auto* undo = window->findChild<QAction*>(QStringLiteral("actionUndo"));
+            QVERIFY(undo);
+            window->findChild<QAction*>(QStringLiteral("actionShowChanges"))->trigger();
+            QTableWidget* table = window->changesPanel()->table();
+            const int rowsBefore = table->rowCount();
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            QVERIFY(widget);
+            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
+            QCOMPARE(editor->value(), 128);
+
+            for (int press = 1; press <= 5; ++press) {
+                editor->stepBy(1);
+                QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), mark + press, WaitMs);
+            }
+            const QList<JournalEntry> presses = Journal::instance()->entriesAfter(
+                mark, JournalEntry::ModuleKey{sim.devicePath(), 1, QStringLiteral("Cedar-2")});
+            QCOMPARE(presses.size(), 5);
+            for (int i = 0; i < presses.size(); ++i) {
+                QCOMPARE(presses.at(i).before, i == 0 ? qint64(128) : presses.at(i - 1).written);
+                QCOMPARE(presses.at(i).statusText(), QStringLiteral("taken"));
+            }
+            const qint64 last = presses.last().written;
+            QCOMPARE(qint64(editor->value()), last);
+            QCOMPARE(table->rowCount(), rowsBefore + 5);
+            QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled(), WaitMs);
+
+            undo->trigger();
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), WaitMs);
+            QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Undone: Run current of axis 0 is 128 again"));
+            QCOMPARE(Journal::instance()->lastId(), mark + 6);
+            const JournalEntry undone = Journal::instance()->entries().last();
+            QCOMPARE(undone.undoOf, presses.first().id);
+            QCOMPARE(undone.before, last);
+            QCOMPARE(undone.written, qint64(128));
+            QTRY_COMPARE_WITH_TIMEOUT(editor->value(), 128, WaitMs);
+            // Every row stays, each marked undone; nothing is left to undo.
+            QCOMPARE(table->rowCount(), rowsBefore + 6);
+            QCOMPARE(table->item(0, ChangesPanel::Status)->text(), QStringLiteral("taken (undo)"));
+            for (int row = 1; row <= 5; ++row)
+                QCOMPARE(table->item(row, ChangesPanel::Status)->text(), QStringLiteral("taken, undone"));
+            QVERIFY(!undo->isEnabled());
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
+        // The file keeps a row per write, as before.
+        QCOMPARE(JournalFile::rows(Journal::filePath()).size(), 6);
+        QCOMPARE(writesIn(sim.requestLog()).size(), 6);
+    }
+
+    void windowUndoStepEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("pause longer than the step pause") << QStringLiteral("pause");
+        QTest::newRow("focus moved to another editor") << QStringLiteral("focus");
+        QTest::newRow("another parameter written") << QStringLiteral("parameter");
+    }
+
+    // Two presses run together; whatever ends the step leaves a third press of the same
+    // editor a step of its own, which Undo takes back alone.
+    void windowUndoStepEnds()
+    {
+        QFETCH(QString, end);
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
+        QTemporaryDir dataHome;
+        const DataHomeScope scope(dataHome.path());
+        const StepPauseScope pause(StepPauseScope::Hour);
+        HostOptions options;
+        QVERIFY2(windowOn(sim, QStringLiteral("step-ends.ini"), &options, &error), qPrintable(error));
+        const int mark = Journal::instance()->lastId();
+
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            const auto editorOf = [window](const char* name) {
+                auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QLatin1String(name));
+                return widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
+            };
+            QSpinBox* run = editorOf("editRunCurrent");
+            QSpinBox* standby = editorOf("editStandbyCurrent");
+            QVERIFY(run && standby);
+            QTRY_VERIFY_WITH_TIMEOUT(run->isEnabled() && standby->isEnabled(), WaitMs);
+            if (end == QLatin1String("focus")) {
+                window->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                run->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), run);
+            }
+            int rows = mark;
+            run->stepBy(1);
+            ++rows;
+            QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), rows, WaitMs);
+            run->stepBy(1);
+            ++rows;
+            QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), rows, WaitMs);
+            const qint64 afterTwo = Journal::instance()->entries().last().written;
+            QCOMPARE(Journal::instance()->stepOf(mark + 1), QList<int>({mark + 1, mark + 2}));
+
+            if (end == QLatin1String("pause")) {
+                Journal::instance()->setStepPause(0);
+            } else if (end == QLatin1String("focus")) {
+                standby->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), standby);
+            } else {
+                standby->stepBy(1);
+                ++rows;
+                QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), rows, WaitMs);
+            }
+            run->stepBy(1);
+            ++rows;
+            QTRY_COMPARE_WITH_TIMEOUT(Journal::instance()->lastId(), rows, WaitMs);
+            const JournalEntry third = Journal::instance()->entries().last();
+            QCOMPARE(third.role, QStringLiteral("runCurrent"));
+            QCOMPARE(Journal::instance()->stepOf(third.id), QList<int>{third.id});
+            const JournalEntry undoable = Journal::instance()->lastUndoable(third.key());
+            QCOMPARE(undoable.id, third.id);
+            QCOMPARE(undoable.before, afterTwo);
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
     }
 
     // Rows are only ever appended: what the file held stays as it was, and a field with a

@@ -1,31 +1,20 @@
 #include "LineSession.h"
 
-#include "AppSettings.h"
 #include "ConfigActions.h"
 #include "HostLog.h"
-#include "HostText.h"
 #include "HostWindow.h"
 #include "LeaveGuard.h"
 #include "LineView.h"
 #include "ModuleConnection.h"
 #include "PageBuilder.h"
 #include "PageGuard.h"
+#include "RememberedPlace.h"
 #include "SimulatedModule.h"
 #include "ToolsInterface.h"
 
 #include <QCoreApplication>
 
 #include <memory>
-
-namespace {
-
-// Where the axis last shown of a module is remembered.
-QString axisKey(const ModuleConnection* module)
-{
-    return QStringLiteral("Host/Modules/%1/axis").arg(HostText::fileNamePart(module->description().name()));
-}
-
-} // namespace
 
 LineSession::LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent)
     : QObject(parent)
@@ -78,9 +67,11 @@ LineSession::~LineSession()
     m_line.reset();
 }
 
-void LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog)
+void LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, bool backToPlace)
 {
     m_setup = setup;
+    if (backToPlace)
+        preferRememberedModule();
     // Showing the first module makes its pages; a page that could not be made fails the
     // opening, once.
     auto failure = std::make_shared<QString>();
@@ -104,7 +95,15 @@ void LineSession::open(const ModuleLine::Setup& setup, const ModuleCatalog& cata
 void LineSession::connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog)
 {
     m_setup = setup;
+    preferRememberedModule();
     m_line->connectTo(setup, catalog);
+}
+
+void LineSession::preferRememberedModule()
+{
+    const RememberedPlace::Place place = RememberedPlace::load();
+    if (RememberedPlace::isOn(place, m_setup.port))
+        m_line->preferModule(place.address, place.module);
 }
 
 void LineSession::prepare(int index)
@@ -142,8 +141,7 @@ bool LineSession::showCurrentModule(QString* error)
             return false;
         }
         m_placingModule = true;
-        m_window->setCurrentIndex(m_options.axis >= 0 ? m_options.axis
-                                                      : AppSettings().value(axisKey(m_line->current()), 0).toInt());
+        m_window->setCurrentIndex(m_options.axis >= 0 ? m_options.axis : RememberedPlace::axisOf(m_line->current()));
         m_placingModule = false;
     }
     m_pages->buildAxis(index, m_window->currentIndex());
@@ -163,7 +161,7 @@ bool LineSession::showPages(QString* error)
 void LineSession::rememberAxis(int axis)
 {
     if (ModuleConnection* shown = m_line->current())
-        AppSettings().setValue(axisKey(shown), axis);
+        RememberedPlace::save(shown, axis);
 }
 
 void LineSession::followConfigJob(ModuleConnection* module, bool busy)

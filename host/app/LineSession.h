@@ -36,10 +36,12 @@ public:
     LineSession(ToolsInterface* root, HostWindow* window, const Options& options, QObject* parent = nullptr);
     ~LineSession() override;
 
-    // Connects and shows the first module, for a run; opened() says how it went.
-    void open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog);
-    // Connects without waiting: modules show as they answer; connectFailed() says why
-    // none did.
+    // Connects and shows the first module, for a run; opened() says how it went. A run
+    // in a window shows the module shown when the program last ended, where it answers;
+    // a batch run works through the line in its order.
+    void open(const ModuleLine::Setup& setup, const ModuleCatalog& catalog, bool backToPlace);
+    // Connects without waiting: modules show as they answer, the one shown when the
+    // program last ended once it does; connectFailed() says why none did.
     void connectTo(const ModuleLine::Setup& setup, const ModuleCatalog& catalog);
 
     ModuleLine* line() const { return m_line.get(); }
@@ -49,7 +51,7 @@ public:
     // Sets values of the simulated module shown (--set), before anything reads them;
     // false with the first that could not be set in *error.
     bool setSimulatedValues(const QList<HostOptions::SetRequest>& sets, QString* error);
-    // Remembers the axis shown of the module shown, for the next time it is shown.
+    // Remembers the module shown and its axis shown, for the next start.
     void rememberAxis(int axis);
     // Asks before the window lets go of the line, where values are not stored.
     LeaveGuard* leaveGuard() const { return m_leaveGuard.get(); }
@@ -66,6 +68,7 @@ signals:
     void pageMade(ToolsInterface* page);
 
 private:
+    void preferRememberedModule();
     void prepare(int index);
     bool showCurrentModule(QString* error);
     void followConfigJob(ModuleConnection* module, bool busy);

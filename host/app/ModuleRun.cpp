@@ -74,7 +74,7 @@ void ModuleRun::doStart()
         }
     });
     connect(m_session, &LineSession::opened, this, &ModuleRun::opened);
-    m_session->open(m_options.lineSetup(m_mode.scansLine()), m_catalog);
+    m_session->open(m_options.lineSetup(m_mode.scansLine()), m_catalog, !m_mode.isBatch());
 }
 
 bool ModuleRun::doKill()

@@ -48,8 +48,7 @@ void save(const ModuleLine::Setup& setup)
 {
     AppSettings settings;
     settings.beginGroup(group);
-    const QString stable = setup.port.isEmpty() ? QString() : PortList::stableNameOf(setup.port);
-    settings.setValue(QStringLiteral("port"), stable.isEmpty() ? setup.port : stable);
+    settings.setValue(QStringLiteral("port"), setup.port.isEmpty() ? QString() : PortList::keptName(setup.port));
     settings.setValue(QStringLiteral("module"), setup.port.isEmpty() ? setup.moduleName : QString());
     settings.setValue(QStringLiteral("baud"), setup.baudRate);
     settings.setValue(QStringLiteral("scan"), setup.scan);

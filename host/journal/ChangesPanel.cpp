@@ -43,8 +43,10 @@ ChangesPanel::ChangesPanel(QWidget* parent)
     }
     connect(journal, &Journal::recorded, this, [this](const JournalEntry& entry) {
         add(entry);
-        if (entry.undoOf > 0 && Journal::instance()->isUndone(entry.undoOf))
-            markUndone(entry.undoOf);
+        if (entry.undoOf > 0 && Journal::instance()->isUndone(entry.undoOf)) {
+            for (int id : Journal::instance()->stepOf(entry.undoOf))
+                markUndone(id);
+        }
         showFile();
     });
     showFile();

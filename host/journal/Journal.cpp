@@ -72,6 +72,13 @@ QString Journal::filePath()
 int Journal::record(JournalEntry entry)
 {
     entry.id = ++m_lastId;
+    const JournalEntry* previous = m_entries.isEmpty() ? nullptr : &m_entries.last();
+    const bool carriesOn = m_stepOpen && previous && entry.fromPage && previous->fromPage
+        && entry.kind == JournalEntry::Kind::Write && previous->kind == JournalEntry::Kind::Write
+        && entry.key() == previous->key() && entry.axis == previous->axis && entry.number == previous->number
+        && previous->time.msecsTo(entry.time) < m_stepPauseMs;
+    entry.step = carriesOn ? previous->step : entry.id;
+    m_stepOpen = true;
     QString path;
     QString error;
     if (append(entry, &path, &error)) {
@@ -85,8 +92,11 @@ int Journal::record(JournalEntry entry)
             qCWarning(lcHostJournal).noquote() << error;
         }
     }
-    if (entry.undoOf > 0 && entry.outcome() == JournalEntry::Outcome::Taken)
-        m_undone.insert(entry.undoOf);
+    // Taking back a step's first value takes back the whole step.
+    if (entry.undoOf > 0 && entry.outcome() == JournalEntry::Outcome::Taken) {
+        for (int id : stepOf(entry.undoOf))
+            m_undone.insert(id);
+    }
     m_entries.append(entry);
     emit recorded(entry);
     return entry.id;
@@ -134,13 +144,36 @@ bool Journal::append(const JournalEntry& entry, QString* path, QString* error)
     return true;
 }
 
+QList<int> Journal::stepOf(int id) const
+{
+    int step = 0;
+    for (const JournalEntry& e : m_entries) {
+        if (e.id == id)
+            step = e.step;
+    }
+    QList<int> ids;
+    for (const JournalEntry& e : m_entries) {
+        if (step > 0 && e.step == step)
+            ids.append(e.id);
+    }
+    return ids;
+}
+
 JournalEntry Journal::lastUndoable(const JournalEntry::ModuleKey& module) const
 {
     for (int i = m_entries.size() - 1; i >= 0; --i) {
         const JournalEntry& e = m_entries.at(i);
-        if (e.kind == JournalEntry::Kind::Write && e.key() == module && e.undoOf == 0 && e.beforeKnown
-            && e.changedModule() && !m_undone.contains(e.id))
-            return e;
+        if (e.kind != JournalEntry::Kind::Write || !(e.key() == module) || e.undoOf != 0 || !e.changedModule()
+            || m_undone.contains(e.id))
+            continue;
+        int first = i;
+        while (first > 0 && m_entries.at(first).id != e.step)
+            --first;
+        if (!m_entries.at(first).beforeKnown)
+            continue;
+        JournalEntry step = m_entries.at(first);
+        step.written = e.written;
+        return step;
     }
     return JournalEntry();
 }

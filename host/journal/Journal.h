@@ -28,7 +28,22 @@ public:
     static QString filePath();
 
     // Numbers the entry, appends it to the file and keeps it; returns its id.
+    //
+    // Every write is a row of its own, but a spin box pressed five times is one edit to
+    // the user: a page's write joins the Undo step of the row just before it when that
+    // is a page's write to the same parameter of the same module and axis, answered
+    // less than the step pause before, and no step ended in between (endStep()).
     int record(JournalEntry entry);
+
+    // How long a pause between two writes of a page ends their Undo step: 2 s unless set.
+    void setStepPause(int ms) { m_stepPauseMs = ms; }
+    int stepPause() const { return m_stepPauseMs; }
+    // The next write starts an Undo step of its own: the editor lost the focus, or its
+    // module went away.
+    void endStep() { m_stepOpen = false; }
+    // The ids of the entries of the entry's Undo step, oldest first; empty when this run's
+    // journal has no such entry.
+    QList<int> stepOf(int id) const;
 
     // This run's entries, oldest first.
     const QList<JournalEntry>& entries() const { return m_entries; }
@@ -36,9 +51,11 @@ public:
     // an id, oldest first: what a run wrote to it since it took note of lastId().
     int lastId() const { return m_lastId; }
     QList<JournalEntry> entriesAfter(int id, const JournalEntry::ModuleKey& module) const;
-    // The newest change of the module that Edit ▸ Undo would take back: one with a known
-    // value before that may have changed the module, not itself an undo, and not undone
-    // yet. Its id is 0 when there is none.
+    // The newest change of the module that Edit ▸ Undo would take back: the newest Undo
+    // step with a write that may have changed the module, not itself an undo, and not
+    // undone yet, whose first write's value before is known. It is that first entry, with
+    // the value the step's newest write wrote: taking it back takes back the whole step.
+    // Its id is 0 when there is none.
     JournalEntry lastUndoable(const JournalEntry::ModuleKey& module) const;
     // The newest write to the module in the journal file, this run's and those before,
     // that the module took and whose value before is known: what --undo takes back. Its
@@ -76,4 +93,6 @@ private:
     QSet<QString> m_warned;
     QString m_lastError;
     int m_lastId = 0;
+    int m_stepPauseMs = 2000;
+    bool m_stepOpen = false;
 };

@@ -66,6 +66,14 @@ public:
     qint64 readBack = 0;
     // The id of the entry this write undid (Edit ▸ Undo), 0 for any other write.
     int undoOf = 0;
+    // Written by a page (its bound editor, mostly) and so read back by the journal's
+    // watch, not by a writer that checks it: only such writes run together into one Undo
+    // step. Kept in this run's journal, not in the file.
+    bool fromPage = false;
+    // The id of the first entry of the Undo step this one belongs to: its own id, unless
+    // it carries on a page's run of writes to the same parameter (Journal::record). Kept
+    // in this run's journal, not in the file.
+    int step = 0;
 
     ModuleKey key() const { return {line, address, module}; }
     // The description's name of the parameter, e.g. "Run current", or else its role.

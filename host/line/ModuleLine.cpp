@@ -30,7 +30,10 @@ void ModuleLine::open(const Setup& setup, const ModuleCatalog& catalog)
 
 void ModuleLine::showFirst()
 {
-    makeCurrent(0);
+    int first = 0;
+    for (int i = 0; i < count() && first == 0; ++i)
+        first = isPreferred(i) ? i : 0;
+    makeCurrent(first);
     if (m_opening) {
         m_opening = false;
         emit opened();
@@ -141,8 +144,9 @@ void ModuleLine::watchScan(const Setup& setup)
             return;
         }
         addModule(d, f.address, f.identity);
-        // The first module found is shown while the scan goes on, in a window.
-        if (m_current < 0 && !m_opening)
+        // The first module found is shown while the scan goes on, in a window, until the
+        // one shown last time answers.
+        if (!m_opening && (m_current < 0 || (!m_chosen && isPreferred(count() - 1))))
             makeCurrent(count() - 1);
     });
     connect(m_scan.get(), &Job::progress, this,
@@ -262,11 +266,24 @@ void ModuleLine::makeCurrent(int index)
     emit currentChanged(current());
 }
 
+void ModuleLine::preferModule(int address, const QString& type)
+{
+    m_preferredAddress = address;
+    m_preferredType = type;
+}
+
+bool ModuleLine::isPreferred(int index) const
+{
+    const ModuleConnection* m = module(index);
+    return m && m->address() == m_preferredAddress && m->description().name() == m_preferredType;
+}
+
 void ModuleLine::setCurrentIndex(int index)
 {
     ModuleConnection* wanted = module(index);
     if (!wanted || index == m_current)
         return;
+    m_chosen = true;
     if (m_identified.at(size_t(index))) {
         makeCurrent(index);
         return;

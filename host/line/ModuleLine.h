@@ -75,6 +75,9 @@ public:
     // Shows another module. One whose identity is in doubt since a reconnect is asked
     // what it is first; current() changes once it has answered as the module it was.
     void setCurrentIndex(int index);
+    // The module shown first once it answers, unless another one was chosen meanwhile:
+    // the one shown when the program last ended.
+    void preferModule(int address, const QString& type);
 
     LinkState state(const ModuleConnection* module) const;
     // The one line that says the line to a module (null: the line itself) was lost, and why.
@@ -139,6 +142,7 @@ private:
     void identify(ModuleConnection* module, const std::function<void(const QString& error)>& done);
     void followLink();
     void makeCurrent(int index);
+    bool isPreferred(int index) const;
 
     ModuleCatalog m_catalog;
     QString m_port;
@@ -150,4 +154,8 @@ private:
     int m_current = -1;
     // Opened for a run: nothing is shown before the scan is over.
     bool m_opening = false;
+    int m_preferredAddress = -1;
+    QString m_preferredType;
+    // A module was chosen (setCurrentIndex): the preferred one no longer takes its place.
+    bool m_chosen = false;
 };

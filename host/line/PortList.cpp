@@ -68,6 +68,12 @@ QList<PortList::Entry> PortList::available(const QStringList& extraFolders)
     return entries;
 }
 
+QString PortList::keptName(const QString& port)
+{
+    const QString stable = stableNameOf(port);
+    return stable.isEmpty() ? port : stable;
+}
+
 QString PortList::stableNameOf(const QString& port)
 {
     if (port.startsWith(stableFolder() + QLatin1Char('/')))

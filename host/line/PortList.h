@@ -31,4 +31,6 @@ public:
     static QList<Entry> available(const QStringList& extraFolders);
     // The stable name of a device file or of any name for it; empty where it has none.
     static QString stableNameOf(const QString& port);
+    // The name a port is remembered by: its stable name, where it has one.
+    static QString keptName(const QString& port);
 };

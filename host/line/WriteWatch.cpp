@@ -25,6 +25,8 @@ WriteWatch::WriteWatch(ModuleConnection* connection, CommandHandler* handler, un
 WriteWatch::~WriteWatch()
 {
     flush();
+    // A module shown again later starts its edits afresh.
+    Journal::instance()->endStep();
 }
 
 JournalEntry::ModuleKey WriteWatch::keyOf(const ModuleConnection* connection)
@@ -177,6 +179,8 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
             return;
         }
     }
+    // Nobody else checks it: a page wrote it, and its run of writes may be one Undo step.
+    e.fromPage = e.undoOf == 0;
     // What the module refused, or never heard, it does not hold: there is nothing to
     // read back. (A page's editor reads a refused value again itself, to show the truth.)
     if (!WriteCheck::wasSent(e.writeStatus) || WriteCheck::isRefusal(e.writeStatus)) {

@@ -99,7 +99,10 @@ void CommandLineRun::doStart()
             // The page to record was never made: nothing could be recorded.
             if (!m_options.recordFile.isEmpty() && !m_record && !startRecord(nullptr))
                 m_code += ExitCode::Failed;
-            m_rememberedIndex = m_shownIndex;
+            // A batch run went through pages the user never chose; a window is left on the
+            // axis the user shows last.
+            if (m_mode.isBatch())
+                m_rememberedIndex = m_shownIndex;
             // A window that stays open is left to the user from here on.
             const auto recorded = [this]() {
                 if (!m_mode.isBatch() && m_code.isDone())

@@ -18,6 +18,7 @@
 #include "UndoJob.h"
 #include "WriteWatch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -48,6 +49,9 @@ ConfigActions::ConfigActions(HostWindow* window, ShownModule shownModule, QObjec
     connect(window, &HostWindow::storeRequested, this, &ConfigActions::store);
     connect(window, &HostWindow::revertRequested, this, &ConfigActions::revert);
     connect(Journal::instance(), &Journal::recorded, this, &ConfigActions::updateUndo);
+    // An editor that loses the focus ends its run of writes: what is edited after is
+    // undone on its own.
+    connect(qApp, &QApplication::focusChanged, this, []() { Journal::instance()->endStep(); });
     updateUndo();
 }
 
