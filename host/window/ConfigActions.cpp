@@ -127,6 +127,9 @@ void ConfigActions::startJob(Job* job, ModuleConnection* connection, bool writes
         if (m_cancel)
             m_cancel->hide();
         job->deleteLater();
+        // The result says how it went; the progress text must not outlast it, even when
+        // the result is a dialog.
+        m_window->showStatusLineEnd(status);
         if (writes)
             emit busyChanged(module, false);
         done();
@@ -144,7 +147,7 @@ void ConfigActions::save(const QString& path)
     if (!connection)
         return;
     auto* job = new ConfigReadJob(connection->module(), this);
-    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { saved(job, path); });
+    startJob(job, connection, false, readingText(connection), [this, job, path]() { saved(job, path); });
 }
 
 void ConfigActions::saved(ConfigReadJob* job, const QString& path)
@@ -180,10 +183,12 @@ void ConfigActions::compare(const QString& path)
         delete job;
         return;
     }
-    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { compared(job, path); });
+    const QString module = nameOf(connection);
+    startJob(job, connection, false, readingText(connection),
+             [this, job, path, module]() { compared(job, path, module); });
 }
 
-void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
+void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const QString& module)
 {
     if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("The comparison was cancelled"));
@@ -199,6 +204,7 @@ void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
         : tr("%1 of %2 values differ from %3.").arg(differences.size()).arg(job->total()).arg(QDir::toNativeSeparators(path));
     if (job->unread() > 0)
         summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(job->unread());
+    m_window->showStatusLine(tr("%1: %2").arg(module, summary));
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::Compare, summary, m_window);
     dialog->showDifferences(differences);
     showDialog(dialog);
@@ -229,7 +235,7 @@ void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, c
         return;
     }
     const QPointer<ModuleConnection> module(connection);
-    startJob(job, connection, false, tr("Reading the module's values…"),
+    startJob(job, connection, false, readingText(connection),
              [this, job, module, source]() { confirmApply(job, module, source); });
 }
 
@@ -297,6 +303,16 @@ void ConfigActions::written(ConfigApplyJob* job)
     showDialog(report);
 }
 
+QString ConfigActions::nameOf(const ModuleConnection* connection)
+{
+    return HostText::moduleAt(connection->description().name(), connection->address());
+}
+
+QString ConfigActions::readingText(const ModuleConnection* connection)
+{
+    return tr("Reading the values of %1…").arg(nameOf(connection));
+}
+
 void ConfigActions::updateUndo()
 {
     ModuleConnection* connection = m_shownModule ? m_shownModule() : nullptr;
@@ -352,7 +368,7 @@ void ConfigActions::store()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    const QString module = nameOf(connection);
     const QList<StoreJob::Target> targets = StoreJob::targetsOf(connection);
     if (targets.isEmpty()) {
         m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
@@ -430,7 +446,7 @@ void ConfigActions::revert()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    const QString module = nameOf(connection);
     auto* confirm = new QMessageBox(QMessageBox::Question, tr("Revert to stored settings"),
                                     tr("Take the values of %1 back from its permanent memory?").arg(module),
                                     QMessageBox::Cancel, m_window);
