@@ -118,7 +118,7 @@ void ConfigActions::startJob(Job* job, ModuleConnection* connection, bool writes
         emit progress(done, total);
     });
     const QPointer<ModuleConnection> module(connection);
-    connect(job, &Job::result, this, [this, job, module, writes, done]() {
+    connect(job, &Job::result, this, [this, job, module, writes, status, done]() {
         m_job = nullptr;
         updateUndo();
         // The window may be closing: its status bar, with these, goes first.
