@@ -177,6 +177,8 @@ QString countIn(const QString& text)
 // in view, with the text each shows (elided where the bar is short of room).
 QString statusBarText(HostWindow* window)
 {
+    // As it is painted: the bar laid out anew for a field whose text changed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QStringList shown;
     if (!window->statusBar()->currentMessage().isEmpty())
         shown.append(window->statusBar()->currentMessage());
@@ -640,10 +642,10 @@ private slots:
         // In a line the last step added to the Messages list; empty: it adds none.
         QTest::addColumn<QString>("logged");
 
-        const QString connected5 = QStringLiteral("Cedar-2 at 5: Connected, on ");
+        const QString connected5 = QStringLiteral("Cedar-2 at 5: Connected");
         const QString edited = QStringLiteral("Cedar-2 at 5, axis 0: Run current 128 \u2192 150 written");
         const QString reading = QStringLiteral("Reading the values of");
-        QTest::newRow("connect") << QStringList() << QStringList{"Cedar-2 at 1: Connected, on ", "3 module(s) found on "}
+        QTest::newRow("connect") << QStringList() << QStringList{"Cedar-2 at 1: Connected", "3 module(s) found on "}
                                  << QStringList{"Not connected"} << "Maple-2 at 7: connected, firmware Maple";
         // Switching is no news of the line: nothing logged; the scan's count was said of it.
         QTest::newRow("switch") << QStringList{"module5"} << QStringList{connected5}

@@ -591,8 +591,11 @@ void HostWindow::showLinkField()
         m_connection->setFullText(m_connectionText);
     else if (m_lost || m_moduleName.isEmpty())
         m_connection->setFullText(tr("%1: %2").arg(m_connectionText, m_linkState));
-    else
-        m_connection->setFullText(tr("%1: %2, on %3").arg(m_moduleName, m_linkState, m_connectionText));
+    else {
+        // The state must be read whole, so the line it is on is only in the tool tip.
+        m_connection->setFullText(tr("%1: %2").arg(m_moduleName, m_linkState));
+        m_connection->setToolTip(tr("%1, on %2").arg(m_connection->fullText(), m_connectionText));
+    }
 }
 
 QString HostWindow::linkStateText() const
