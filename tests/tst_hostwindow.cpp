@@ -307,8 +307,8 @@ private slots:
         window.removePages();
     }
 
-    // The Messages box hears of a state once: showing another module of the same line, or
-    // the same state again, adds nothing.
+    // The Messages box hears of what happened, once: showing another module of the same
+    // line, or a state the field shows, adds nothing; the line's view logs the events.
     void messagesSayAStateOnce()
     {
         HostWindow window;
@@ -317,15 +317,13 @@ private slots:
         const QString line = QStringLiteral("/dev/ttyUSB0 at 115200 baud");
         window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 132, 66, line);
         window.showLinkState(QStringLiteral("Connected"), false);
-        const int said = messages->count();
-        QCOMPARE(said, 2);
         window.setModule(QStringLiteral("Maple-2 at 5"), QStringLiteral("Maple"), 140, 68, line);
         window.showLinkState(QStringLiteral("Connected"), false);
-        window.setModule(QStringLiteral("Cedar-2 at 1"), QStringLiteral("Cedar"), 132, 66, line);
-        window.showLinkState(QStringLiteral("Connected"), false);
-        QCOMPARE(messages->count(), said);
         window.showLinkState(QStringLiteral("Line lost"), true);
-        QCOMPARE(messages->count(), said + 1);
+        QCOMPARE(messages->count(), 0);
+        window.logEvent(QStringLiteral("Cedar-2 at 1: answering again"));
+        window.logEvent(QStringLiteral("Cedar-2 at 1: answering again"));
+        QCOMPARE(messages->count(), 1);
     }
 };
 

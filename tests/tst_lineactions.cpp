@@ -12,6 +12,8 @@
 #include "ToolsInterface.h"
 #include "XmlParameterWidget.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -168,6 +171,36 @@ QString countIn(const QString& text)
 {
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d+) value")).match(text);
     return m.hasMatch() ? m.captured(1) : QStringLiteral("none in: ") + text;
+}
+
+// The status bar as the user reads it: the passing message and every field and button
+// in view, with the text each shows (elided where the bar is short of room).
+QString statusBarText(HostWindow* window)
+{
+    // As it is painted: the bar laid out anew for a field whose text changed.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QStringList shown;
+    if (!window->statusBar()->currentMessage().isEmpty())
+        shown.append(window->statusBar()->currentMessage());
+    for (QWidget* widget : window->statusBar()->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->width() <= 0)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            shown.append(label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            shown.append(button->text());
+    }
+    return shown.join(QStringLiteral(" | "));
+}
+
+// The Messages list's lines, without their time.
+QStringList messageLines(HostWindow* window)
+{
+    QStringList lines;
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("listMessages"));
+    for (int row = 0; list && row < list->count(); ++row)
+        lines.append(list->item(row)->text().section(QStringLiteral("  "), 1));
+    return lines;
 }
 
 } // namespace
@@ -598,6 +631,154 @@ private slots:
         // Every value Cedar-2 can store, of both axes.
         if (action == QLatin1String("revert"))
             QVERIFY2(windowOutcome.toInt() > 10, qPrintable(windowOutcome));
+    }
+
+    void statusBarSaysWhatHappened_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        // In the status bar's visible text after the last step, and not.
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("gone");
+        // In a line the last step added to the Messages list; empty: it adds none.
+        QTest::addColumn<QString>("logged");
+
+        const QString connected5 = QStringLiteral("Cedar-2 at 5: Connected");
+        const QString edited = QStringLiteral("Cedar-2 at 5, axis 0: Run current 128 \u2192 150 written");
+        const QString reading = QStringLiteral("Reading the values of");
+        QTest::newRow("connect") << QStringList() << QStringList{"Cedar-2 at 1: Connected", "3 module(s) found on "}
+                                 << QStringList{"Not connected"} << "Maple-2 at 7: connected, firmware Maple";
+        // Switching is no news of the line: nothing logged; the scan's count was said of it.
+        QTest::newRow("switch") << QStringList{"module5"} << QStringList{connected5}
+                                << QStringList{"module(s) found", "Cedar-2 at 1"} << QString();
+        QTest::newRow("edit") << QStringList{"module5", "edit"} << QStringList{edited, connected5} << QStringList()
+                              << QString();
+        QTest::newRow("save") << QStringList{"module5", "save"} << QStringList{"Saved ", connected5}
+                              << QStringList{reading, edited} << QString();
+        QTest::newRow("compare") << QStringList{"module5", "compare"}
+                                 << QStringList{"Cedar-2 at 5: 6 of ", " values differ from ", connected5}
+                                 << QStringList{reading} << QString();
+        QTest::newRow("apply") << QStringList{"module5", "apply"} << QStringList{"All 6 values took", connected5}
+                               << QStringList{reading, "Writing the configuration"} << QString();
+        QTest::newRow("undo") << QStringList{"module5", "edit", "undo"}
+                              << QStringList{"Undone: Run current of axis 0 is 128 again", connected5}
+                              << QStringList{edited, "Undoing"} << QString();
+        QTest::newRow("silent") << QStringList{"module5", "silent"}
+                                << QStringList{"Cedar-2 at 5: Module not answering since "}
+                                << QStringList{connected5, "Reconnect"} << "Cedar-2 at 5: Module not answering since ";
+        QTest::newRow("answeringAgain") << QStringList{"module5", "silent", "answering"} << QStringList{connected5}
+                                        << QStringList{"not answering"} << "Cedar-2 at 5: answering again";
+        // Straight after the scan: its count goes with the line.
+        QTest::newRow("lineLost") << QStringList{"lost"} << QStringList{": Line lost", "Reconnect"}
+                                  << QStringList{"module(s) found", "Connected"} << "was lost";
+        QTest::newRow("disconnect") << QStringList{"module5", "disconnect"}
+                                    << QStringList{"Disconnected", "Not connected"}
+                                    << QStringList{"Cedar-2 at 5", "Reconnect"} << QString();
+    }
+
+    // What the status bar shows after each thing the user does or the line does, read as
+    // the user reads it; the Messages list names a module or the line in every line and
+    // hears only of what happened.
+    void statusBarSaysWhatHappened()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, gone);
+        QFETCH(QString, logged);
+
+        const QString bus = QStringLiteral("Cedar-2@1,Cedar-2@5,Maple-2@7");
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(bus, {"--frozen"}, &error), qPrintable(error));
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        HostOptions options;
+        QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(tag + QStringLiteral("-status.ini")),
+                                                         QStringLiteral("1-7")),
+                               &error),
+                 qPrintable(error));
+        const QString config = configFor(QStringLiteral("Cedar-2")).first;
+
+        bool stepsDone = false;
+        QString said;
+        QStringList messages;
+        int messagesBefore = 0;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage() && !window->linkStateText().isEmpty(), ResultWaitMs);
+            auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
+            QVERIFY(progress);
+            for (const QString& step : qAsConst(steps)) {
+                messagesBefore = messageLines(window).size();
+                if (step == QLatin1String("module5")) {
+                    QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
+                    QTRY_VERIFY_WITH_TIMEOUT(window->currentPage()->isEnabled(), ResultWaitMs);
+                } else if (step == QLatin1String("edit")) {
+                    auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+                    QVERIFY(widget);
+                    auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+                    QVERIFY(editor);
+                    QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled() && editor->value() == 128, ResultWaitMs);
+                    const int mark = Journal::instance()->lastId();
+                    editor->setValue(150);
+                    QTRY_VERIFY_WITH_TIMEOUT(Journal::instance()->lastId() > mark, ResultWaitMs);
+                } else if (step == QLatin1String("save")) {
+                    emit window->saveConfigRequested(m_dir.filePath(tag + QStringLiteral(".json")));
+                    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                } else if (step == QLatin1String("compare")) {
+                    emit window->compareConfigRequested(config);
+                    QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                } else if (step == QLatin1String("apply")) {
+                    emit window->applyConfigRequested(config);
+                    QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+                    auto* apply = shownDialog(window)->findChild<QPushButton*>(QStringLiteral("btnApply"));
+                    QVERIFY(apply);
+                    apply->click();
+                    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible() && !shownDialog(window), ResultWaitMs);
+                } else if (step == QLatin1String("undo")) {
+                    window->findChild<QAction*>(QStringLiteral("actionUndo"))->trigger();
+                    QTRY_VERIFY_WITH_TIMEOUT(!progress->isVisible(), ResultWaitMs);
+                } else if (step == QLatin1String("silent")) {
+                    sim.setPaused(true);
+                    // The second page is read as it is shown: the module is found silent.
+                    window->setCurrentIndex(1);
+                    QTRY_VERIFY_WITH_TIMEOUT(window->linkStateText().startsWith(QStringLiteral("Module not")),
+                                             ResultWaitMs);
+                } else if (step == QLatin1String("answering")) {
+                    sim.setPaused(false);
+                    QTRY_COMPARE_WITH_TIMEOUT(window->linkStateText(), QStringLiteral("Connected"), ResultWaitMs);
+                } else if (step == QLatin1String("lost")) {
+                    sim.stop();
+                    window->setCurrentIndex(1);
+                    QTRY_VERIFY_WITH_TIMEOUT(window->isDisconnected(), ResultWaitMs);
+                } else if (step == QLatin1String("disconnect")) {
+                    emit window->disconnectRequested();
+                    QTRY_COMPARE_WITH_TIMEOUT(window->moduleCount(), 0, ResultWaitMs);
+                } else {
+                    QFAIL(qPrintable(step));
+                }
+            }
+            said = statusBarText(window);
+            messages = messageLines(window);
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
+        for (const QString& text : qAsConst(shown))
+            QVERIFY2(said.contains(text), qPrintable(QStringLiteral("'%1' not in: %2").arg(text, said)));
+        for (const QString& text : qAsConst(gone))
+            QVERIFY2(!said.contains(text), qPrintable(QStringLiteral("'%1' still in: %2").arg(text, said)));
+
+        const QString list = messages.join(QLatin1Char('\n'));
+        const QStringList added = messages.mid(messagesBefore);
+        if (logged.isEmpty())
+            QVERIFY2(added.isEmpty(), qPrintable(list));
+        else
+            QVERIFY2(added.filter(logged).size() == 1, qPrintable(list));
+        // Each says which module, or which line, it is about.
+        const QRegularExpression named(QStringLiteral("^(Cedar-2 at [15]|Maple-2 at 7)[:,] |^the line .* was lost"));
+        for (const QString& line : messages)
+            QVERIFY2(named.match(line).hasMatch(), qPrintable(list));
+        // Every module connected once, whatever was shown.
+        QCOMPARE(messages.filter(QStringLiteral(": connected, firmware")).size(), 3);
     }
 };
 

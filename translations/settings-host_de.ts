@@ -251,10 +251,6 @@
         <translation>Es wird kein Modul angezeigt</translation>
     </message>
     <message>
-        <source>Reading the module&apos;s values…</source>
-        <translation>Werte des Moduls werden gelesen…</translation>
-    </message>
-    <message>
         <source>Saving was cancelled; no file was written</source>
         <translation>Das Speichern wurde abgebrochen; es wurde keine Datei geschrieben</translation>
     </message>
@@ -417,6 +413,14 @@
     <message>
         <source>the description&apos;s defaults</source>
         <translation>den Vorgabewerten der Beschreibung</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Reading the values of %1…</source>
+        <translation>Die Werte von %1 werden gelesen…</translation>
     </message>
 </context>
 <context>
@@ -1046,10 +1050,6 @@
         <translation>Schrittmotor-Einstellungen – %1</translation>
     </message>
     <message>
-        <source>Connected: %1, firmware %2</source>
-        <translation>Verbunden: %1, Firmware %2</translation>
-    </message>
-    <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
     </message>
@@ -1152,6 +1152,10 @@
     <message>
         <source>&amp;Reconnect</source>
         <translation>&amp;Neu verbinden</translation>
+    </message>
+    <message>
+        <source>%1, on %2</source>
+        <translation>%1, an %2</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1291,22 @@
         <source>restore not sent: %1</source>
         <translation>Zurückholen nicht gesendet: %1</translation>
     </message>
+    <message>
+        <source>%1, axis %2</source>
+        <translation>%1, Achse %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3</source>
+        <translation>%1: %2 %3</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 → %4: %5</source>
+        <translation>%1: %2 %3 → %4: %5</translation>
+    </message>
+    <message>
+        <source>%1: %2 %3 → %4 written</source>
+        <translation>%1: %2 %3 → %4 geschrieben</translation>
+    </message>
 </context>
 <context>
     <name>LeaveGuard</name>
@@ -1368,6 +1388,18 @@
             <numerusform>%n Modul auf %1 gefunden</numerusform>
             <numerusform>%n Module auf %1 gefunden</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: connected, firmware %2</source>
+        <translation>%1: verbunden, Firmware %2</translation>
+    </message>
+    <message>
+        <source>%1: answering again</source>
+        <translation>%1: antwortet wieder</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>

@@ -207,6 +207,19 @@ QString JournalEntry::shownStatus() const
     return QString();
 }
 
+QString JournalEntry::shownLine(const QString& moduleName) const
+{
+    const QString where = tr("%1, axis %2").arg(moduleName).arg(axis);
+    if (kind != Kind::Write)
+        return tr("%1: %2 %3").arg(where, parameterName(), shownStatus());
+    const QString before = beforeKnown ? ParameterText::valueWithRaw(parameter, this->before) : QStringLiteral("?");
+    const QString value = ParameterText::valueWithRaw(parameter, written);
+    // Anything short of taken says what came of it, in the Changes panel's words.
+    if (outcome() != Outcome::Taken)
+        return tr("%1: %2 %3 → %4: %5").arg(where, parameterName(), before, value, shownStatus());
+    return tr("%1: %2 %3 → %4 written").arg(where, parameterName(), before, value);
+}
+
 QString JournalEntry::reportLine() const
 {
     return tr("%1 axis %2, %3: %4 -> %5")

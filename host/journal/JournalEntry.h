@@ -106,6 +106,10 @@ public:
     // here: the module, the axis, the parameter's name from its description, and the
     // value before and after, raw.
     QString reportLine() const;
+    // The line the window shows for it, naming the module as the window does
+    // ("Cedar-2 at 5"): "Cedar-2 at 5, axis 0: Run current 128 → 150 written", or why the
+    // value was not.
+    QString shownLine(const QString& moduleName) const;
 
     // The time as the file keeps it: ISO 8601 in UTC with milliseconds, e.g.
     // 2026-12-13T10:04:05.120Z.

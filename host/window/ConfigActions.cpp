@@ -122,7 +122,7 @@ void ConfigActions::startJob(Job* job, ModuleConnection* connection, bool writes
         emit progress(done, total);
     });
     const QPointer<ModuleConnection> module(connection);
-    connect(job, &Job::result, this, [this, job, module, writes, done]() {
+    connect(job, &Job::result, this, [this, job, module, writes, status, done]() {
         m_job = nullptr;
         updateUndo();
         // The window may be closing: its status bar, with these, goes first.
@@ -131,6 +131,9 @@ void ConfigActions::startJob(Job* job, ModuleConnection* connection, bool writes
         if (m_cancel)
             m_cancel->hide();
         job->deleteLater();
+        // The result says how it went; the progress text must not outlast it, even when
+        // the result is a dialog.
+        m_window->showStatusLineEnd(status);
         if (writes)
             emit busyChanged(module, false);
         done();
@@ -148,7 +151,7 @@ void ConfigActions::save(const QString& path)
     if (!connection)
         return;
     auto* job = new ConfigReadJob(connection->module(), this);
-    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { saved(job, path); });
+    startJob(job, connection, false, readingText(connection), [this, job, path]() { saved(job, path); });
 }
 
 void ConfigActions::saved(ConfigReadJob* job, const QString& path)
@@ -184,10 +187,12 @@ void ConfigActions::compare(const QString& path)
         delete job;
         return;
     }
-    startJob(job, connection, false, tr("Reading the module's values…"), [this, job, path]() { compared(job, path); });
+    const QString module = nameOf(connection);
+    startJob(job, connection, false, readingText(connection),
+             [this, job, path, module]() { compared(job, path, module); });
 }
 
-void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
+void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const QString& module)
 {
     if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("The comparison was cancelled"));
@@ -203,6 +208,7 @@ void ConfigActions::compared(ConfigCompareJob* job, const QString& path)
         : tr("%1 of %2 values differ from %3.").arg(differences.size()).arg(job->total()).arg(QDir::toNativeSeparators(path));
     if (job->unread() > 0)
         summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(job->unread());
+    m_window->showStatusLine(tr("%1: %2").arg(module, summary));
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::Compare, summary, m_window);
     dialog->showDifferences(differences);
     showDialog(dialog);
@@ -233,7 +239,7 @@ void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, c
         return;
     }
     const QPointer<ModuleConnection> module(connection);
-    startJob(job, connection, false, tr("Reading the module's values…"),
+    startJob(job, connection, false, readingText(connection),
              [this, job, module, source]() { confirmApply(job, module, source); });
 }
 
@@ -301,6 +307,16 @@ void ConfigActions::written(ConfigApplyJob* job)
     showDialog(report);
 }
 
+QString ConfigActions::nameOf(const ModuleConnection* connection)
+{
+    return HostText::moduleAt(connection->description().name(), connection->address());
+}
+
+QString ConfigActions::readingText(const ModuleConnection* connection)
+{
+    return tr("Reading the values of %1…").arg(nameOf(connection));
+}
+
 void ConfigActions::updateUndo()
 {
     ModuleConnection* connection = m_shownModule ? m_shownModule() : nullptr;
@@ -356,7 +372,7 @@ void ConfigActions::store()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    const QString module = nameOf(connection);
     const QList<StoreJob::Target> targets = StoreJob::targetsOf(connection);
     if (targets.isEmpty()) {
         m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
@@ -385,7 +401,7 @@ void ConfigActions::revert()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = HostText::moduleAt(connection->description().name(), connection->address());
+    const QString module = nameOf(connection);
     const int unstored = connection->storedValues()->unstoredCount();
     QString lost = tr("Every value the module can store gets the value it starts with when switched on.");
     if (unstored > 0)

@@ -76,7 +76,7 @@ private:
     void startJob(Job* job, ModuleConnection* connection, bool writes, const QString& status,
                   const std::function<void()>& done);
     void saved(ConfigReadJob* job, const QString& path);
-    void compared(ConfigCompareJob* job, const QString& path);
+    void compared(ConfigCompareJob* job, const QString& path, const QString& module);
     // Reads what applying would write; source names the values, e.g. the file's path.
     void planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source);
     void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& source);
@@ -114,6 +114,10 @@ private:
     // says them.
     static QString failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&));
     void showDialog(ConfigDialog* dialog);
+    // The module a job works on, as its texts name it: "Cedar-2 at 5".
+    static QString nameOf(const ModuleConnection* connection);
+    // The progress text of a job that reads the module's values.
+    static QString readingText(const ModuleConnection* connection);
     void refuse(const QString& message);
 
     HostWindow* m_window;

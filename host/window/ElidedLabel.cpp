@@ -31,7 +31,11 @@ QSize ElidedLabel::minimumSizeHint() const
 QSize ElidedLabel::sizeHint() const
 {
     const QSize hint = QLabel::sizeHint();
-    return QSize(fontMetrics().horizontalAdvance(m_fullText) + 2 * margin(), hint.height());
+    // As much as elide() leaves room for: the frame and the contents margins besides the
+    // margin, and a pixel for the text's fractional width, which elidedText() rounds up.
+    const QMargins m = contentsMargins();
+    const int around = m.left() + m.right() + 2 * frameWidth() + 2 * margin() + 1;
+    return QSize(fontMetrics().horizontalAdvance(m_fullText) + around, hint.height());
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent* event)

@@ -35,6 +35,9 @@ HostWindow::HostWindow(QWidget* parent)
     ui->setupUi(this);
     m_connection = new ElidedLabel(this);
     m_connection->setObjectName(QStringLiteral("lblConnection"));
+    // Beside the bar's stretch an ignored width is no width at all: the field takes what
+    // its text needs, and gives way down to its minimum when the bar is short of room.
+    m_connection->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     ui->statusbar->addPermanentWidget(m_connection);
     m_reconnect = new QPushButton(tr("&Reconnect"), this);
     m_reconnect->setShortcut(QKeySequence(Qt::Key_F5));
@@ -162,11 +165,11 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int fir
     setWindowTitle(tr("Stepper settings – %1").arg(name));
     ui->statusPanel->setModule(name, firmware, firmwareVersion, variant, connection);
     m_readings->setModuleName(name);
-    // Another module on the same line is no news of the line.
-    if (connection != m_connectionText)
-        ui->statusPanel->showStatus(QString(), tr("Connected: %1, firmware %2").arg(connection, firmware));
+    // Another module shown is no news of the line: the Messages list hears of a module
+    // when it connects (logEvent), not when the user looks at it.
+    m_moduleName = name;
     m_connectionText = connection;
-    m_connection->setFullText(connection);
+    showLinkField();
 }
 
 int HostWindow::addSlot(const QString& title, const QString& iconPath, int moduleIndex)
@@ -395,6 +398,8 @@ void HostWindow::setCurrentModule(int index)
         return;
     }
     hideShownPage();
+    // What the bar said was said of the module shown until now.
+    ui->statusbar->clearMessage();
     m_modules[m_currentModule].currentIndex = ui->tabPages->currentIndex();
     {
         // The tabs change hands in one go; only the page shown at the end is told.
@@ -523,7 +528,9 @@ void HostWindow::clearModules()
     m_readings->setModuleName(QString());
     ui->statusPanel->clearSources();
     m_connectionText.clear();
+    m_moduleName.clear();
     m_linkState.clear();
+    m_lost = false;
     m_connection->setFullText(tr("Not connected"));
     for (QAction* action : qAsConst(m_moduleActions))
         action->setEnabled(false);
@@ -558,15 +565,43 @@ void HostWindow::showStatusLine(const QString& text)
     ui->statusbar->showMessage(text, statusLineMs);
 }
 
+void HostWindow::showStatusLineEnd(const QString& text)
+{
+    if (ui->statusbar->currentMessage() == text)
+        ui->statusbar->clearMessage();
+}
+
+void HostWindow::logEvent(const QString& text)
+{
+    ui->statusPanel->showStatus(QString(), text);
+}
+
 void HostWindow::showLinkState(const QString& text, bool lost)
 {
-    const bool news = text != m_linkState;
+    // What was said before the link changed (a scan's count, a job's progress) was
+    // said of a line that is no longer as it was.
+    if (!m_linkState.isEmpty() && (text != m_linkState || lost != m_lost))
+        ui->statusbar->clearMessage();
     m_linkState = text;
-    // Said once, in the field that stays: a passing message beside it would repeat it.
-    m_connection->setFullText(tr("%1: %2").arg(m_connectionText, text));
+    m_lost = lost;
+    showLinkField();
     m_reconnect->setVisible(lost);
-    if (news)
-        ui->statusPanel->showStatus(QString(), text);
+}
+
+void HostWindow::showLinkField()
+{
+    // Said once, in the field that stays: a passing message beside it would repeat it.
+    // A lost line is the line's state, whichever module is shown; else the shown
+    // module's, on its line.
+    if (m_linkState.isEmpty())
+        m_connection->setFullText(m_connectionText);
+    else if (m_lost || m_moduleName.isEmpty())
+        m_connection->setFullText(tr("%1: %2").arg(m_connectionText, m_linkState));
+    else {
+        // The state must be read whole, so the line it is on is only in the tool tip.
+        m_connection->setFullText(tr("%1: %2").arg(m_moduleName, m_linkState));
+        m_connection->setToolTip(tr("%1, on %2").arg(m_connection->fullText(), m_connectionText));
+    }
 }
 
 QString HostWindow::linkStateText() const

@@ -82,10 +82,17 @@ public:
     void restorePlace();
     void savePlace(AppSettings& settings) const;
 
+    // A passing message: it goes after a while, when another comes, when another module
+    // is shown or the link changes; showStatusLineEnd() takes it away as its action ends
+    // (a job's progress text, once its result is there).
     void showStatusLine(const QString& text);
+    void showStatusLineEnd(const QString& text);
+    // A line in the Messages list, for what happened once (a module connected, stopped
+    // answering, a write refused): it names its module itself.
+    void logEvent(const QString& text);
 
-    // How the line to the module is, in a few words; a lost line also offers to
-    // reconnect. The text stays until the state changes: nobody may take the values for
+    // How the line to the shown module is, in a few words; the field that stays names
+    // the module and the line with it, and a lost line also offers to reconnect. The text stays until the state changes: nobody may take the values for
     // live ones while the module does not answer.
     void showLinkState(const QString& text, bool lost);
     QString linkStateText() const;
@@ -137,6 +144,7 @@ private:
     Slot* slotOf(const ToolsInterface* page) const;
     QString sourceTitle(int moduleIndex, const QString& tabTitle) const;
     void retitleSources(int moduleIndex);
+    void showLinkField();
 
     Ui_HostWindow* ui = nullptr;
     class ElidedLabel* m_connection = nullptr;
@@ -150,6 +158,8 @@ private:
     QAction* m_undo = nullptr;
     QString m_connectionText;
     QString m_linkState;
+    QString m_moduleName;
+    bool m_lost = false;
     // One tab's content: a banner, the page or, until it comes, a placeholder line.
     struct Slot
     {
