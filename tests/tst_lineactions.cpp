@@ -633,6 +633,80 @@ private slots:
             QVERIFY2(windowOutcome.toInt() > 10, qPrintable(windowOutcome));
     }
 
+    void dialogsNameBothModules_data()
+    {
+        QTest::addColumn<int>("shown"); // row of the module list: 0 the module at 1, 1 the one at 5
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("firmwareVersion"); // the file's
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QStringList>("notSaid");
+        const QString from = QStringLiteral("(saved from Cedar-2 at 1 on ");
+        QTest::newRow("applyToAnother") << 1 << "apply" << 132
+                                        << QStringList{from, "To Cedar-2 at 5",
+                                                       "Warning: the file was saved from the module at address 1, not from "
+                                                       "this one at 5."}
+                                        << QStringList{"firmware"};
+        QTest::newRow("compareWithItsOwn") << 0 << "compare" << 132 << QStringList{from, "Compared with Cedar-2 at 1"}
+                                           << QStringList{"Warning"};
+        QTest::newRow("otherFirmware") << 0 << "compare" << 140
+                                       << QStringList{"Warning: the file was saved from firmware 1.40; Cedar-2 at 1 has "
+                                                      "firmware 1.32."}
+                                       << QStringList{"address"};
+    }
+
+    // The Apply and Compare dialogs say which module the file was saved from, and when,
+    // and which module it is compared with or written to; they warn where the file was
+    // saved from a module at another address or with other firmware.
+    void dialogsNameBothModules()
+    {
+        QFETCH(int, shown);
+        QFETCH(QString, action);
+        QFETCH(int, firmwareVersion);
+        QFETCH(QStringList, said);
+        QFETCH(QStringList, notSaid);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        QFile in(PageFixture::dataPath(QStringLiteral("config-cedar2.json")));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QJsonObject config = QJsonDocument::fromJson(in.readAll()).object();
+        QJsonObject module = config.value(QStringLiteral("module")).toObject();
+        module.insert(QStringLiteral("firmwareVersion"), firmwareVersion);
+        config.insert(QStringLiteral("module"), module);
+        const QString file = m_dir.filePath(tag + QStringLiteral(".json"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(config).toJson());
+        out.close();
+
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.startBus(QStringLiteral("Cedar-2@1,Cedar-2@5"), {"--frozen"}, &error), qPrintable(error));
+        HostOptions options;
+        QVERIFY2(options.parse(HostProgram::windowOnLine(sim, m_dir.filePath(tag + QStringLiteral(".ini")),
+                                                         QStringLiteral("1-5")),
+                               &error),
+                 qPrintable(error));
+        bool stepsDone = false;
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            QVERIFY(HostWindowScenario::showModule(window, shown, ResultWaitMs));
+            if (action == QLatin1String("apply"))
+                emit window->applyConfigRequested(file);
+            else
+                emit window->compareConfigRequested(file);
+            QTRY_VERIFY_WITH_TIMEOUT(shownDialog(window), ResultWaitMs);
+            const QString summary = shownDialog(window)->summary();
+            for (const QString& text : said)
+                QVERIFY2(summary.contains(text), qPrintable(summary));
+            for (const QString& text : notSaid)
+                QVERIFY2(!summary.contains(text), qPrintable(summary));
+            QVERIFY2(summary.contains(QDir::toNativeSeparators(file)), qPrintable(summary));
+            shownDialog(window)->reject();
+            stepsDone = true;
+        });
+        HostSession session(options, false);
+        QCOMPARE(session.run(), 0);
+        QVERIFY(stepsDone);
+    }
+
     void statusBarSaysWhatHappened_data()
     {
         QTest::addColumn<QStringList>("steps");

@@ -422,6 +422,30 @@
         <source>Reading the values of %1…</source>
         <translation>Die Werte von %1 werden gelesen…</translation>
     </message>
+    <message>
+        <source>From %1 (saved from %2 on %3)</source>
+        <translation>Aus %1 (gespeichert von %2 am %3)</translation>
+    </message>
+    <message>
+        <source>From %1 (saved from %2)</source>
+        <translation>Aus %1 (gespeichert von %2)</translation>
+    </message>
+    <message>
+        <source>Warning: the file was saved from the module at address %1, not from this one at %2.</source>
+        <translation>Warnung: die Datei wurde vom Modul an Adresse %1 gespeichert, nicht von diesem an %2.</translation>
+    </message>
+    <message>
+        <source>Warning: the file was saved from firmware %1; %2 has firmware %3.</source>
+        <translation>Warnung: die Datei wurde von Firmware %1 gespeichert; %2 hat Firmware %3.</translation>
+    </message>
+    <message>
+        <source>Compared with %1</source>
+        <translation>Verglichen mit %1</translation>
+    </message>
+    <message>
+        <source>To %1</source>
+        <translation>Nach %1</translation>
+    </message>
 </context>
 <context>
     <name>ConfigDialog</name>

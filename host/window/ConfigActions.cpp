@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -188,11 +189,35 @@ void ConfigActions::compare(const QString& path)
         return;
     }
     const QString module = nameOf(connection);
+    const QPointer<ModuleConnection> target(connection);
     startJob(job, connection, false, readingText(connection),
-             [this, job, path, module]() { compared(job, path, module); });
+             [this, job, path, module, target]() { compared(job, path, module, target); });
 }
 
-void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const QString& module)
+QString ConfigActions::origin(const ModuleConfig& config, const QString& source, const ModuleConnection* target)
+{
+    const QString from = HostText::moduleAt(config.moduleName, config.address);
+    QString text = config.saved.isValid()
+        ? tr("From %1 (saved from %2 on %3)")
+              .arg(source, from, QLocale().toString(config.saved.toLocalTime(), QLocale::ShortFormat))
+        : tr("From %1 (saved from %2)").arg(source, from);
+    // Values meant for another module, or for other firmware, may not mean the same here.
+    if (config.address != target->address())
+        text += QLatin1Char('\n')
+            + tr("Warning: the file was saved from the module at address %1, not from this one at %2.")
+                  .arg(config.address)
+                  .arg(target->address());
+    if (config.firmwareVersion != 0 && target->firmwareVersion() != 0
+        && config.firmwareVersion != target->firmwareVersion())
+        text += QLatin1Char('\n')
+            + tr("Warning: the file was saved from firmware %1; %2 has firmware %3.")
+                  .arg(HostText::firmwareVersion(config.firmwareVersion), nameOf(target),
+                       HostText::firmwareVersion(target->firmwareVersion()));
+    return text;
+}
+
+void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const QString& module,
+                             const QPointer<ModuleConnection>& target)
 {
     if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("The comparison was cancelled"));
@@ -209,7 +234,12 @@ void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const Q
     if (job->unread() > 0)
         summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(job->unread());
     m_window->showStatusLine(tr("%1: %2").arg(module, summary));
-    auto* dialog = new ConfigDialog(ConfigDialog::Mode::Compare, summary, m_window);
+    QStringList said;
+    if (target)
+        said.append(origin(job->config(), QDir::toNativeSeparators(path), target));
+    said.append(tr("Compared with %1").arg(module));
+    said.append(summary);
+    auto* dialog = new ConfigDialog(ConfigDialog::Mode::Compare, said.join(QLatin1Char('\n')), m_window);
     dialog->showDifferences(differences);
     showDialog(dialog);
 }
@@ -219,7 +249,7 @@ void ConfigActions::apply(const QString& path)
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    planApply(new ApplyPlanJob(connection->module(), path, this), connection, QDir::toNativeSeparators(path));
+    planApply(new ApplyPlanJob(connection->module(), path, this), connection, QDir::toNativeSeparators(path), true);
 }
 
 void ConfigActions::restoreDefaults()
@@ -228,10 +258,11 @@ void ConfigActions::restoreDefaults()
     if (!connection)
         return;
     const ModuleConfig defaults = ConfigTransfer(connection->module()).defaults(connection->address());
-    planApply(new ApplyPlanJob(connection->module(), defaults, this), connection, tr("the description's defaults"));
+    planApply(new ApplyPlanJob(connection->module(), defaults, this), connection, tr("the description's defaults"),
+              false);
 }
 
-void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source)
+void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source, bool fromFile)
 {
     if (!job->prepare()) {
         refuse(tr("The configuration cannot be applied: %1. Nothing was written.").arg(job->errorText()));
@@ -240,11 +271,11 @@ void ConfigActions::planApply(ApplyPlanJob* job, ModuleConnection* connection, c
     }
     const QPointer<ModuleConnection> module(connection);
     startJob(job, connection, false, readingText(connection),
-             [this, job, module, source]() { confirmApply(job, module, source); });
+             [this, job, module, source, fromFile]() { confirmApply(job, module, source, fromFile); });
 }
 
 void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection,
-                                 const QString& source)
+                                 const QString& source, bool fromFile)
 {
     if (job->error() == Job::KilledError) {
         m_window->showStatusLine(tr("Applying was cancelled; nothing was written"));
@@ -259,11 +290,15 @@ void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnect
         m_window->showStatusLine(tr("The module already holds every value of %1").arg(source));
         return;
     }
-    auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply,
-                                    tr("%1 values of %2 differ from the module and will be written:")
-                                        .arg(differences.size())
-                                        .arg(source),
-                                    m_window);
+    QStringList summary;
+    if (fromFile && connection)
+        summary.append(origin(job->config(), source, connection));
+    if (connection)
+        summary.append(tr("To %1").arg(nameOf(connection)));
+    summary.append(tr("%1 values of %2 differ from the module and will be written:")
+                       .arg(differences.size())
+                       .arg(source));
+    auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply, summary.join(QLatin1Char('\n')), m_window);
     dialog->showDifferences(differences);
     // What the user saw is written to the module it was read from, whichever is shown by then.
     connect(dialog, &QDialog::accepted, this, [this, connection, differences]() { write(connection, differences); });

@@ -15,6 +15,7 @@ class ConfigCompareJob;
 class Job;
 class ConfigReadJob;
 class HostWindow;
+class ModuleConfig;
 class ModuleConnection;
 class QProgressBar;
 class QPushButton;
@@ -76,10 +77,16 @@ private:
     void startJob(Job* job, ModuleConnection* connection, bool writes, const QString& status,
                   const std::function<void()>& done);
     void saved(ConfigReadJob* job, const QString& path);
-    void compared(ConfigCompareJob* job, const QString& path, const QString& module);
+    void compared(ConfigCompareJob* job, const QString& path, const QString& module,
+                  const QPointer<ModuleConnection>& target);
+    // Where a file's values come from, for the dialogs: the file, and the module and day
+    // it was saved from, with a warning where that module's address or firmware differ
+    // from the target's.
+    static QString origin(const ModuleConfig& config, const QString& source, const ModuleConnection* target);
     // Reads what applying would write; source names the values, e.g. the file's path.
-    void planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source);
-    void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& source);
+    void planApply(ApplyPlanJob* job, ModuleConnection* connection, const QString& source, bool fromFile);
+    void confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnection>& connection, const QString& source,
+                      bool fromFile);
     void write(const QPointer<ModuleConnection>& connection, const QList<ConfigTransfer::Difference>& differences);
     void written(ConfigApplyJob* job);
     void undone(UndoJob* job);
