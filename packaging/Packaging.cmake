@@ -22,6 +22,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The icons are SVG, read through Qt's image plugin, which no library links to.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5svg5")
+# The icons are SVG, read through Qt's image plugin, which no library links to; Qt's own
+# dialogs speak the user's language from Qt's catalogues, which are loaded, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt5svg5, qttranslations5-l10n")
 include(CPack)

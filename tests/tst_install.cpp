@@ -315,9 +315,10 @@ private slots:
         const QString control = QString::fromUtf8(fields.out);
         QVERIFY2(control.contains(QStringLiteral("Package: settings-host\n")), qPrintable(control));
         QVERIFY2(control.contains(QStringLiteral("Version: " STEPPER_VERSION "\n")), qPrintable(control));
-        // Found by dpkg-shlibdeps from what the files link, besides the image plugin for the icons.
+        // Found by dpkg-shlibdeps from what the files link, besides the image plugin for the icons
+        // and Qt's catalogues.
         for (const char* dependency : {"libqt5core5a", "libqt5gui5", "libqt5widgets5", "libqt5serialport5", "libqt5svg5",
-                                       "libc6", "libstdc++6"}) {
+                                       "qttranslations5-l10n", "libc6", "libstdc++6"}) {
             QVERIFY2(control.contains(QLatin1String(dependency)), qPrintable(control));
         }
         QVERIFY2(!control.contains(QStringLiteral("hostapi")), qPrintable(control));

@@ -1,6 +1,7 @@
 #include "HostProgram.h"
 #include "HostOptions.h"
 #include "HostSession.h"
+#include "HostTranslation.h"
 #include "HostWindow.h"
 #include "HostWindowScenario.h"
 #include "ModuleDescription.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -443,6 +445,33 @@ private slots:
         QCOMPARE(exitCode, 0);
         QVERIFY(seen > 30);
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in English: ") + left.join(QStringLiteral(" | "))));
+    }
+
+    // Qt's own dialogs speak the program's language too: the host loads Qt's catalogue
+    // with its own (the system's qttranslations, which the package depends on).
+    void qtDialogsInGerman()
+    {
+        QString error;
+        QVERIFY2(HostTranslation::install(QStringLiteral("de"), QStringLiteral(STEPPER_TRANSLATIONS_DIR), &error),
+                 qPrintable(error));
+        QStringList texts;
+        {
+            QTemporaryDir dir;
+            QFileDialog dialog(nullptr, QString(), dir.path());
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setAcceptMode(QFileDialog::AcceptSave);
+            dialog.show();
+            for (const QString& text : visibleTexts(&dialog))
+                texts << QString(text).remove(QLatin1Char('&'));
+        }
+        // What the host installed goes, so the tests after this one start in English.
+        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        for (const char* english : {"Look in:", "File name:", "Files of type:", "Save", "Cancel", "Back", "Parent Directory"})
+            QVERIFY2(!texts.contains(QLatin1String(english)), english);
+        QVERIFY2(texts.contains(QStringLiteral("Dateiname:")), qPrintable(texts.join(QStringLiteral(" | "))));
     }
 
     // --help is read before anything else is: the language is found first.
