@@ -447,6 +447,39 @@ private slots:
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in English: ") + left.join(QStringLiteral(" | "))));
     }
 
+    // Every text that counts says one thing for 1 and another for 2 in German: "1 Wert",
+    // "2 Werte", never "1 Werte".
+    void pluralsInGerman()
+    {
+        QFile file(QStringLiteral(STEPPER_SOURCE_DIR "/translations/settings-host_de.ts"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&file);
+        QString context;
+        QStringList same;
+        int counted = 0;
+        installGerman(true);
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == QLatin1String("name"))
+                context = xml.readElementText();
+            if (xml.name() != QLatin1String("message")
+                || xml.attributes().value(QLatin1String("numerus")) != QLatin1String("yes"))
+                continue;
+            while (!(xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("source")))
+                ;
+            const QByteArray source = xml.readElementText().toUtf8();
+            const QString one = QCoreApplication::translate(context.toUtf8().constData(), source.constData(), nullptr, 1);
+            const QString two = QCoreApplication::translate(context.toUtf8().constData(), source.constData(), nullptr, 2);
+            ++counted;
+            if (QString(one).replace(QLatin1Char('1'), QLatin1Char('2')) == two)
+                same << two;
+        }
+        installGerman(false);
+        QVERIFY(counted > 0);
+        QVERIFY2(same.isEmpty(), qPrintable(same.join(QStringLiteral(" | "))));
+    }
+
     // Qt's own dialogs speak the program's language too: the host loads Qt's catalogue
     // with its own (the system's qttranslations, which the package depends on).
     void qtDialogsInGerman()

@@ -195,20 +195,8 @@
         <translation>Die Konfiguration wurde nicht gespeichert: %1</translation>
     </message>
     <message>
-        <source>Saved %1 values of %2 to %3</source>
-        <translation>%1 Werte von %2 in %3 gespeichert</translation>
-    </message>
-    <message>
         <source>The configuration cannot be compared: %1</source>
         <translation>Die Konfiguration kann nicht verglichen werden: %1</translation>
-    </message>
-    <message>
-        <source>The module and %1 agree in all %2 values.</source>
-        <translation>Das Modul und %1 stimmen in allen %2 Werten überein.</translation>
-    </message>
-    <message>
-        <source>%1 of %2 values differ from %3.</source>
-        <translation>%1 von %2 Werten weichen von %3 ab.</translation>
     </message>
     <message>
         <source>%1 could not be read from the module.</source>
@@ -223,20 +211,8 @@
         <translation>Das Modul hat bereits alle Werte aus %1</translation>
     </message>
     <message>
-        <source>%1 values of %2 differ from the module and will be written:</source>
-        <translation>%1 Werte aus %2 weichen vom Modul ab und werden geschrieben:</translation>
-    </message>
-    <message>
         <source>Writing the configuration…</source>
         <translation>Konfiguration wird geschrieben…</translation>
-    </message>
-    <message>
-        <source>All %1 values took</source>
-        <translation>Alle %1 Werte wurden übernommen</translation>
-    </message>
-    <message>
-        <source>%1 of %2 values did not take; the pages show what the module holds.</source>
-        <translation>%1 von %2 Werten wurden nicht übernommen; die Seiten zeigen, was das Modul enthält.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -445,6 +421,48 @@
     <message>
         <source>To %1</source>
         <translation>Nach %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %n values of %1 to %2</source>
+        <translation>
+            <numerusform>%n Wert von %1 in %2 gespeichert</numerusform>
+            <numerusform>%n Werte von %1 in %2 gespeichert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The module and %1 agree in all %n values.</source>
+        <translation>
+            <numerusform>Das Modul und %1 stimmen in %n Wert überein.</numerusform>
+            <numerusform>Das Modul und %1 stimmen in allen %n Werten überein.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 values differ from %2.</source>
+        <translation>
+            <numerusform>%n von %1 Werten weicht von %2 ab.</numerusform>
+            <numerusform>%n von %1 Werten weichen von %2 ab.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values of %1 differ from the module and will be written:</source>
+        <translation>
+            <numerusform>%n Wert aus %1 weicht vom Modul ab und wird geschrieben:</numerusform>
+            <numerusform>%n Werte aus %1 weichen vom Modul ab und werden geschrieben:</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>All %n values took</source>
+        <translation>
+            <numerusform>Der %n Wert wurde übernommen</numerusform>
+            <numerusform>Alle %n Werte wurden übernommen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of %1 values did not take; the pages show what the module holds.</source>
+        <translation>
+            <numerusform>%n von %1 Werten wurde nicht übernommen; die Seiten zeigen, was das Modul enthält.</numerusform>
+            <numerusform>%n von %1 Werten wurden nicht übernommen; die Seiten zeigen, was das Modul enthält.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -167,8 +167,7 @@ void ConfigActions::saved(ConfigReadJob* job, const QString& path)
         refuse(tr("The configuration was not saved: %1").arg(error));
         return;
     }
-    QString saved = tr("Saved %1 values of %2 to %3")
-                        .arg(config.values.size())
+    QString saved = tr("Saved %n values of %1 to %2", nullptr, config.values.size())
                         .arg(config.moduleName, QDir::toNativeSeparators(path));
     const QStringList outside = ConfigTransfer(job->module()).outsideRange(config);
     if (!outside.isEmpty())
@@ -229,8 +228,10 @@ void ConfigActions::compared(ConfigCompareJob* job, const QString& path, const Q
     }
     const QList<ConfigTransfer::Difference> differences = job->differences();
     QString summary = differences.isEmpty()
-        ? tr("The module and %1 agree in all %2 values.").arg(QDir::toNativeSeparators(path)).arg(job->total())
-        : tr("%1 of %2 values differ from %3.").arg(differences.size()).arg(job->total()).arg(QDir::toNativeSeparators(path));
+        ? tr("The module and %1 agree in all %n values.", nullptr, job->total()).arg(QDir::toNativeSeparators(path))
+        : tr("%n of %1 values differ from %2.", nullptr, differences.size())
+              .arg(job->total())
+              .arg(QDir::toNativeSeparators(path));
     if (job->unread() > 0)
         summary += QLatin1Char(' ') + tr("%1 could not be read from the module.").arg(job->unread());
     m_window->showStatusLine(tr("%1: %2").arg(module, summary));
@@ -295,8 +296,7 @@ void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnect
         summary.append(origin(job->config(), source, connection));
     if (connection)
         summary.append(tr("To %1").arg(nameOf(connection)));
-    summary.append(tr("%1 values of %2 differ from the module and will be written:")
-                       .arg(differences.size())
+    summary.append(tr("%n values of %1 differ from the module and will be written:", nullptr, differences.size())
                        .arg(source));
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply, summary.join(QLatin1Char('\n')), m_window);
     dialog->showDifferences(differences);
@@ -330,12 +330,12 @@ void ConfigActions::written(ConfigApplyJob* job)
     if (job->error() == Job::KilledError)
         m_window->showStatusLine(tr("Cancelled after %1 of %2 values were written").arg(job->written()).arg(job->total()));
     else if (failures.isEmpty())
-        m_window->showStatusLine(tr("All %1 values took").arg(job->total()));
+        m_window->showStatusLine(tr("All %n values took", nullptr, job->total()));
     if (failures.isEmpty())
         return;
     auto* report = new ConfigDialog(ConfigDialog::Mode::Applied,
-                                    tr("%1 of %2 values did not take; the pages show what the module holds.")
-                                        .arg(failures.size())
+                                    tr("%n of %1 values did not take; the pages show what the module holds.",
+                                       nullptr, failures.size())
                                         .arg(job->written()),
                                     m_window);
     report->showFailures(failures);
