@@ -106,6 +106,8 @@ private slots:
 
         bool listed = false;
         bool offersTestOnly = false;
+        bool scansFirst = false;
+        QString why;
         QStringList firstPages;
         {
             const HostWindowScenario scenario(
@@ -117,6 +119,10 @@ private slots:
                     // Run from the build tree, as the tests are, it offers every description.
                     auto* modules = dialog->findChild<QComboBox*>(QStringLiteral("comboModule"));
                     offersTestOnly = modules && modules->findText(QStringLiteral("Cedar-1-ZeroStep")) >= 0;
+                    // It says why it opened, and offers the whole line first.
+                    auto* message = dialog->findChild<QLabel*>(QStringLiteral("lblMessage"));
+                    why = message && message->isVisible() ? message->text() : QString();
+                    scansFirst = dialog->findChild<QRadioButton*>(QStringLiteral("radioScan"))->isChecked();
                     QVERIFY(connectThroughDialog(dialog, port, 1));
                     QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
                     firstPages = pageClasses(window);
@@ -127,6 +133,8 @@ private slots:
         }
         QVERIFY(listed);
         QVERIFY(offersTestOnly);
+        QCOMPARE(why, QStringLiteral("No line was used before: choose the one the modules are on."));
+        QVERIFY(scansFirst);
         QCOMPARE(firstPages, QStringList{"StepperSettingsCedar"});
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("Host/Connection/port")).toString(), port);
 

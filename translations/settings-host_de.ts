@@ -2302,6 +2302,10 @@
         <source>connecting elsewhere</source>
         <translation>Verbinden mit einer anderen Leitung</translation>
     </message>
+    <message>
+        <source>No line was used before: choose the one the modules are on.</source>
+        <translation>Noch keine Leitung wurde benutzt: wählen Sie die, an der die Module hängen.</translation>
+    </message>
 </context>
 <context>
     <name>WriteJob</name>

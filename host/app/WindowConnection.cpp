@@ -41,7 +41,7 @@ void WindowConnection::connectAtStart(const ModuleLine::Setup& named)
     // Started without a line: the one used last, while it is there; else the user picks.
     ModuleLine::Setup remembered;
     if (!RememberedConnection::load(&remembered)) {
-        askForConnection(QString());
+        askForConnection(tr("No line was used before: choose the one the modules are on."));
         return;
     }
     QString why;

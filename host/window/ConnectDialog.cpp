@@ -125,7 +125,8 @@ void ConnectDialog::setChoice(const ModuleLine::Setup& setup)
             ui->comboBaud->setCurrentIndex(index);
         else
             ui->comboBaud->setEditText(QString::number(baud));
-        (setup.scan ? ui->radioScan : ui->radioAddress)->setChecked(true);
+        // A line nobody chose yet most often carries several modules: it is scanned.
+        (setup.scan || setup.port.isEmpty() ? ui->radioScan : ui->radioAddress)->setChecked(true);
         ui->spinAddress->setValue(setup.address);
         ui->editAddresses->setText(setup.addresses.toString());
     }
