@@ -144,6 +144,11 @@ private slots:
         f.setModuleValue(1, QStringLiteral("runCurrent"), 0);
         QCOMPARE(run1->text(), QStringLiteral("0.06 A"));
         QCOMPARE(run0->text(), QStringLiteral("1.05 A"));
+
+        // In the user's language, with its decimal comma.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        f.setModuleValue(1, QStringLiteral("runCurrent"), 255);
+        QCOMPARE(run1->text(), QStringLiteral("1,98 A"));
         window.removePages();
     }
 

@@ -3,6 +3,7 @@
 #include "HostText.h"
 #include "ui_StatusPanel.h"
 
+#include <QLocale>
 #include <QLabel>
 #include <QTime>
 
@@ -144,7 +145,10 @@ void StatusPanel::showExport(const QString& sourceKey, int, const QString& name,
         return;
     bool isNumber = false;
     const double number = value.toDouble(&isNumber);
-    cell(*row, columnFor(name), name)->setText(isNumber ? tr("%1 A").arg(number, 0, 'f', 2) : value.toString());
+    // The host's own figures are written as the user's language writes numbers; the pages
+    // keep their point.
+    cell(*row, columnFor(name), name)
+        ->setText(isNumber ? tr("%1 A").arg(QLocale().toString(number, 'f', 2)) : value.toString());
 }
 
 void StatusPanel::showMessage(const QString& key, int, int message, const QString& text)
