@@ -152,6 +152,22 @@ private slots:
         window.removePages();
     }
 
+    // The side panel's connection keeps the end of the port's name and the baud rate in
+    // view when it is short of room, and the whole in its tool tip.
+    void panelKeepsThePortsEndAndTheBaudRate()
+    {
+        HostWindow window;
+        const QString whole = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 at 115200 baud");
+        window.setModule(QStringLiteral("Cedar-2"), QStringLiteral("Cedar"), 132, 66, whole);
+        window.show();
+        auto* connection = window.findChild<ElidedLabel*>(QStringLiteral("dispConnection"));
+        QVERIFY(connection);
+        QCOMPARE(connection->toolTip(), whole);
+        connection->resize(connection->fontMetrics().horizontalAdvance(whole) / 2, connection->height());
+        QVERIFY2(connection->text().startsWith(QChar(0x2026)) && connection->text().endsWith(QStringLiteral("port0 at 115200 baud")),
+                 qPrintable(connection->text()));
+    }
+
     void everyActionHasItsKey_data()
     {
         QTest::addColumn<QString>("action");

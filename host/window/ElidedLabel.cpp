@@ -14,6 +14,12 @@ ElidedLabel::ElidedLabel(QWidget* parent)
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
+void ElidedLabel::setElideMode(Qt::TextElideMode mode)
+{
+    m_mode = mode;
+    elide();
+}
+
 void ElidedLabel::setFullText(const QString& text)
 {
     m_fullText = text;
@@ -47,5 +53,5 @@ void ElidedLabel::resizeEvent(QResizeEvent* event)
 void ElidedLabel::elide()
 {
     const int room = contentsRect().width() - 2 * margin();
-    setText(room > 0 ? fontMetrics().elidedText(m_fullText, Qt::ElideMiddle, room) : m_fullText);
+    setText(room > 0 ? fontMetrics().elidedText(m_fullText, m_mode, room) : m_fullText);
 }

@@ -21,6 +21,9 @@ StatusPanel::StatusPanel(QWidget* parent)
     m_columns.insert(QStringLiteral("IRun"), 1);
     m_columns.insert(QStringLiteral("IHold"), 2);
     ui->gridPublished->setColumnStretch(0, 1);
+    // "/dev/serial/by-id/usb-…-port0 at 115200 baud": what tells two adapters apart is the
+    // end of the port's name, and the baud rate comes after it.
+    ui->dispConnection->setElideMode(Qt::ElideLeft);
 }
 
 StatusPanel::~StatusPanel()
