@@ -690,8 +690,9 @@ private slots:
         QCOMPARE(shownTitle, title);
         const QString moduleName = title.section(QStringLiteral(", axis"), 0, 0);
         QCOMPARE(windowTitle, QString::fromUtf8("Stepper settings – ") + moduleName);
-        QCOMPARE(legend, QStringList({QStringLiteral("Supply voltage (V)"), QStringLiteral("Supply current (A)"),
-                                      QString::fromUtf8("Module temperature (°C)")}));
+        // In the page's own words.
+        QCOMPARE(legend, QStringList({QStringLiteral("Supply voltage (V)"), QStringLiteral("DC current (A)"),
+                                      QString::fromUtf8("Temperature (°C)")}));
     }
 
     void windowShowsEveryLabel_data()

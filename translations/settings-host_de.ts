@@ -792,14 +792,6 @@
         <translation>Versorgungsspannung</translation>
     </message>
     <message>
-        <source>Supply current</source>
-        <translation>Versorgungsstrom</translation>
-    </message>
-    <message>
-        <source>Module temperature</source>
-        <translation>Modultemperatur</translation>
-    </message>
-    <message>
         <source>Blank time</source>
         <translation>Austastzeit</translation>
     </message>
@@ -910,6 +902,14 @@
     <message>
         <source>enabled, active low</source>
         <translation>eingeschaltet, aktiv low</translation>
+    </message>
+    <message>
+        <source>DC current</source>
+        <translation>Gleichstrom</translation>
+    </message>
+    <message>
+        <source>Temperature</source>
+        <translation>Temperatur</translation>
     </message>
 </context>
 <context>
