@@ -751,6 +751,72 @@ private slots:
 
     // In the clock's mode a sample is drawn at the local time it was read, and the axis
     // says that time; since the start, at its seconds.
+    void spanChosenByTheUser_data()
+    {
+        QTest::addColumn<qint64>("span");
+        QTest::addColumn<qint64>("latestMs");
+        QTest::addColumn<double>("from");     // the time axis's first second
+        QTest::addColumn<double>("atMostTo"); // and at most its last
+        // The first seconds fill the plot: it ends at the first round span that holds them.
+        QTest::newRow("sinceStartEarly") << ReadingsPanel::SinceStartSpan << qint64(12000) << 0.0 << 25.0;
+        QTest::newRow("sinceStartLater") << ReadingsPanel::SinceStartSpan << qint64(400000) << 0.0 << 600.0;
+        // A span shorter than the recording scrolls with the latest value.
+        QTest::newRow("oneMinute") << qint64(60000) << qint64(150000) << 90.0 << 170.0;
+    }
+
+    // The user chooses how much time the plot shows, and the next panel remembers it.
+    void spanChosenByTheUser()
+    {
+        QFETCH(qint64, span);
+        QFETCH(qint64, latestMs);
+        QFETCH(double, from);
+        QFETCH(double, atMostTo);
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        {
+            ReadingsPanel panel;
+            panel.setTimeAxis(ReadingsPanel::TimeAxis::SinceStart);
+            auto* choice = panel.findChild<QComboBox*>(QStringLiteral("comboSpan"));
+            QVERIFY(choice);
+            const int item = choice->findData(span);
+            QVERIFY(item >= 0);
+            choice->setCurrentIndex(item == 0 ? 1 : 0);
+            choice->setCurrentIndex(item);
+            const int index = panel.addReading(reading(0, Voltage, QStringLiteral("V"), 0.1));
+            panel.showAxis(0);
+            for (qint64 t = 0; t <= latestMs; t += 1000)
+                panel.addSample(index, t, 240);
+            auto* axis = qobject_cast<QtCharts::QValueAxis*>(panel.shownTimeAxis());
+            QVERIFY(axis);
+            QVERIFY2(qFuzzyCompare(axis->min() + 1.0, from + 1.0) || (from > 0.0 && axis->min() >= from),
+                     qPrintable(QString::number(axis->min())));
+            QVERIFY2(axis->max() >= double(latestMs) / 1000.0 && axis->max() <= atMostTo,
+                     qPrintable(QString::number(axis->max())));
+        }
+        ReadingsPanel again;
+        QCOMPARE(again.windowMs(), span);
+        QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("comboSpan"))->currentData().toLongLong(), span);
+    }
+
+    // A scale that serves one line takes its colour; one that two lines share does not.
+    void scaleTakesItsLinesColour()
+    {
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        ReadingsPanel panel;
+        const int volts = panel.addReading(reading(0, Voltage, QStringLiteral("V"), 0.1));
+        const int amps = panel.addReading(reading(0, Current, QStringLiteral("A"), 0.1));
+        const int alsoVolts = panel.addReading(reading(0, Temperature, QStringLiteral("V"), 0.1));
+        panel.showAxis(0);
+        panel.addSample(volts, 0, 240);
+        panel.addSample(amps, 0, 17);
+        QCOMPARE(panel.valueAxis(QStringLiteral("V"))->labelsColor(), ReadingsPanel::colourOf(Voltage));
+        QCOMPARE(panel.valueAxis(QStringLiteral("A"))->labelsColor(), ReadingsPanel::colourOf(Current));
+        panel.addSample(alsoVolts, 0, 30);
+        QCOMPARE(panel.valueAxis(QStringLiteral("V"))->labelsColor(), panel.palette().color(QPalette::WindowText));
+        QCOMPARE(panel.valueAxis(QStringLiteral("A"))->labelsColor(), ReadingsPanel::colourOf(Current));
+    }
+
     void wallClockShowsLocalTime()
     {
         // Five and a half hours east of UTC, so local time is not UTC by chance.

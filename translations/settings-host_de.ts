@@ -1846,6 +1846,21 @@
         <source>&amp;Readings</source>
         <translation>&amp;Messwerte</translation>
     </message>
+    <message>
+        <source>Since start</source>
+        <translation>Seit dem Start</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n minute(s)</source>
+        <translation>
+            <numerusform>%n Minute</numerusform>
+            <numerusform>%n Minuten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&amp;Span:</source>
+        <translation>&amp;Zeitraum:</translation>
+    </message>
 </context>
 <context>
     <name>RecordRun</name>

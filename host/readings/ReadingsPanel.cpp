@@ -7,6 +7,7 @@
 #include "ValueScale.h"
 
 #include <QComboBox>
+#include <QSet>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
@@ -48,6 +49,9 @@ constexpr qint64 TrimSlackDivisor = TimeTicks - 1;
 // and per piece on the chart; measured with the bench's plot row, 40 cost 10% more and
 // 15 nearly twice as much, one piece of 600 half as much again.
 constexpr int PiecePoints = 120;
+
+// The least a plot since the start shows: a few trace intervals.
+constexpr qint64 MinimumSinceStartMs = 10 * 1000;
 
 // Distinct on light and dark backgrounds, and told apart by most colour-blind eyes
 // (Okabe and Ito's palette).
@@ -124,6 +128,7 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
                                                                                     : TimeAxis::WallClock;
     m_clock->setVisible(m_timeAxis == TimeAxis::WallClock);
     m_elapsed->setVisible(m_timeAxis == TimeAxis::SinceStart);
+    m_windowMs = qMax<qint64>(SinceStartSpan, AppSettings().value(spanKey(), SinceStartSpan).toLongLong());
     scrollTo(0);
     m_view = new QChartView(m_chart, this);
     m_view->setObjectName(QStringLiteral("chartReadings"));
@@ -165,11 +170,25 @@ void ReadingsPanel::buildControls()
     auto* timeLabel = new QLabel(tr("&Time axis:"), this);
     timeLabel->setBuddy(m_timeChoice);
 
+    m_spanChoice = new QComboBox(this);
+    m_spanChoice->setObjectName(QStringLiteral("comboSpan"));
+    m_spanChoice->addItem(tr("Since start"), SinceStartSpan);
+    for (const int minutes : {1, 5, 10, 30})
+        m_spanChoice->addItem(tr("%n minute(s)", nullptr, minutes), qint64(minutes) * 60 * 1000);
+    const int remembered = m_spanChoice->findData(m_windowMs);
+    m_spanChoice->setCurrentIndex(remembered >= 0 ? remembered : 0);
+    connect(m_spanChoice, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [this](int index) { setSpan(m_spanChoice->itemData(index).toLongLong()); });
+    auto* spanLabel = new QLabel(tr("&Span:"), this);
+    spanLabel->setBuddy(m_spanChoice);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_pause);
     buttons->addWidget(clearButton);
     buttons->addWidget(save);
     buttons->addStretch(1);
+    buttons->addWidget(spanLabel);
+    buttons->addWidget(m_spanChoice);
     buttons->addWidget(timeLabel);
     buttons->addWidget(m_timeChoice);
     auto* layout = new QVBoxLayout(this);
@@ -301,8 +320,24 @@ void ReadingsPanel::breakLine(int index)
 
 void ReadingsPanel::setWindowMs(qint64 ms)
 {
-    m_windowMs = qMax<qint64>(1000, ms);
+    m_windowMs = ms <= SinceStartSpan ? SinceStartSpan : qMax<qint64>(1000, ms);
     scrollTo(m_latestMs);
+    // What the log still holds of the time now in view is drawn again.
+    rebuild();
+}
+
+void ReadingsPanel::setSpan(qint64 ms)
+{
+    setWindowMs(ms);
+    AppSettings().setValue(spanKey(), m_windowMs);
+    const int choice = m_spanChoice->findData(m_windowMs);
+    if (choice >= 0 && m_spanChoice->currentIndex() != choice)
+        m_spanChoice->setCurrentIndex(choice);
+}
+
+QString ReadingsPanel::spanKey()
+{
+    return QStringLiteral("Host/Readings/spanMs");
 }
 
 void ReadingsPanel::setPaused(bool paused)
@@ -382,7 +417,7 @@ void ReadingsPanel::plotSample(int index, qint64 timeMs, qint64 raw)
     if (m_paused) {
         // The log must not grow without end while nobody looks.
         const qint64 oldest = m_log.oldestTimeMs();
-        if (oldest >= 0 && oldest < m_latestMs - m_windowMs - slackMs())
+        if (m_windowMs > SinceStartSpan && oldest >= 0 && oldest < m_latestMs - m_windowMs - slackMs())
             m_log.dropBefore(m_latestMs - m_windowMs);
         return;
     }
@@ -449,7 +484,24 @@ QLineSeries* ReadingsPanel::newPiece(int index, Plot& plot, bool continues)
         requestFit();
     }
     plot.pieces.append({line, continues && !plot.pieces.isEmpty()});
+    if (plot.pieces.size() == 1)
+        colourScale(plot.axis);
     return line;
+}
+
+void ReadingsPanel::colourScale(QValueAxis* axis)
+{
+    // A scale that serves one reading takes its line's colour, so the eye finds which
+    // scale a line is read on; one that several share stays neutral.
+    QSet<QRgb> colours;
+    for (auto it = m_plots.constBegin(); it != m_plots.constEnd(); ++it) {
+        if (it->axis == axis && !it->pieces.isEmpty())
+            colours.insert(it->pieces.constFirst().series->pen().color().rgb());
+    }
+    const QColor colour = colours.size() == 1 ? QColor(*colours.constBegin()) : palette().color(QPalette::WindowText);
+    axis->setLabelsColor(colour);
+    axis->setTitleBrush(colour);
+    axis->setLinePenColor(colour);
 }
 
 void ReadingsPanel::removePieces(Plot& plot)
@@ -598,7 +650,12 @@ void ReadingsPanel::rebuild()
 
 qint64 ReadingsPanel::slackMs() const
 {
-    return m_windowMs / TrimSlackDivisor;
+    return qMax<qint64>(1000, shownSpanMs() / TrimSlackDivisor);
+}
+
+qint64 ReadingsPanel::shownSpanMs() const
+{
+    return m_windowMs > SinceStartSpan ? m_windowMs : m_viewEndMs;
 }
 
 void ReadingsPanel::scrollTo(qint64 latestMs)
@@ -607,6 +664,22 @@ void ReadingsPanel::scrollTo(qint64 latestMs)
     // out the whole chart again, which costs far more than the new points. Its end is
     // a whole number of steps on the clock shown, so the ticks fall on round times
     // (whole minutes in the default window).
+    if (m_windowMs == SinceStartSpan) {
+        // From the start to the first round span that holds the latest value: the axis
+        // grows in steps, so the chart is laid out again now and then, not with every
+        // value, and the first seconds fill the plot.
+        qint64 end = MinimumSinceStartMs;
+        for (const double step : ElapsedSteps) {
+            end = qMax(end, qint64(step * 1000.0) * (TimeTicks - 1));
+            if (end >= latestMs)
+                break;
+        }
+        while (end < latestMs)
+            end *= 2;
+        m_viewEndMs = end;
+        applyTimeRange();
+        return;
+    }
     const qint64 slack = slackMs();
     const qint64 origin = m_timeAxis == TimeAxis::WallClock ? m_recorder->startedAtMsSinceEpoch() : 0;
     // At first the window starts at the step the recording started in, so the first
@@ -620,7 +693,7 @@ void ReadingsPanel::scrollTo(qint64 latestMs)
 
 void ReadingsPanel::applyTimeRange()
 {
-    const qint64 fromMs = m_viewEndMs - m_windowMs;
+    const qint64 fromMs = m_viewEndMs - shownSpanMs();
     if (m_timeAxis == TimeAxis::WallClock) {
         const qint64 epoch = m_recorder->startedAtMsSinceEpoch();
         m_clock->setRange(QDateTime::fromMSecsSinceEpoch(epoch + fromMs),
@@ -628,7 +701,7 @@ void ReadingsPanel::applyTimeRange()
         return;
     }
     // A round step that gives at most as many labels as the clock's.
-    const double windowSeconds = double(m_windowMs) / 1000.0;
+    const double windowSeconds = double(shownSpanMs()) / 1000.0;
     double step = ElapsedSteps[sizeof(ElapsedSteps) / sizeof(ElapsedSteps[0]) - 1];
     for (const double candidate : ElapsedSteps) {
         if (candidate * (TimeTicks - 1) >= windowSeconds) {

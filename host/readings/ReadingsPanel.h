@@ -40,6 +40,8 @@ public:
     // Five minutes: long enough to see a supply sag and recover, short enough that the
     // plot stays readable at the trace interval.
     static constexpr qint64 DefaultWindowMs = 5 * 60 * 1000;
+    // The span that shows everything since the recording started, growing with it.
+    static constexpr qint64 SinceStartSpan = 0;
 
     // What the time axis counts in.
     enum class TimeAxis
@@ -58,8 +60,11 @@ public:
     // Plots this page's traces from now on; null plots none.
     void follow(ToolsInterface* page);
 
+    // How much time the plot shows: SinceStartSpan, or a span that scrolls once the
+    // recording is longer. The user's choice (setSpan) is remembered in the settings store.
     qint64 windowMs() const { return m_windowMs; }
     void setWindowMs(qint64 ms);
+    void setSpan(qint64 ms);
     bool isPaused() const { return m_paused; }
     void setPaused(bool paused);
     void clear();
@@ -132,6 +137,10 @@ private:
     void rebuild();
     void trim(qint64 cutMs);
     qint64 slackMs() const;
+    // The time the plot shows now.
+    qint64 shownSpanMs() const;
+    static QString spanKey();
+    void colourScale(QtCharts::QValueAxis* axis);
     void applyTimeRange();
     bool isShown(int index) const;
     Plot& plotOf(int index);
@@ -157,6 +166,7 @@ private:
     QtCharts::QDateTimeAxis* m_clock = nullptr;
     QtCharts::QValueAxis* m_elapsed = nullptr;
     QPushButton* m_pause = nullptr;
+    QComboBox* m_spanChoice = nullptr;
     QComboBox* m_timeChoice = nullptr;
     QHash<int, Plot> m_plots;
     QHash<QString, QtCharts::QValueAxis*> m_unitAxes;
@@ -166,7 +176,7 @@ private:
     QString m_moduleName;
     TimeAxis m_timeAxis = TimeAxis::WallClock;
     int m_shownAxis = -1;
-    qint64 m_windowMs = DefaultWindowMs;
+    qint64 m_windowMs = SinceStartSpan;
     qint64 m_latestMs = 0;
     qint64 m_viewEndMs = DefaultWindowMs;
     bool m_paused = false;
