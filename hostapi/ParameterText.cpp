@@ -74,11 +74,34 @@ int decimalsFor(double factor)
     return qBound(0, static_cast<int>(std::ceil(-std::log10(factor) - 1e-9)), 6);
 }
 
-QString number(double value, int decimals)
+// The pages show their figures with a point whatever the language, as does what the
+// command line prints; the window's own tables write them as the user's language does.
+QString number(double value, int decimals, const QLocale* locale)
 {
-    // The pages show their figures with a point whatever the language; the tables that
-    // stand beside them do the same.
-    return QString::number(value, 'f', decimals);
+    if (!locale)
+        return QString::number(value, 'f', decimals);
+    QLocale l = *locale;
+    // A figure, not an amount: "1500 ms", not "1.500 ms".
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l.toString(value, 'f', decimals);
+}
+
+QString valueIn(const Parameter& d, qint64 raw, const QLocale* locale)
+{
+    for (const ParameterChoice& choice : d.choices) {
+        if (choice.value == raw)
+            return ParameterText::translated(choice.text);
+    }
+    if (d.unit.isEmpty())
+        return QString::number(raw);
+    return QStringLiteral("%1 %2").arg(number(raw * d.formatFactor, decimalsFor(d.formatFactor), locale),
+                                       ParameterText::translated(d.unit));
+}
+
+QString withRaw(const QString& shown, qint64 raw)
+{
+    const QString rawText = QString::number(raw);
+    return shown == rawText ? shown : QStringLiteral("%1 (%2)").arg(shown, rawText);
 }
 
 } // namespace
@@ -103,21 +126,17 @@ QString ParameterText::label(const Parameter& d)
 
 QString ParameterText::value(const Parameter& d, qint64 raw)
 {
-    for (const ParameterChoice& choice : d.choices) {
-        if (choice.value == raw)
-            return translated(choice.text);
-    }
-    if (d.unit.isEmpty())
-        return QString::number(raw);
-    return QStringLiteral("%1 %2").arg(number(raw * d.formatFactor, decimalsFor(d.formatFactor)),
-                                       translated(d.unit));
+    return valueIn(d, raw, nullptr);
 }
 
 QString ParameterText::valueWithRaw(const Parameter& d, qint64 raw)
 {
-    const QString shown = value(d, raw);
-    const QString rawText = QString::number(raw);
-    return shown == rawText ? shown : QStringLiteral("%1 (%2)").arg(shown, rawText);
+    return withRaw(valueIn(d, raw, nullptr), raw);
+}
+
+QString ParameterText::valueWithRaw(const Parameter& d, qint64 raw, const QLocale& locale)
+{
+    return withRaw(valueIn(d, raw, &locale), raw);
 }
 
 QString ParameterText::rawSuffix(const Parameter& d)

@@ -3,6 +3,7 @@
 #include "HostApiExport.h"
 #include "Parameter.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +30,8 @@ HOSTAPI_EXPORT QString value(const Parameter& d, qint64 raw);
 // value() followed by the raw value in brackets when the two read differently:
 // "500 ms (50)", "16 microsteps (4)", "128".
 HOSTAPI_EXPORT QString valueWithRaw(const Parameter& d, qint64 raw);
+// The same with the figure written as locale writes numbers, for the window's tables.
+HOSTAPI_EXPORT QString valueWithRaw(const Parameter& d, qint64 raw, const QLocale& locale);
 
 // What an editor of the raw value shows after it: " ms" when a raw step is one unit;
 // nothing when a step is worth more (a "200 × 10 ms" does not fit the pages' editors,

@@ -546,6 +546,23 @@ private slots:
 
     // A description's texts reach the user through the catalogue: one it lacks stays
     // English in every language.
+    // The window's tables write a figure as the user's language does; what the command
+    // line prints keeps its point, as scripts read it.
+    void windowFiguresInTheUsersLanguage()
+    {
+        Parameter voltage;
+        voltage.unit = QStringLiteral("V");
+        voltage.formatFactor = 0.1;
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QCOMPARE(ParameterText::valueWithRaw(voltage, 243, german), QStringLiteral("24,3 V (243)"));
+        QCOMPARE(ParameterText::valueWithRaw(voltage, 243), QStringLiteral("24.3 V (243)"));
+        Parameter delay;
+        delay.unit = QStringLiteral("ms");
+        delay.formatFactor = 10.0;
+        // A figure, not an amount: no thousands separator.
+        QCOMPARE(ParameterText::valueWithRaw(delay, 200, german), QStringLiteral("2000 ms (200)"));
+    }
+
     void everyDescriptionTextIsInTheCatalogue()
     {
         const QStringList catalogue = ParameterText::catalogue();

@@ -25,7 +25,7 @@ QTableWidgetItem* parameterItem(const Parameter& description, const QString& rol
 
 QTableWidgetItem* valueItem(const Parameter& description, qint64 raw)
 {
-    return new QTableWidgetItem(ParameterText::valueWithRaw(description, raw));
+    return new QTableWidgetItem(ParameterText::valueWithRaw(description, raw, QLocale()));
 }
 
 } // namespace
