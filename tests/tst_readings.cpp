@@ -13,6 +13,8 @@
 #include "ValueScale.h"
 
 #include <QComboBox>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QGraphicsScene>
@@ -796,6 +798,43 @@ private slots:
         ReadingsPanel again;
         QCOMPARE(again.windowMs(), span);
         QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("comboSpan"))->currentData().toLongLong(), span);
+    }
+
+    // While paused, the wheel zooms the time axis about the pointer; resumed, the plot
+    // shows the span chosen again. Running, the wheel leaves the time axis alone.
+    void wheelZoomsWhilePaused()
+    {
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        ReadingsPanel panel;
+        panel.resize(960, 320);
+        panel.show();
+        panel.setTimeAxis(ReadingsPanel::TimeAxis::SinceStart);
+        panel.setWindowMs(60000);
+        const int index = panel.addReading(reading(0, Voltage, QStringLiteral("V"), 0.1));
+        panel.showAxis(0);
+        for (qint64 t = 0; t <= 100000; t += 1000)
+            panel.addSample(index, t, 240);
+        auto* axis = qobject_cast<QtCharts::QValueAxis*>(panel.shownTimeAxis());
+        QVERIFY(axis);
+        const double span = axis->max() - axis->min();
+        QWidget* viewport = panel.findChild<QtCharts::QChartView*>(QStringLiteral("chartReadings"))->viewport();
+        const auto wheel = [viewport](int delta) {
+            const QPointF middle(viewport->width() / 2.0, viewport->height() / 2.0);
+            QWheelEvent event(middle, viewport->mapToGlobal(middle.toPoint()), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        wheel(120);
+        QCOMPARE(axis->max() - axis->min(), span);
+
+        panel.setPaused(true);
+        wheel(120);
+        wheel(120);
+        QVERIFY2(axis->max() - axis->min() < span * 0.7, qPrintable(QString::number(axis->max() - axis->min())));
+        QVERIFY(axis->min() > 100.0 - span && axis->max() <= 100.0 + span);
+        panel.setPaused(false);
+        QCOMPARE(axis->max() - axis->min(), span);
     }
 
     // A scale that serves one line takes its colour; one that two lines share does not.

@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QSet>
+#include <cmath>
+#include <QWheelEvent>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
@@ -52,6 +54,10 @@ constexpr int PiecePoints = 120;
 
 // The least a plot since the start shows: a few trace intervals.
 constexpr qint64 MinimumSinceStartMs = 10 * 1000;
+
+// What one notch of the wheel in leaves of the time shown, and the least it shows.
+constexpr double ZoomPerNotch = 0.8;
+constexpr double MinimumZoomMs = 1000.0;
 
 // Distinct on light and dark backgrounds, and told apart by most colour-blind eyes
 // (Okabe and Ito's palette).
@@ -137,6 +143,7 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
     // where the labels need it.
     m_view->setMinimumHeight(260);
     connect(m_chart, &QChart::plotAreaChanged, this, &ReadingsPanel::requestFit);
+    m_view->viewport()->installEventFilter(this);
     buildControls();
     retitle();
 }
@@ -348,9 +355,53 @@ void ReadingsPanel::setPaused(bool paused)
     if (m_pause->isChecked() != paused)
         m_pause->setChecked(paused);
     m_pause->setText(paused ? tr("Resume") : tr("Pause"));
-    // The log went on meanwhile; the plot catches up in one go.
-    if (!paused)
+    // The log went on meanwhile; the plot catches up in one go, over the span chosen
+    // (a zoom while paused is let go of).
+    if (!paused) {
+        scrollTo(m_latestMs);
         rebuild();
+    }
+}
+
+bool ReadingsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    // While paused the wheel zooms the time axis about the pointer, to look closer at
+    // what was held; running, the plot follows the readings and the wheel scrolls the dock.
+    if (m_paused && watched == m_view->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        zoomTime(wheel->angleDelta().y(), wheel->position());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReadingsPanel::zoomTime(int wheelDelta, const QPointF& at)
+{
+    if (wheelDelta == 0)
+        return;
+    // A notch in (120 eighths of a degree) shows four fifths of the time; out, the reverse.
+    const double factor = std::pow(ZoomPerNotch, double(wheelDelta) / 120.0);
+    const QRectF area = m_chart->plotArea();
+    const double x = m_view->mapToScene(at.toPoint()).x();
+    const double share = area.width() > 0.0 ? qBound(0.0, (x - area.left()) / area.width(), 1.0) : 0.5;
+    double lo = 0.0;
+    double hi = 0.0;
+    if (m_timeAxis == TimeAxis::WallClock) {
+        lo = double(m_clock->min().toMSecsSinceEpoch());
+        hi = double(m_clock->max().toMSecsSinceEpoch());
+    } else {
+        lo = m_elapsed->min() * 1000.0;
+        hi = m_elapsed->max() * 1000.0;
+    }
+    const double centre = lo + share * (hi - lo);
+    const double newLo = centre - (centre - lo) * factor;
+    const double newHi = centre + (hi - centre) * factor;
+    if (newHi - newLo < MinimumZoomMs)
+        return;
+    if (m_timeAxis == TimeAxis::WallClock)
+        m_clock->setRange(QDateTime::fromMSecsSinceEpoch(qint64(newLo)), QDateTime::fromMSecsSinceEpoch(qint64(newHi)));
+    else
+        m_elapsed->setRange(newLo / 1000.0, newHi / 1000.0);
 }
 
 void ReadingsPanel::clear()

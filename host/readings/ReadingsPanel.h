@@ -141,6 +141,8 @@ private:
     qint64 shownSpanMs() const;
     static QString spanKey();
     void colourScale(QtCharts::QValueAxis* axis);
+    void zoomTime(int wheelDelta, const QPointF& at);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void applyTimeRange();
     bool isShown(int index) const;
     Plot& plotOf(int index);
