@@ -1,4 +1,5 @@
 #include "AddressRange.h"
+#include "AppSettings.h"
 #include "ConnectDialog.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -94,6 +96,62 @@ private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
 
     // The first start asks where to connect; the next one goes back there by itself.
+    void keepsWhatIsTypedInTheList_data()
+    {
+        QTest::addColumn<QString>("typed"); // "link", "folder" or "file"
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("linkToADevice") << "link" << true;
+        QTest::newRow("folderOfLinks") << "folder" << true;
+        QTest::newRow("plainFile") << "file" << false;
+    }
+
+    // A device, or a folder of links to devices, typed in the Connect dialog is listed
+    // from then on, by this dialog and the next, without editing the settings file; what
+    // is neither is said and not kept.
+    void keepsWhatIsTypedInTheList()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, listed);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString folder = m_dir.filePath(tag);
+        QVERIFY(QDir().mkpath(folder));
+        const QString link = folder + QStringLiteral("/mine");
+        ModuleSimProcess sim;
+        QString error;
+        QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {}, &error, link), qPrintable(error));
+        const QString file = m_dir.filePath(tag + QStringLiteral(".txt"));
+        QFile plain(file);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+
+        const QString before = AppSettings::storageFile();
+        AppSettings::setStorageFile(m_dir.filePath(tag + QStringLiteral(".ini")));
+        const auto lists = [&link](ConnectDialog& dialog) {
+            dialog.refreshPorts();
+            return !dialog.findChild<QTreeWidget*>(QStringLiteral("treePorts"))->findItems(link, Qt::MatchExactly, 0).isEmpty();
+        };
+        bool listedFirst = true;
+        bool listedNext = true;
+        QString said;
+        {
+            ConnectDialog dialog({QStringLiteral("Cedar-2")});
+            listedFirst = lists(dialog);
+            dialog.findChild<QLineEdit*>(QStringLiteral("editPort"))
+                ->setText(typed == QLatin1String("link") ? link : typed == QLatin1String("folder") ? folder : file);
+            dialog.findChild<QPushButton*>(QStringLiteral("btnKeepPort"))->click();
+            said = dialog.findChild<QLabel*>(QStringLiteral("lblMessage"))->text();
+        }
+        {
+            ConnectDialog next({QStringLiteral("Cedar-2")});
+            listedNext = lists(next);
+        }
+        AppSettings::setStorageFile(before);
+        QVERIFY(!listedFirst);
+        QCOMPARE(listedNext, listed);
+        QVERIFY2(said.contains(listed ? QStringLiteral("listed from now on") : QStringLiteral("neither a serial device")),
+                 qPrintable(said));
+    }
+
     void firstStartAsksAndTheNextRemembers()
     {
         const QString links = m_dir.filePath(QStringLiteral("links-remember"));

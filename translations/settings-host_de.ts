@@ -712,6 +712,30 @@
         <source>&amp;Cancel</source>
         <translation>Abbre&amp;chen</translation>
     </message>
+    <message>
+        <source>&amp;Keep in the list</source>
+        <translation>In der &amp;Liste behalten</translation>
+    </message>
+    <message>
+        <source>Lists the device typed here, or every link to a device in the folder typed here, from now on</source>
+        <translation>Listet das hier eingegebene Gerät oder jede Verknüpfung zu einem Gerät im hier eingegebenen Ordner von nun an auf</translation>
+    </message>
+    <message>
+        <source>%1 is neither a serial device nor a folder of links to one.</source>
+        <translation>%1 ist weder ein serielles Gerät noch ein Ordner mit Verknüpfungen zu einem.</translation>
+    </message>
+    <message>
+        <source>Nothing typed</source>
+        <translation>Nichts eingegeben</translation>
+    </message>
+    <message>
+        <source>The links to devices in %1 are listed from now on.</source>
+        <translation>Die Verknüpfungen zu Geräten in %1 werden von nun an aufgelistet.</translation>
+    </message>
+    <message>
+        <source>%1 is listed from now on.</source>
+        <translation>%1 wird von nun an aufgelistet.</translation>
+    </message>
 </context>
 <context>
     <name>DescriptionText</name>

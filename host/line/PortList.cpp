@@ -38,7 +38,13 @@ QString PortList::stableFolder()
     return QStringLiteral("/dev/serial/by-id");
 }
 
-QList<PortList::Entry> PortList::available(const QStringList& extraFolders)
+bool PortList::isDevice(const QString& path)
+{
+    const QString device = QFileInfo(path).canonicalFilePath();
+    return !device.isEmpty() && isCharacterDevice(device);
+}
+
+QList<PortList::Entry> PortList::available(const QStringList& extraFolders, const QStringList& extraPaths)
 {
     const QList<QPair<QString, QString>> stable = deviceLinks(stableFolder());
     QList<Entry> entries;
@@ -62,6 +68,18 @@ QList<PortList::Entry> PortList::available(const QStringList& extraFolders)
             entry.stableName = link.first;
             entries.append(entry);
         }
+    }
+    for (const QString& path : extraPaths) {
+        if (!isDevice(path))
+            continue;
+        Entry entry;
+        entry.device = QFileInfo(path).canonicalFilePath();
+        if (QFileInfo(path).isSymLink())
+            entry.stableName = QFileInfo(path).absoluteFilePath();
+        const bool listed = std::any_of(entries.cbegin(), entries.cend(),
+                                        [&entry](const Entry& e) { return e.name() == entry.name(); });
+        if (!listed)
+            entries.append(entry);
     }
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry& a, const Entry& b) { return a.name() < b.name(); });

@@ -25,10 +25,13 @@ public:
     // The folder where the system keeps a stable link to each USB serial adapter.
     static QString stableFolder();
 
-    // What Qt finds, each with its stable name, and every link in extraFolders to a
+    // What Qt finds, each with its stable name, every link in extraFolders to a
     // character device (a stable name of the user's own, or a module simulated on a
-    // pseudo-terminal), by name.
-    static QList<Entry> available(const QStringList& extraFolders);
+    // pseudo-terminal), by name, and each of extraPaths that is a device or a link to
+    // one, where Qt did not list it already.
+    static QList<Entry> available(const QStringList& extraFolders, const QStringList& extraPaths = QStringList());
+    // A character device, or a link to one: what a serial line is reached through.
+    static bool isDevice(const QString& path);
     // The stable name of a device file or of any name for it; empty where it has none.
     static QString stableNameOf(const QString& port);
     // The name a port is remembered by: its stable name, where it has one.

@@ -4,6 +4,8 @@
 #include "ui_ConnectDialog.h"
 
 #include <QIntValidator>
+#include <QFileInfo>
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -36,6 +38,7 @@ ConnectDialog::ConnectDialog(const QStringList& modules, QWidget* parent)
     // have no accelerator.
     ui->buttonBox->button(QDialogButtonBox::Ok)->setText(tr("C&onnect"));
     ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
+    connect(ui->btnKeepPort, &QPushButton::clicked, this, &ConnectDialog::keepPort);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ConnectDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     ui->lblMessage->hide();
@@ -50,14 +53,46 @@ ConnectDialog::~ConnectDialog()
     delete ui;
 }
 
+namespace {
+const QString LinkFoldersKey = QStringLiteral("Host/portLinkFolders");
+const QString KeptPathsKey = QStringLiteral("Host/portPaths");
+} // namespace
+
 QStringList ConnectDialog::linkFolders()
 {
-    return AppSettings().value(QStringLiteral("Host/portLinkFolders")).toStringList();
+    return AppSettings().value(LinkFoldersKey).toStringList();
+}
+
+QStringList ConnectDialog::keptPaths()
+{
+    return AppSettings().value(KeptPathsKey).toStringList();
+}
+
+void ConnectDialog::keepPort()
+{
+    const QString typed = ui->editPort->text().trimmed();
+    const QFileInfo info(typed);
+    const QString key = info.isDir() ? LinkFoldersKey : PortList::isDevice(typed) ? KeptPathsKey : QString();
+    if (typed.isEmpty() || key.isEmpty()) {
+        setMessage(tr("%1 is neither a serial device nor a folder of links to one.")
+                       .arg(typed.isEmpty() ? tr("Nothing typed") : QDir::toNativeSeparators(typed)));
+        return;
+    }
+    AppSettings settings;
+    QStringList kept = settings.value(key).toStringList();
+    const QString path = info.absoluteFilePath();
+    if (!kept.contains(path)) {
+        kept.append(path);
+        settings.setValue(key, kept);
+    }
+    setMessage(info.isDir() ? tr("The links to devices in %1 are listed from now on.").arg(QDir::toNativeSeparators(path))
+                            : tr("%1 is listed from now on.").arg(QDir::toNativeSeparators(path)));
+    refreshPorts();
 }
 
 void ConnectDialog::refreshPorts()
 {
-    const QList<PortList::Entry> ports = PortList::available(linkFolders());
+    const QList<PortList::Entry> ports = PortList::available(linkFolders(), keptPaths());
     auto sameList = [&ports, this]() {
         if (ports.size() != m_ports.size())
             return false;
@@ -96,6 +131,7 @@ void ConnectDialog::followKind()
 {
     const bool port = ui->radioPort->isChecked();
     for (QWidget* w : {static_cast<QWidget*>(ui->treePorts), static_cast<QWidget*>(ui->editPort),
+                       static_cast<QWidget*>(ui->btnKeepPort),
                        static_cast<QWidget*>(ui->comboBaud), static_cast<QWidget*>(ui->radioScan),
                        static_cast<QWidget*>(ui->radioAddress)})
         w->setEnabled(port);

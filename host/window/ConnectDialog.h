@@ -31,11 +31,15 @@ public:
     // Folders whose links to serial devices are listed too, as stable names of the
     // user's own: the settings store's Host/portLinkFolders.
     static QStringList linkFolders();
+    // The devices (or links to them) the user keeps in the list: Host/portPaths.
+    static QStringList keptPaths();
 
 signals:
     void chosen(const ModuleLine::Setup& setup);
 
 private:
+    // Keeps the device or folder typed in the list, in the settings store.
+    void keepPort();
     void takePort();
     void followKind();
     void accept() override;
