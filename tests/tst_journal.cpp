@@ -133,6 +133,26 @@ class tst_Journal : public QObject
                               error);
     }
 
+    // A window's run on a fresh Cedar-2 at address 1, its journal in a data folder of its
+    // own, and its Undo steps ended only by what the test does, never by a pause.
+    struct StepsFixture
+    {
+        ModuleSimProcess sim;
+        QTemporaryDir dataHome;
+        DataHomeScope scope{dataHome.path()};
+        StepPauseScope pause{StepPauseScope::Hour};
+        HostOptions options;
+        int mark = 0;
+    };
+
+    bool startSteps(StepsFixture& f, const QString& settings, QString* error) const
+    {
+        if (!startSim(f.sim, QStringLiteral("Cedar-2"), {}, error) || !windowOn(f.sim, settings, &f.options, error))
+            return false;
+        f.mark = Journal::instance()->lastId();
+        return true;
+    }
+
 private slots:
     void init() { QLocale::setDefault(QLocale::c()); }
 
@@ -488,15 +508,12 @@ private slots:
     // Changes panel, and one Undo step: Undo writes the value before the first back, once.
     void windowSpinBoxStepsAreOneUndo()
     {
-        ModuleSimProcess sim;
+        StepsFixture f;
         QString error;
-        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        QTemporaryDir dataHome;
-        const DataHomeScope scope(dataHome.path());
-        const StepPauseScope pause(StepPauseScope::Hour);
-        HostOptions options;
-        QVERIFY2(windowOn(sim, QStringLiteral("steps.ini"), &options, &error), qPrintable(error));
-        const int mark = Journal::instance()->lastId();
+        QVERIFY2(startSteps(f, QStringLiteral("steps.ini"), &error), qPrintable(error));
+        ModuleSimProcess& sim = f.sim;
+        const HostOptions& options = f.options;
+        const int mark = f.mark;
 
         bool stepsDone = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
@@ -568,15 +585,12 @@ private slots:
     void windowUndoStepEnds()
     {
         QFETCH(QString, end);
-        ModuleSimProcess sim;
+        StepsFixture f;
         QString error;
-        QVERIFY2(startSim(sim, QStringLiteral("Cedar-2"), {}, &error), qPrintable(error));
-        QTemporaryDir dataHome;
-        const DataHomeScope scope(dataHome.path());
-        const StepPauseScope pause(StepPauseScope::Hour);
-        HostOptions options;
-        QVERIFY2(windowOn(sim, QStringLiteral("step-ends.ini"), &options, &error), qPrintable(error));
-        const int mark = Journal::instance()->lastId();
+        QVERIFY2(startSteps(f, QStringLiteral("step-ends.ini"), &error), qPrintable(error));
+        ModuleSimProcess& sim = f.sim;
+        const HostOptions& options = f.options;
+        const int mark = f.mark;
 
         bool stepsDone = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
