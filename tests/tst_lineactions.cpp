@@ -439,7 +439,7 @@ private slots:
             // The window reads the values a page shows before it shows the page, and the
             // page reads them again as it is shown: the same request.
             if (action == QLatin1String("get"))
-                return QStringList(own.toSet().values());
+                return QStringList(QSet<QString>(own.cbegin(), own.cend()).values());
             int lastWrite = own.size() - 1;
             while (lastWrite >= 0 && !own.at(lastWrite).contains(QLatin1String(" command=5 ")))
                 --lastWrite;
