@@ -20,7 +20,20 @@ SimulatedModule::SimulatedModule(const ModuleDescription& description, unsigned 
 
 QString SimulatedModule::description() const
 {
-    return QStringLiteral("simulated %1").arg(m_description.name());
+    return lineName(m_description.name());
+}
+
+// Journal files hold this name, so it is the same in every language.
+static const QLatin1String simulatedLinePrefix("simulated ");
+
+QString SimulatedModule::lineName(const QString& moduleName)
+{
+    return simulatedLinePrefix + moduleName;
+}
+
+QString SimulatedModule::moduleOfLine(const QString& line)
+{
+    return line.startsWith(simulatedLinePrefix) ? line.mid(simulatedLinePrefix.size()) : QString();
 }
 
 bool SimulatedModule::transact(const Command& request, Command& reply)

@@ -18,7 +18,11 @@ public:
     explicit SimulatedModule(const ModuleDescription& description, unsigned char address = 1);
 
     bool transact(const Command& request, Command& reply) override;
+    // Names the line as journals keep it: "simulated Cedar-2".
     QString description() const override;
+    static QString lineName(const QString& moduleName);
+    // The module named by such a line name; empty for a line that is not simulated.
+    static QString moduleOfLine(const QString& line);
 
     // Answers one request as the module would; every request gets an answer.
     Command answer(const Command& request);

@@ -125,14 +125,16 @@ QStringList elidedTexts(QtCharts::QChart* chart)
 }
 
 // The labels of a value axis as Qt Charts computes them from its range, its ticks and
-// its label format.
-QStringList valueAxisLabels(const QtCharts::QValueAxis* axis)
+// its label format, with the decimal point of the locale the chart writes numbers in.
+QStringList valueAxisLabels(const QtCharts::QValueAxis* axis, const QLocale& locale)
 {
     const QByteArray format = axis->labelFormat().toLatin1();
     QStringList labels;
     const int ticks = axis->tickCount();
-    for (int i = 0; i < ticks; ++i)
-        labels.append(QString::asprintf(format.constData(), axis->min() + (i * (axis->max() - axis->min()) / (ticks - 1))));
+    for (int i = 0; i < ticks; ++i) {
+        const double value = axis->min() + (i * (axis->max() - axis->min()) / (ticks - 1));
+        labels.append(QString::asprintf(format.constData(), value).replace(QLatin1Char('.'), locale.decimalPoint()));
+    }
     return labels;
 }
 
@@ -167,7 +169,8 @@ QString unreadable(ReadingsPanel* panel)
         if (const auto* clock = qobject_cast<QtCharts::QDateTimeAxis*>(axis))
             expected += clockAxisLabels(clock);
         else if (axis != panel->shownTimeAxis())
-            expected += valueAxisLabels(static_cast<QtCharts::QValueAxis*>(axis));
+            expected += valueAxisLabels(static_cast<QtCharts::QValueAxis*>(axis),
+                                        chart->localizeNumbers() ? chart->locale() : QLocale::c());
     }
     for (const QString& label : qAsConst(expected)) {
         if (!texts.contains(label))
@@ -596,6 +599,40 @@ private slots:
             const QtCharts::QValueAxis* axis = panel->valueAxis(series.reading.unit);
             QCOMPARE(axis && axis->isVisible(), !series.values.isEmpty());
         }
+        window.close();
+    }
+
+    // A German window writes the plot's figures as German does, "23,5" on the value
+    // axes, each label drawn in full; the same window in English writes "23.5".
+    void tickLabelsInTheUsersLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("german") << QLocale(QLocale::German, QLocale::Germany) << "23,5";
+        QTest::newRow("english") << QLocale(QLocale::English, QLocale::UnitedStates) << "23.5";
+    }
+
+    void tickLabelsInTheUsersLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, label);
+        QLocale::setDefault(locale);
+        QTemporaryDir dir;
+        const SettingsIn settings(dir.filePath(QStringLiteral("s.ini")));
+        HostWindow window;
+        window.resize(window.sizeHint().expandedTo(QSize(960, 540)));
+        window.show();
+        window.findChild<QDockWidget*>(QStringLiteral("dockReadings"))->show();
+        ReadingsPanel* panel = window.readingsPanel();
+        panel->setModuleName(QStringLiteral("Maple-2 at 1"));
+        panel->showAxis(0);
+        const int index = panel->addReading(reading(0, Voltage, QStringLiteral("V"), 0.1));
+        panel->addSample(index, 0, 234);
+        panel->addSample(index, 500, 246);
+        const QString wrong = unreadableOnceLaidOut(panel);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        const QStringList drawn = drawnTexts(panel->chart());
+        QVERIFY2(drawn.contains(label), qPrintable(drawn.join(QLatin1Char('|'))));
         window.close();
     }
 

@@ -8,6 +8,7 @@
 #include "PageFixture.h"
 #include "ParameterText.h"
 #include "ProgramRun.h"
+#include "XmlParameterWidget.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -19,7 +20,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTextDocument>
@@ -167,6 +171,8 @@ QStringList visibleTexts(QWidget* window)
             for (QAction* action : menu->actions())
                 texts << action->text().remove(QLatin1Char('&')) << action->toolTip();
         }
+        if (auto* status = qobject_cast<QStatusBar*>(w))
+            texts << status->currentMessage();
         if (auto* bar = qobject_cast<QMenuBar*>(w)) {
             for (QAction* action : bar->actions())
                 texts << action->text().remove(QLatin1Char('&'));
@@ -175,6 +181,26 @@ QStringList visibleTexts(QWidget* window)
     texts.removeAll(QString());
     texts.removeDuplicates();
     return texts;
+}
+
+// The texts that hold a word only the English texts use. A path is the user's own, in
+// whatever language its folders are named.
+QStringList textsInEnglish(const QStringList& texts, const QSet<QString>& english)
+{
+    static const QRegularExpression word(QStringLiteral("[A-Za-z\u00C0-\u024F]{3,}"));
+    static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
+    QStringList left;
+    for (const QString& shown : texts) {
+        const QString text = QString(shown).remove(QLatin1Char('&')).remove(path);
+        auto it = word.globalMatch(text);
+        while (it.hasNext()) {
+            if (english.contains(it.next().captured().toLower())) {
+                left << shown;
+                break;
+            }
+        }
+    }
+    return left;
 }
 
 } // namespace
@@ -425,25 +451,129 @@ private slots:
             }
             const QStringList texts = visibleTexts(window);
             seen = texts.size();
-            static const QRegularExpression word(QStringLiteral("[A-Za-z\u00C0-\u024F]{3,}"));
-            // A path is the user's own, in whatever language its folders are named.
-            static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
-            for (const QString& shown : texts) {
-                const QString text = QString(shown).remove(path);
-                auto it = word.globalMatch(text);
-                while (it.hasNext()) {
-                    if (english.contains(it.next().captured().toLower())) {
-                        left << shown;
-                        break;
-                    }
-                }
-            }
+            left = textsInEnglish(texts, english);
         });
         HostSession session(options, false);
         const int exitCode = session.run();
         installGerman(false);
         QCOMPARE(exitCode, 0);
         QVERIFY(seen > 30);
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in English: ") + left.join(QStringLiteral(" | "))));
+    }
+
+    // Every window, dialog and menu the host opens speaks German as the program sets it
+    // up for --lang de, Qt's catalogue included: the Connect dialog; the file dialogs of
+    // Save, Compare, Apply and the readings' Save; the Compare and Apply dialogs with what
+    // they found; a broken file's warning; the questions of Store, Revert and of quitting
+    // with values not stored; the defaults dialog; both docks; and the status line after a
+    // write. The pages' own texts and proper names are in no English-only word.
+    void everyDialogShowsNoEnglish()
+    {
+        const QSet<QString> english = englishOnlyWords();
+        QTemporaryDir dir;
+        HostOptions options;
+        QString error;
+        QVERIFY2(options.parse({"settings-host", "--module", "Cedar-2", "--settings", dir.filePath("s.ini")}, &error),
+                 qPrintable(error));
+        QVERIFY2(HostTranslation::install(QStringLiteral("de"), QStringLiteral(STEPPER_TRANSLATIONS_DIR), &error),
+                 qPrintable(error));
+        constexpr int WaitMs = 20000;
+        QStringList texts;
+        QStringList seen;
+        const auto readOpenWindows = [&texts]() {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->isVisible())
+                    texts << visibleTexts(w);
+            }
+        };
+        // Runs what opens a dialog, waits for it and reads every window then open.
+        const auto opened = [&](const std::function<void()>& open) -> QDialog* {
+            open();
+            QDialog* dialog = nullptr;
+            (void)QTest::qWaitFor([&dialog]() {
+                dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr;
+            }, WaitMs);
+            if (dialog) {
+                seen << dialog->metaObject()->className() + QLatin1Char(' ') + dialog->windowTitle();
+                readOpenWindows();
+            }
+            return dialog;
+        };
+        const auto dismiss = [](QDialog* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            QAbstractButton* cancel = box ? box->button(QMessageBox::Cancel) : nullptr;
+            if (box && !cancel)
+                cancel = box->button(QMessageBox::Close);
+            if (cancel)
+                cancel->click();
+            else
+                dialog->reject();
+            QVERIFY(QTest::qWaitFor([dialog]() { return QApplication::activeModalWidget() != dialog; }, WaitMs));
+        };
+        const auto choose = [](QDialog* dialog, const QString& path) {
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            QVERIFY(files);
+            files->selectFile(path);
+            static_cast<QDialog*>(files)->accept(); // as the Open button does
+        };
+        const HostWindowScenario scenario([&](HostWindow* window) {
+            const auto action = [window](const char* name) {
+                return window->findChild<QAction*>(QLatin1String(name));
+            };
+            action("actionShowReadings")->setChecked(true);
+            action("actionShowChanges")->setChecked(true);
+            QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
+            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
+            QVERIFY(widget);
+            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QVERIFY(editor);
+            QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
+            editor->stepBy(1);
+            QTRY_VERIFY_WITH_TIMEOUT(window->statusBar()->currentMessage().contains(QStringLiteral("\u2192")), WaitMs);
+            readOpenWindows();
+
+            dismiss(opened([&]() { action("actionConnect")->trigger(); }));
+            QDialog* save = opened([&]() { action("actionSaveConfig")->trigger(); });
+            QVERIFY(save);
+            const QString saved = dir.filePath(QStringLiteral("saved.json"));
+            choose(save, saved);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(saved), WaitMs);
+            QTRY_VERIFY_WITH_TIMEOUT(window->statusBar()->currentMessage().contains(QStringLiteral("saved.json")), WaitMs);
+            readOpenWindows();
+            const QString config = PageFixture::dataPath(QStringLiteral("config-cedar2.json"));
+            for (const char* name : {"actionCompareConfig", "actionApplyConfig"}) {
+                QDialog* files = opened([&]() { action(name)->trigger(); });
+                QVERIFY(files);
+                choose(files, config);
+                QDialog* found = opened([]() {});
+                QVERIFY(found && found->objectName() == QStringLiteral("ConfigDialog"));
+                dismiss(found);
+            }
+            QDialog* broken = opened([&]() { action("actionCompareConfig")->trigger(); });
+            QVERIFY(broken);
+            choose(broken, PageFixture::dataPath(QStringLiteral("config-malformed.json")));
+            QDialog* warning = opened([]() {});
+            QVERIFY(qobject_cast<QMessageBox*>(warning));
+            dismiss(warning);
+            for (const char* name : {"actionStore", "actionRevert", "actionRestoreDefaults", "actionQuit"})
+                dismiss(opened([&]() { action(name)->trigger(); }));
+            dismiss(opened([&]() {
+                window->findChild<QAbstractButton*>(QStringLiteral("btnSaveReadings"))->click();
+            }));
+        });
+        HostSession session(options, false);
+        const int exitCode = session.run();
+        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(translator);
+            delete translator;
+        }
+        QCOMPARE(exitCode, 0);
+        // Every dialog asked for came: 5 file dialogs, Connect, the Compare, Apply and
+        // defaults dialogs, the warning, and 3 questions.
+        QVERIFY2(seen.size() == 13, qPrintable(seen.join(QStringLiteral(" | "))));
+        texts.removeDuplicates();
+        const QStringList left = textsInEnglish(texts, english);
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("left in English: ") + left.join(QStringLiteral(" | "))));
     }
 

@@ -1104,6 +1104,10 @@
         <source>%1 (%2 page)</source>
         <translation>%1 (Seite %2)</translation>
     </message>
+    <message>
+        <source>simulated %1</source>
+        <translation>%1 (simuliert)</translation>
+    </message>
 </context>
 <context>
     <name>HostWindow</name>

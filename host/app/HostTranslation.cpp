@@ -83,6 +83,10 @@ bool HostTranslation::install(const QString& language, const QString& folder, QS
         }
     }
     if (installed > 0) {
+        // A language asked for by name writes its figures too: the window's numbers
+        // follow its words rather than the system's locale.
+        if (!language.isEmpty())
+            QLocale::setDefault(locale);
         // Qt's own texts (file dialogs, standard buttons) where the system has Qt's
         // catalogues; the buttons the host uses are in its own catalogue as well.
         auto* qt = new QTranslator(QCoreApplication::instance());

@@ -17,7 +17,8 @@ public:
 
     // Installs the translations into the application. An empty language follows the
     // user's locale, where a missing translation leaves the texts as written; "C" (or
-    // English, the language of the sources) asks for none. A language that was asked
-    // for by name and has no translation is an error, with one line in *error.
+    // English, the language of the sources) asks for none. A language asked for by name
+    // becomes the default locale, so the window writes its figures as that language does;
+    // one that has no translation is an error, with one line in *error.
     static bool install(const QString& language, const QString& folder, QString* error);
 };

@@ -1,6 +1,7 @@
 #include "HostText.h"
 
 #include "SharedConstants.h"
+#include "SimulatedModule.h"
 
 #include <QCoreApplication>
 #include <QMetaEnum>
@@ -27,6 +28,12 @@ QString axisTitle(int axis)
 QString moduleAt(const QString& module, int address)
 {
     return QCoreApplication::translate("HostText", "%1 at %2").arg(module).arg(address);
+}
+
+QString line(const QString& journalLine)
+{
+    const QString module = SimulatedModule::moduleOfLine(journalLine);
+    return module.isEmpty() ? journalLine : QCoreApplication::translate("HostText", "simulated %1").arg(module);
 }
 
 QString firmwareVersion(int version, const QString& none)

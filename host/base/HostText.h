@@ -13,6 +13,9 @@ QString axisTitle(int axis);
 // How the window names a module on a line, by its description's name and its address:
 // "Cedar-2 at 5".
 QString moduleAt(const QString& module, int address);
+// A line as the journal names it, for the window: a port as it is, a simulated line in
+// the user's language.
+QString line(const QString& journalLine);
 
 // A firmware version as the modules' documentation writes it, major.minor from the
 // number of the version answer: the hundreds, then the rest in two digits (132: "1.32",

@@ -87,7 +87,7 @@ void ChangesPanel::add(const JournalEntry& e)
     // Newest first.
     m_table->insertRow(0);
     m_table->setItem(0, Time, item(e.time.toLocalTime().toString(QStringLiteral("HH:mm:ss")), e.timeText()));
-    m_table->setItem(0, Module, item(HostText::moduleAt(e.module, e.address), e.line));
+    m_table->setItem(0, Module, item(HostText::moduleAt(e.module, e.address), HostText::line(e.line)));
     m_table->setItem(0, Axis, number(e.axis));
     m_table->setItem(0, Parameter, item(e.parameterName(), e.role));
     m_table->setItem(0, Before, e.beforeKnown ? number(e.before) : item(QString(), tr("not known")));

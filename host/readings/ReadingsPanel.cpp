@@ -1,6 +1,7 @@
 #include "ReadingsPanel.h"
 
 #include "AppSettings.h"
+#include "FileChooser.h"
 #include "ReadingRecorder.h"
 #include "RegularFile.h"
 #include "ToolsInterface.h"
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,6 +117,12 @@ ReadingsPanel::ReadingsPanel(QWidget* parent)
     m_chart = new QChart;
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_chart->setMargins(QMargins(4, 4, 4, 4));
+    // Tick labels as the user's language writes a figure: its decimal point, and no group
+    // separator, as a figure is not an amount.
+    QLocale figures;
+    figures.setNumberOptions(figures.numberOptions() | QLocale::OmitGroupSeparator);
+    m_chart->setLocale(figures);
+    m_chart->setLocalizeNumbers(true);
     // The title names whose readings these are: as plain as the labels, so it takes no
     // more height than a line of them.
     QFont titleFont = m_chart->legend()->font();
@@ -429,15 +435,14 @@ bool ReadingsPanel::saveCsv(const QString& path, QString* error) const
 
 void ReadingsPanel::saveAs()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save readings"), QString(),
-                                                      tr("CSV files (*.csv);;All files (*)"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (saveCsv(path, &error))
-        emit statusMessage(tr("Readings saved to %1").arg(QDir::toNativeSeparators(path)));
-    else
-        emit statusMessage(error);
+    FileChooser::choose(this, FileChooser::Purpose::Save, tr("Save readings"), tr("CSV files (*.csv);;All files (*)"),
+                        [this](const QString& path) {
+                            QString error;
+                            if (saveCsv(path, &error))
+                                emit statusMessage(tr("Readings saved to %1").arg(QDir::toNativeSeparators(path)));
+                            else
+                                emit statusMessage(error);
+                        });
 }
 
 int ReadingsPanel::shownPoints(int axis, const QString& role) const
@@ -795,7 +800,7 @@ void ReadingsPanel::fitRoom()
         const QFontMetricsF labels(axis->labelsFont());
         labelHeight = qMax(labelHeight, labels.height());
         qreal widest = 0.0;
-        for (const QString& label : m_scales.value(it.key(), ValueScale::none()).labels())
+        for (const QString& label : m_scales.value(it.key(), ValueScale::none()).labels(m_chart->locale()))
             widest = qMax(widest, labels.horizontalAdvance(label));
         const qreal width = widest + QFontMetricsF(axis->titleFont()).height() + AxisPadding;
         if (axis->alignment() == Qt::AlignRight) {

@@ -126,13 +126,14 @@ QString ValueScale::labelFormat() const
     return QStringLiteral("%.%1f").arg(decimals);
 }
 
-QStringList ValueScale::labels() const
+QStringList ValueScale::labels(const QLocale& locale) const
 {
     const QByteArray format = labelFormat().toLatin1();
     QStringList labels;
     for (int i = 0; i < Ticks; ++i) {
         const double value = min + (i * (max - min) / (Ticks - 1));
-        labels.append(QString::asprintf(format.constData(), value));
+        // A label is digits, a sign and a point: the locale changes only the point.
+        labels.append(QString::asprintf(format.constData(), value).replace(QLatin1Char('.'), locale.decimalPoint()));
     }
     return labels;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,7 @@ struct ValueScale
     double step() const { return (max - min) / (Ticks - 1); }
     // As QValueAxis::setLabelFormat() takes it, e.g. "%.1f".
     QString labelFormat() const;
-    // The labels the axis draws, bottom to top: computed as Qt Charts computes them.
-    QStringList labels() const;
+    // The labels the axis draws, bottom to top: computed as Qt Charts computes them, with
+    // the locale's decimal point where the chart writes its numbers in one.
+    QStringList labels(const QLocale& locale = QLocale::c()) const;
 };

@@ -3,6 +3,7 @@
 #include "AppSettings.h"
 #include "ChangesPanel.h"
 #include "ElidedLabel.h"
+#include "FileChooser.h"
 #include "ReadingsPanel.h"
 #include "StatusPanel.h"
 #include "ToolsBus.h"
@@ -10,7 +11,6 @@
 #include "ui_HostWindow.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QIcon>
@@ -93,21 +93,18 @@ void HostWindow::addFileMenu()
     file->addSeparator();
     const QString filter = tr("Module configurations (*.json);;All files (*)");
     QAction* save = file->addAction(tr("&Save configuration…"), this, [this, filter]() {
-        const QString path = QFileDialog::getSaveFileName(this, tr("Save configuration"), QString(), filter);
-        if (!path.isEmpty())
-            emit saveConfigRequested(path);
+        FileChooser::choose(this, FileChooser::Purpose::Save, tr("Save configuration"), filter,
+                            [this](const QString& path) { emit saveConfigRequested(path); });
     });
     save->setObjectName(QStringLiteral("actionSaveConfig"));
     QAction* compare = file->addAction(tr("&Compare with configuration…"), this, [this, filter]() {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Compare with configuration"), QString(), filter);
-        if (!path.isEmpty())
-            emit compareConfigRequested(path);
+        FileChooser::choose(this, FileChooser::Purpose::Open, tr("Compare with configuration"), filter,
+                            [this](const QString& path) { emit compareConfigRequested(path); });
     });
     compare->setObjectName(QStringLiteral("actionCompareConfig"));
     QAction* apply = file->addAction(tr("&Apply configuration…"), this, [this, filter]() {
-        const QString path = QFileDialog::getOpenFileName(this, tr("Apply configuration"), QString(), filter);
-        if (!path.isEmpty())
-            emit applyConfigRequested(path);
+        FileChooser::choose(this, FileChooser::Purpose::Open, tr("Apply configuration"), filter,
+                            [this](const QString& path) { emit applyConfigRequested(path); });
     });
     apply->setObjectName(QStringLiteral("actionApplyConfig"));
     file->addSeparator();
