@@ -3,6 +3,7 @@
 #include "AxisController.h"
 #include "CommandHandler.h"
 #include "CommandTransport.h"
+#include "HostText.h"
 #include "KAVIModuleInterface.h"
 #include "KAVIParameter.h"
 #include "SerialTransport.h"
@@ -51,6 +52,11 @@ int ModuleConnection::address() const
 QString ModuleConnection::transportText() const
 {
     return m_handler && m_handler->transport() ? m_handler->transport()->description() : tr("not connected");
+}
+
+QString ModuleConnection::displayName() const
+{
+    return HostText::moduleAt(description().name(), address());
 }
 
 QString ModuleConnection::lineName() const

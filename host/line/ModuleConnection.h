@@ -44,6 +44,8 @@ public:
     // The simulation behind the channel, or null when a real module answers.
     SimulatedModule* simulation() const { return m_simulation.get(); }
     QString transportText() const;
+    // How the window and the command line name the module: "Cedar-2 at 5".
+    QString displayName() const;
     // The line as the journal names it: the port's path, or the simulated line's name.
     QString lineName() const;
     // What journals this module's writes (see WriteWatch).

@@ -309,7 +309,7 @@ QString ModuleLine::name(const ModuleConnection* module) const
 {
     if (isSimulated())
         return module->description().name();
-    return HostText::moduleAt(module->description().name(), module->address());
+    return module->displayName();
 }
 
 QString ModuleLine::lostText(const ModuleConnection* module) const

@@ -138,19 +138,26 @@ JournalEntry WriteWatch::entryFor(const Command& request, int writeStatus) const
     e.written = request.value();
     e.writeStatus = writeStatus;
     e.role = QStringLiteral("parameter %1").arg(e.number);
-    if (KAVIModuleInterface* model = m_connection->module()) {
-        for (Model::KAVIParameter* p : model->controller(request.motorBank())->parameters()) {
-            if (!p->exists() || p->description().number != e.number)
-                continue;
-            e.role = p->parameterRole();
-            e.parameter = p->description();
-            // The model takes the answer in after this: it still holds the value before.
-            e.beforeKnown = p->isValueKnown();
-            e.before = p->lastKnownValue();
-            break;
-        }
+    if (const Model::KAVIParameter* p = parameterOf(e.axis, e.number)) {
+        e.role = p->parameterRole();
+        e.parameter = p->description();
+        // The model takes the answer in after this: it still holds the value before.
+        e.beforeKnown = p->isValueKnown();
+        e.before = p->lastKnownValue();
     }
     return e;
+}
+
+Model::KAVIParameter* WriteWatch::parameterOf(int axis, int number) const
+{
+    KAVIModuleInterface* model = m_connection->module();
+    if (!model)
+        return nullptr;
+    for (Model::KAVIParameter* p : model->controller(static_cast<unsigned char>(axis))->parameters()) {
+        if (p->exists() && p->description().number == number)
+            return p;
+    }
+    return nullptr;
 }
 
 void WriteWatch::noteWrite(const Command& request, const Command& reply)
@@ -194,13 +201,7 @@ void WriteWatch::noteWrite(const Command& request, const Command& reply)
 
 void WriteWatch::readBack(int check, int axis, int number)
 {
-    Model::KAVIParameter* parameter = nullptr;
-    if (KAVIModuleInterface* model = m_connection->module()) {
-        for (Model::KAVIParameter* p : model->controller(static_cast<unsigned char>(axis))->parameters()) {
-            if (p->exists() && p->description().number == number)
-                parameter = p;
-        }
-    }
+    Model::KAVIParameter* parameter = parameterOf(axis, number);
     auto close = [this, check](int status, qint64 value) {
         for (int i = 0; i < m_open.size(); ++i) {
             if (m_open.at(i).check != check)

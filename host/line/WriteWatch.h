@@ -10,6 +10,9 @@
 class Command;
 class CommandHandler;
 class ModuleConnection;
+namespace Model {
+class KAVIParameter;
+}
 
 // Journals every write to one module. Every request to a module, whoever makes it (a
 // page's bound editor or its own code, a configuration being applied, --set, Undo),
@@ -84,6 +87,9 @@ private:
     void noteDropped(const Command& request);
     void forgetUnanswered(const Command& request);
     JournalEntry entryFor(const Command& request, int writeStatus) const;
+    // The model's parameter of that number on the axis, or null where the description
+    // names none.
+    Model::KAVIParameter* parameterOf(int axis, int number) const;
     // A store's or restore's entry: its answer and the read that checked it.
     JournalEntry permanentMemoryEntry(JournalEntry::Kind kind, int axis, int number, const WriteCheck& check) const;
     void noteExchange(const Command& request, const Command& reply);

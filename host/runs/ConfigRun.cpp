@@ -8,7 +8,6 @@
 #include "ConfigReadJob.h"
 #include "ConfigTransfer.h"
 #include "HostLog.h"
-#include "HostText.h"
 #include "Journal.h"
 #include "ModuleConfig.h"
 #include "ModuleConnection.h"
@@ -268,17 +267,11 @@ void ConfigRun::startStore()
     auto* job = new StoreJob(m_connection, StoreJob::targetsOf(m_connection), this);
     m_job = job;
     connect(job, &Job::result, this, [this, job]() {
-        // Whoever watches the line says once that it went, with the stores in doubt.
-        if (job->error() == StoreJob::LineLostError)
-            return finish(ExitCode::Failed);
-        if (job->error() != Job::NoError)
-            return fail(tr("--store: %1").arg(job->errorText()));
-        const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
-        const ExitCode code = warnFailures(QStringLiteral("--store"), job->failures(), &StoreJob::problem);
-        const int stored = job->total() - job->failures().size();
-        if (!printReport(m_report, tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored).arg(module)))
-            return fail(tr("--store: the values stored could not be written to standard output"));
-        finish(code);
+        finishPermanent(job, job->error() == StoreJob::LineLostError, QStringLiteral("--store"), job->failures(),
+                        &StoreJob::problem, job->total(), [this](int stored) {
+                            return tr("%1: %n value(s) stored in the module's permanent memory", nullptr, stored)
+                                .arg(m_connection->displayName());
+                        });
     });
     job->start();
 }
@@ -288,26 +281,34 @@ void ConfigRun::startRestore()
     auto* job = new RestoreJob(m_connection, this);
     m_job = job;
     connect(job, &Job::result, this, [this, job]() {
-        // Whoever watches the line says once that it went.
-        if (job->error() == RestoreJob::LineLostError)
-            return finish(ExitCode::Failed);
-        if (job->error() != Job::NoError)
-            return fail(tr("--restore: %1").arg(job->errorText()));
-        const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
-        const ExitCode code = warnFailures(QStringLiteral("--restore"), job->failures(), &RestoreJob::problem);
-        const int restored = job->total() - job->failures().size();
-        if (!printReport(m_report, tr("%1: %n value(s) back from the module's permanent memory", nullptr, restored)
-                                       .arg(module)))
-            return fail(tr("--restore: the values restored could not be written to standard output"));
-        finish(code);
+        finishPermanent(job, job->error() == RestoreJob::LineLostError, QStringLiteral("--restore"), job->failures(),
+                        &RestoreJob::problem, job->total(), [this](int restored) {
+                            return tr("%1: %n value(s) back from the module's permanent memory", nullptr, restored)
+                                .arg(m_connection->displayName());
+                        });
     });
     job->start();
+}
+
+void ConfigRun::finishPermanent(const Job* job, bool lineLost, const QString& option,
+                                const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&),
+                                int total, const std::function<QString(int done)>& report)
+{
+    // Whoever watches the line says once that it went, with the values in doubt.
+    if (lineLost)
+        return finish(ExitCode::Failed);
+    if (job->error() != Job::NoError)
+        return fail(tr("%1: %2").arg(option, job->errorText()));
+    const ExitCode code = warnFailures(option, failures, problem);
+    if (!printReport(m_report, report(total - failures.size())))
+        return fail(tr("%1: the report could not be written to standard output").arg(option));
+    finish(code);
 }
 
 ExitCode ConfigRun::warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
                                  QString (*problem)(const WriteCheck&)) const
 {
-    const QString module = HostText::moduleAt(m_connection->description().name(), m_connection->address());
+    const QString module = m_connection->displayName();
     // What the module refused leaves the value it had; a request without an answer may
     // or may not have been carried out, which is a failure of the run.
     ExitCode code = ExitCode::Done;

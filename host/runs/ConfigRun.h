@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <functional>
 
 class ConfigApplyJob;
 class Job;
@@ -52,6 +53,11 @@ private:
     void startRestore();
     // The option an apply says it is about.
     QString applyOption() const;
+    // What a store or a restore came to: its failures warned of, the number of values
+    // that took reported (report's text for that number), and the code they make.
+    void finishPermanent(const Job* job, bool lineLost, const QString& option,
+                         const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&), int total,
+                         const std::function<QString(int done)>& report);
     // One line per store or restore that did not go through; the code they come to.
     ExitCode warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
                           QString (*problem)(const WriteCheck&)) const;

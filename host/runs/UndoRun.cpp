@@ -1,6 +1,5 @@
 #include "UndoRun.h"
 
-#include "HostText.h"
 #include "Journal.h"
 #include "KAVIParameter.h"
 #include "ModuleConnection.h"
@@ -18,7 +17,7 @@ UndoRun::UndoRun(ModuleLine* line, ModuleConnection* module, QObject* parent)
 
 UndoRun::~UndoRun() = default;
 
-JournalEntry UndoRun::changeFor(ModuleConnection* module, QString* error)
+JournalEntry UndoRun::changeFor(ModuleConnection* module, QString* error, Model::KAVIParameter** parameter)
 {
     JournalEntry change = Journal::lastChangeInFile(WriteWatch::keyOf(module), error);
     if (!error->isEmpty())
@@ -32,22 +31,24 @@ JournalEntry UndoRun::changeFor(ModuleConnection* module, QString* error)
     }
     change.parameter = p->description();
     change.number = change.parameter.number;
+    if (parameter)
+        *parameter = p;
     return change;
 }
 
 void UndoRun::doStart()
 {
     QString error;
-    m_change = changeFor(m_module, &error);
+    Model::KAVIParameter* parameter = nullptr;
+    m_change = changeFor(m_module, &error, &parameter);
     if (!error.isEmpty())
         return finish(ExitCode::Failed, error);
     if (!m_change.time.isValid()) {
         return finish(ExitCode::Failed, tr("--undo: the journal holds no change of %1 to take back")
-                                            .arg(HostText::moduleAt(m_module->description().name(),
-                                                                    m_module->address())));
+                                            .arg(m_module->displayName()));
     }
     // What the module holds now decides: only the value the change wrote is taken back.
-    auto* read = new ValueJob(m_module->module(), {{m_change.axis, m_module->parameter(m_change.axis, m_change.role, &error), false, 0}}, this);
+    auto* read = new ValueJob(m_module->module(), {{m_change.axis, parameter, false, 0}}, this);
     m_job = read;
     connect(read, &Job::result, this, [this, read]() {
         read->deleteLater();

@@ -11,6 +11,9 @@ class Job;
 class ModuleConnection;
 class ModuleLine;
 class UndoJob;
+namespace Model {
+class KAVIParameter;
+}
 
 // --undo: takes back the newest change the journal file holds of one module of a line
 // (this program's runs before, on the same line and address, to a module of the same
@@ -34,9 +37,10 @@ public:
 
     ModuleLine* line() const override { return m_line; }
 
-    // The change --undo would take back on module, with its parameter; an invalid time
-    // when there is none. *error says why the journal or the module could not tell.
-    static JournalEntry changeFor(ModuleConnection* module, QString* error);
+    // The change --undo would take back on module, with its parameter's description (and
+    // the model's parameter in *parameter); an invalid time when there is none. *error
+    // says why the journal or the module could not tell.
+    static JournalEntry changeFor(ModuleConnection* module, QString* error, Model::KAVIParameter** parameter = nullptr);
 
 private:
     void doStart() override;

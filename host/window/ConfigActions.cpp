@@ -187,7 +187,7 @@ void ConfigActions::compare(const QString& path)
         delete job;
         return;
     }
-    const QString module = nameOf(connection);
+    const QString module = connection->displayName();
     const QPointer<ModuleConnection> target(connection);
     startJob(job, connection, false, readingText(connection),
              [this, job, path, module, target]() { compared(job, path, module, target); });
@@ -210,7 +210,7 @@ QString ConfigActions::origin(const ModuleConfig& config, const QString& source,
         && config.firmwareVersion != target->firmwareVersion())
         text += QLatin1Char('\n')
             + tr("Warning: the file was saved from firmware %1; %2 has firmware %3.")
-                  .arg(HostText::firmwareVersion(config.firmwareVersion), nameOf(target),
+                  .arg(HostText::firmwareVersion(config.firmwareVersion), target->displayName(),
                        HostText::firmwareVersion(target->firmwareVersion()));
     return text;
 }
@@ -295,7 +295,7 @@ void ConfigActions::confirmApply(ApplyPlanJob* job, const QPointer<ModuleConnect
     if (fromFile && connection)
         summary.append(origin(job->config(), source, connection));
     if (connection)
-        summary.append(tr("To %1").arg(nameOf(connection)));
+        summary.append(tr("To %1").arg(connection->displayName()));
     summary.append(tr("%n values of %1 differ from the module and will be written:", nullptr, differences.size())
                        .arg(source));
     auto* dialog = new ConfigDialog(ConfigDialog::Mode::ConfirmApply, summary.join(QLatin1Char('\n')), m_window);
@@ -342,14 +342,9 @@ void ConfigActions::written(ConfigApplyJob* job)
     showDialog(report);
 }
 
-QString ConfigActions::nameOf(const ModuleConnection* connection)
-{
-    return HostText::moduleAt(connection->description().name(), connection->address());
-}
-
 QString ConfigActions::readingText(const ModuleConnection* connection)
 {
-    return tr("Reading the values of %1…").arg(nameOf(connection));
+    return tr("Reading the values of %1…").arg(connection->displayName());
 }
 
 void ConfigActions::updateUndo()
@@ -407,7 +402,7 @@ void ConfigActions::store()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = nameOf(connection);
+    const QString module = connection->displayName();
     const QList<StoreJob::Target> targets = StoreJob::targetsOf(connection);
     if (targets.isEmpty()) {
         m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
@@ -436,7 +431,7 @@ void ConfigActions::revert()
     ModuleConnection* connection = moduleForAction();
     if (!connection)
         return;
-    const QString module = nameOf(connection);
+    const QString module = connection->displayName();
     const int unstored = connection->storedValues()->unstoredCount();
     QString lost = tr("Every value the module can store gets the value it starts with when switched on.");
     if (unstored > 0)

@@ -121,8 +121,6 @@ private:
     // says them.
     static QString failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&));
     void showDialog(ConfigDialog* dialog);
-    // The module a job works on, as its texts name it: "Cedar-2 at 5".
-    static QString nameOf(const ModuleConnection* connection);
     // The progress text of a job that reads the module's values.
     static QString readingText(const ModuleConnection* connection);
     void refuse(const QString& message);

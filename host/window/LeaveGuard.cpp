@@ -1,6 +1,5 @@
 #include "LeaveGuard.h"
 
-#include "HostText.h"
 #include "HostWindow.h"
 #include "JobSequence.h"
 #include "ModuleConnection.h"
@@ -45,7 +44,7 @@ void LeaveGuard::ask(const QString& leaving, const std::function<void()>& procee
     QStringList names;
     for (ModuleConnection* module : modules)
         names.append(tr("%1 (%n value(s))", nullptr, module->storedValues()->unstoredCount())
-                         .arg(HostText::moduleAt(module->description().name(), module->address())));
+                         .arg(module->displayName()));
     auto* box = new QMessageBox(QMessageBox::Question, tr("Values not stored"),
                                 tr("Values written to %1 are not stored in the module. Store them before %2?")
                                     .arg(names.join(QStringLiteral(", ")), leaving),
