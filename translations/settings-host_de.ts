@@ -556,10 +556,6 @@
         <source>the module answered the write as done but holds another value</source>
         <translation>das Modul hat das Schreiben als erledigt beantwortet, hält aber einen anderen Wert</translation>
     </message>
-    <message>
-        <source>--store: %1</source>
-        <translation>--store: %1</translation>
-    </message>
     <message numerus="yes">
         <source>%1: %n value(s) stored in the module&apos;s permanent memory</source>
         <translation>
@@ -567,24 +563,12 @@
             <numerusform>%1: %n Werte im dauerhaften Speicher des Moduls gespeichert</numerusform>
         </translation>
     </message>
-    <message>
-        <source>--store: the values stored could not be written to standard output</source>
-        <translation>--store: die gespeicherten Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
-    </message>
-    <message>
-        <source>--restore: %1</source>
-        <translation>--restore: %1</translation>
-    </message>
     <message numerus="yes">
         <source>%1: %n value(s) back from the module&apos;s permanent memory</source>
         <translation>
             <numerusform>%1: %n Wert aus dem Festspeicher des Moduls zurückgeholt</numerusform>
             <numerusform>%1: %n Werte aus dem Festspeicher des Moduls zurückgeholt</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>--restore: the values restored could not be written to standard output</source>
-        <translation>--restore: die zurückgeholten Werte konnten nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
     <message>
         <source>%1: %2, axis %3, %4: %5</source>
@@ -617,6 +601,10 @@
     <message>
         <source>%1: of %2 changed values on %3, %4 did not take and %5 could not be confirmed (no answer)</source>
         <translation>%1: von %2 geänderten Werten auf %3 wurden %4 nicht übernommen und %5 konnten nicht bestätigt werden (keine Antwort)</translation>
+    </message>
+    <message>
+        <source>%1: the report could not be written to standard output</source>
+        <translation>%1: der Bericht konnte nicht auf die Standardausgabe geschrieben werden</translation>
     </message>
 </context>
 <context>
@@ -1227,6 +1215,10 @@
         <source>%1, on %2</source>
         <translation>%1, an %2</translation>
     </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
 </context>
 <context>
     <name>Journal</name>
@@ -1821,10 +1813,6 @@
     <message>
         <source>Readings</source>
         <translation>Messwerte</translation>
-    </message>
-    <message>
-        <source>&amp;View</source>
-        <translation>&amp;Ansicht</translation>
     </message>
     <message>
         <source>Resume</source>

@@ -207,16 +207,16 @@ void HostSession::showWindow()
     if (m_options.quitOnFirstPaint)
         FirstPaintWatch::reportAndQuit(m_window.get());
     m_window->show();
-    // A run on the module goes on by itself; a window on its own connects.
-    if (m_run)
-        return;
-    if (m_options.port.isEmpty() && !m_options.moduleName.isEmpty()) {
-        // A simulated module answers on this thread at once, so its pages would be made
-        // before the window is first drawn: the window is seen first, the pages follow.
-        connect(new FirstPaintWatch(m_window.get()), &FirstPaintWatch::painted, this, &HostSession::connectAtStart);
-    } else {
+    // What the first paint does not show (the hidden docks) is made right after it.
+    auto* painted = new FirstPaintWatch(m_window.get());
+    connect(painted, &FirstPaintWatch::painted, m_window.get(), &HostWindow::addDocks);
+    // A run on the module goes on by itself; a window on its own connects. A simulated
+    // module answers on this thread at once, so its pages would be made before the
+    // window is first drawn: the window is seen first, the pages follow.
+    if (!m_run && m_options.port.isEmpty() && !m_options.moduleName.isEmpty())
+        connect(painted, &FirstPaintWatch::painted, this, &HostSession::connectAtStart);
+    else if (!m_run)
         QTimer::singleShot(0, this, &HostSession::connectAtStart);
-    }
 }
 
 void HostSession::connectAtStart()
@@ -228,9 +228,9 @@ bool HostSession::start()
 {
     QString error;
     m_plugin = std::make_unique<ToolPlugin>();
-    if (!SessionLoader::load(m_options, m_plugin.get(), &m_catalog, &error))
+    if (!SessionLoader::load(m_options, m_plugin.get(), &m_catalog, &error,
+                             [this]() { m_window = std::make_unique<HostWindow>(nullptr, HostWindow::Docks::Later); }))
         return fail(error);
-    m_window = std::make_unique<HostWindow>();
     m_connection = std::make_unique<WindowConnection>(m_window.get(), m_catalog, m_lineSession,
                                                       [this]() { return makeLineSession(); });
     connect(m_window.get(), &HostWindow::connectRequested, m_connection.get(),

@@ -210,7 +210,7 @@ void ReadingsPanel::buildControls()
     layout->addWidget(m_view, 1);
 }
 
-ReadingsPanel* ReadingsPanel::addDockTo(QMainWindow* window)
+ReadingsPanel* ReadingsPanel::addDockTo(QMainWindow* window, QMenu* view)
 {
     auto* dock = new QDockWidget(tr("Readings"), window);
     dock->setObjectName(QStringLiteral("dockReadings"));
@@ -218,8 +218,6 @@ ReadingsPanel* ReadingsPanel::addDockTo(QMainWindow* window)
     dock->setWidget(panel);
     window->addDockWidget(Qt::BottomDockWidgetArea, dock);
     dock->hide();
-    QMenu* view = window->menuBar()->addMenu(tr("&View"));
-    view->setObjectName(QStringLiteral("menuView"));
     QAction* toggle = dock->toggleViewAction();
     toggle->setObjectName(QStringLiteral("actionShowReadings"));
     toggle->setText(tr("&Readings"));

@@ -11,6 +11,7 @@
 class QComboBox;
 class QDockWidget;
 class QMainWindow;
+class QMenu;
 class QPushButton;
 class ReadingRecorder;
 class ToolsInterface;
@@ -53,9 +54,9 @@ public:
     explicit ReadingsPanel(QWidget* parent = nullptr);
     ~ReadingsPanel() override;
 
-    // Puts a panel in a dock of the window, with a View menu entry to show it again.
+    // Puts a panel in a dock of the window, with an entry in its View menu to show it again.
     // The dock opens by itself the first time the shown page traces anything.
-    static ReadingsPanel* addDockTo(QMainWindow* window);
+    static ReadingsPanel* addDockTo(QMainWindow* window, QMenu* view);
 
     // Plots this page's traces from now on; null plots none.
     void follow(ToolsInterface* page);

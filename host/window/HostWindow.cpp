@@ -28,7 +28,7 @@ namespace {
 const int statusLineMs = 10000;
 }
 
-HostWindow::HostWindow(QWidget* parent)
+HostWindow::HostWindow(QWidget* parent, Docks docks)
     : QMainWindow(parent)
     , ui(new Ui_HostWindow)
 {
@@ -60,9 +60,31 @@ HostWindow::HostWindow(QWidget* parent)
     connect(ui->tabPages, &QTabWidget::currentChanged, this, &HostWindow::followCurrentTab);
     addFileMenu();
     addEditMenu();
-    m_readings = ReadingsPanel::addDockTo(this);
+    m_viewMenu = menuBar()->addMenu(tr("&View"));
+    m_viewMenu->setObjectName(QStringLiteral("menuView"));
+    if (docks == Docks::Now)
+        addDocks();
+}
+
+void HostWindow::addDocks()
+{
+    if (m_readings)
+        return;
+    m_readings = ReadingsPanel::addDockTo(this, m_viewMenu);
     connect(m_readings, &ReadingsPanel::statusMessage, this, &HostWindow::showStatusLine);
-    m_changes = ChangesPanel::addDockTo(this, menuBar()->findChild<QMenu*>(QStringLiteral("menuView")));
+    m_changes = ChangesPanel::addDockTo(this, m_viewMenu);
+}
+
+ReadingsPanel* HostWindow::readingsPanel()
+{
+    addDocks();
+    return m_readings;
+}
+
+ChangesPanel* HostWindow::changesPanel()
+{
+    addDocks();
+    return m_changes;
 }
 
 void HostWindow::addEditMenu()
@@ -161,7 +183,7 @@ void HostWindow::setModule(const QString& name, const QString& firmware, int fir
 {
     setWindowTitle(tr("Stepper settings – %1").arg(name));
     ui->statusPanel->setModule(name, firmware, firmwareVersion, variant, connection);
-    m_readings->setModuleName(name);
+    readingsPanel()->setModuleName(name);
     // Another module shown is no news of the line: the Messages list hears of a module
     // when it connects (logEvent), not when the user looks at it.
     m_moduleName = name;
@@ -422,7 +444,8 @@ void HostWindow::setCurrentModule(int index)
         }
     }
     // The plot knows readings by axis and role; another module's axis 0 is not this one's.
-    m_readings->clear();
+    if (m_readings)
+        m_readings->clear();
     followCurrentTab();
 }
 
@@ -464,7 +487,7 @@ void HostWindow::followCurrentTab()
         return;
     hideShownPage();
     m_shown = page;
-    m_readings->follow(page);
+    readingsPanel()->follow(page);
     if (page)
         page->showPlugin();
 }
@@ -521,8 +544,10 @@ void HostWindow::clearModules()
         m_moduleList->clear();
         m_moduleList->hide();
     }
-    m_readings->clear();
-    m_readings->setModuleName(QString());
+    if (m_readings) {
+        m_readings->clear();
+        m_readings->setModuleName(QString());
+    }
     ui->statusPanel->clearSources();
     m_connectionText.clear();
     m_moduleName.clear();

@@ -11,6 +11,7 @@ class AppSettings;
 class ChangesPanel;
 class QAction;
 class QLabel;
+class QMenu;
 class QPushButton;
 class ReadingsPanel;
 class StatusPanel;
@@ -23,7 +24,10 @@ class HostWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit HostWindow(QWidget* parent = nullptr);
+    // The docks (the readings plot, the changes) are hidden at the start: a window that
+    // is to come up fast makes them once it is up (Docks::Later, then addDocks()).
+    enum class Docks { Now, Later };
+    explicit HostWindow(QWidget* parent = nullptr, Docks docks = Docks::Now);
     ~HostWindow() override;
 
     // The module shown: its name, its firmware's name and version (as answered) and variant.
@@ -98,10 +102,12 @@ public:
     QString linkStateText() const;
     bool isDisconnected() const;
 
-    // The plot of the shown page's live readings, in a dock.
-    ReadingsPanel* readingsPanel() const { return m_readings; }
+    // Makes the docks where they are not there yet; asking for either makes them too.
+    void addDocks();
+    // The plot of the shown page's live readings, in a dock (View ▸ Readings).
+    ReadingsPanel* readingsPanel();
     // This run's writes to modules, in a dock (View ▸ Changes).
-    ChangesPanel* changesPanel() const { return m_changes; }
+    ChangesPanel* changesPanel();
 
     // Edit ▸ Undo: what it would take back, in a few words, or an empty text when there
     // is nothing it may take back now (the action is disabled then).
@@ -153,6 +159,7 @@ private:
     // The File menu's actions that need a module.
     QList<QAction*> m_moduleActions;
     QPushButton* m_cancelScan = nullptr;
+    QMenu* m_viewMenu = nullptr;
     ReadingsPanel* m_readings = nullptr;
     ChangesPanel* m_changes = nullptr;
     QAction* m_undo = nullptr;
