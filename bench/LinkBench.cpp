@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -853,6 +854,73 @@ bool parseLoggedRequest(const QString& line, Command* request)
     return true;
 }
 
+// What a replay of a run's requests sent, and how many of them went unanswered though
+// a module is at their address.
+struct LineReplay
+{
+    int requests = 0;
+    int writes = 0;
+    int unanswerable = 0; // to addresses where no module is: the scan's empty ones
+    int lost = 0;
+};
+
+// The requests of module-sim's log sent again, one after another, through a bare
+// transport, with no wait that the run did not have. A request to an address where no
+// module is went unanswered in the run too, which waited the scan's wait for it: so does
+// the replay. Every other request was answered, and its timeout is a limit, never a
+// wait. Nothing waits for a quiet line or reads again to confirm: the run's own repeats
+// and read-backs are in the log and are sent as the requests they are.
+LineReplay replayLog(const QStringList& log, const QSet<int>& present, int scanTimeoutMs, SerialTransport* transport)
+{
+    const int usualTimeoutMs = transport->timeout();
+    transport->setSettleAfterFailure(false);
+    LineReplay replay;
+    for (const QString& entry : log) {
+        Command request;
+        if (!parseLoggedRequest(entry, &request))
+            continue;
+        const bool answered = present.contains(request.address());
+        transport->setTimeout(answered ? usualTimeoutMs : scanTimeoutMs);
+        Command reply;
+        if (!transport->transact(request, reply) && answered)
+            ++replay.lost;
+        ++replay.requests;
+        replay.unanswerable += answered ? 0 : 1;
+        replay.writes += request.command() == Command::SetAxisParameter ? 1 : 0;
+    }
+    transport->setTimeout(usualTimeoutMs);
+    return replay;
+}
+
+// A program run to its end while module-sim's log is read as it grows: a log left in
+// its pipe fills it, and module-sim then stops answering until someone reads it.
+ProgramRun runReadingLog(const QString& program, const QStringList& arguments, ModuleSimProcess* line)
+{
+    // Often enough that a pipe of 64 KiB, some 1200 request lines, never fills.
+    constexpr int ReadEveryMs = 50;
+    constexpr int ProgramLimitMs = 120000;
+    QProcess process;
+    process.start(program, arguments);
+    ProgramRun result;
+    QElapsedTimer clock;
+    clock.start();
+    while (!process.waitForFinished(ReadEveryMs)) {
+        line->requestLog();
+        if (process.state() == QProcess::NotRunning || clock.elapsed() > ProgramLimitMs) {
+            process.kill();
+            process.waitForFinished();
+            result.err = process.error() == QProcess::FailedToStart ? process.errorString()
+                                                                   : QStringLiteral("did not finish");
+            return result;
+        }
+    }
+    result.exitCode = process.exitCode();
+    result.crashed = process.exitStatus() != QProcess::NormalExit;
+    result.out = process.readAllStandardOutput();
+    result.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return result;
+}
+
 } // namespace
 
 RatioRow LinkBench::provisionLine(int baud, int rounds)
@@ -860,6 +928,7 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
     RatioRow row;
     row.measure = QStringLiteral("Provision a line, 8 x Cedar-2, %1").arg(baud);
     row.goal = 1.2;
+    row.floorBounds = true;
     const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
     const QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("differing.json"));
@@ -869,30 +938,33 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
         return row;
     }
     QStringList stations;
-    for (int address = 1; address <= 8; ++address)
+    QSet<int> present;
+    for (int address = 1; address <= 8; ++address) {
         stations << QStringLiteral("Cedar-2@%1").arg(address);
+        present.insert(address);
+    }
     const QStringList bus = {QStringLiteral("--bus"), stations.join(QLatin1Char(',')), QStringLiteral("--baud"),
-                             QString::number(baud), QStringLiteral("--log")};
+                             QString::number(baud)};
     const int scanTimeoutMs = SerialLink::defaultScanTimeout(baud);
     QVector<double> ratios;
     QVector<double> subjects;
     QVector<double> floors;
-    int requests = 0;
-    int writes = 0;
+    LineReplay replay;
     for (int round = 0; round < qMax(1, rounds); ++round) {
         QStringList log;
         {
             ModuleSimProcess line;
-            if (!line.start(QString(), bus, &error)) {
+            if (!line.start(QString(), bus + QStringList{QStringLiteral("--log")}, &error)) {
                 row.note = error;
                 return row;
             }
             QElapsedTimer clock;
             clock.start();
-            const ProgramRun run = ProgramRun::run(
+            const ProgramRun run = runReadingLog(
                 host, {QStringLiteral("--port"), line.devicePath(), QStringLiteral("--baud"), QString::number(baud),
                        QStringLiteral("--scan"), QStringLiteral("--apply-config"), config, QStringLiteral("--settings"),
-                       dir.filePath(QStringLiteral("host.ini"))});
+                       dir.filePath(QStringLiteral("host.ini"))},
+                &line);
             subjects.append(double(clock.nsecsElapsed()) / 1e6);
             if (run.crashed || run.exitCode != 0) {
                 row.note = QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err.trimmed());
@@ -900,38 +972,29 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
             }
             log = line.requestLog();
         }
-        // The same requests, bare, on a fresh line of the same modules: the scan's at the
-        // scan's wait, the rest at the transport's usual one.
+        // On a fresh line of the same modules, which logs nothing: nobody would read it.
         ModuleSimProcess line;
         SerialTransport transport;
         if (!openBareLine(QString(), bus, baud, &line, &transport, &error)) {
             row.note = error;
             return row;
         }
-        const int usualTimeoutMs = transport.timeout();
         QElapsedTimer clock;
         clock.start();
-        requests = 0;
-        writes = 0;
-        for (const QString& entry : qAsConst(log)) {
-            Command request;
-            if (!parseLoggedRequest(entry, &request))
-                continue;
-            const bool scanning = request.command() == Command::GetVersion;
-            transport.setTimeout(scanning ? scanTimeoutMs : usualTimeoutMs);
-            transport.setSettleAfterFailure(!scanning);
-            Command reply;
-            transport.transact(request, reply);
-            ++requests;
-            writes += request.command() == Command::SetAxisParameter ? 1 : 0;
-        }
+        replay = replayLog(log, present, scanTimeoutMs, &transport);
         floors.append(double(clock.nsecsElapsed()) / 1e6);
         ratios.append(subjects.last() / floors.last());
     }
-    row.floor = QStringLiteral("%1 bare: %2").arg(requests).arg(ms(PairBench::median(floors)));
+    row.floor = QStringLiteral("%1 bare: %2").arg(replay.requests).arg(ms(PairBench::median(floors)));
     row.subject = ms(PairBench::median(subjects));
     row.timeRatio = PairBench::median(ratios);
-    row.note = QStringLiteral("median of %1; %2 writes; whole program run").arg(ratios.size()).arg(writes);
+    QStringList notes{QStringLiteral("median of %1").arg(ratios.size()),
+                      QStringLiteral("%1 writes").arg(replay.writes),
+                      QStringLiteral("%1 to empty addresses at %2 ms").arg(replay.unanswerable).arg(scanTimeoutMs),
+                      QStringLiteral("whole program run")};
+    if (replay.lost > 0)
+        notes << QStringLiteral("%1 answered in the run but not in the replay").arg(replay.lost);
+    row.note = notes.join(QStringLiteral("; "));
     return row;
 }
 
