@@ -132,7 +132,7 @@ PairResult FamilyBench::pageBuild(const PairPlan& plan)
     return PairBench::compare(QStringLiteral("build/%1").arg(m_module.family), floor, cloneBody(), plan);
 }
 
-bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString* reason)
+bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, PairResult* labelsOnly, QString* reason)
 {
     Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
     if (!runCurrent->exists()) {
@@ -149,7 +149,11 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
     }
 
     const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
-    const PairBench::Body floor = labelFloor(form.get());
+    QSpinBox* editor = plainEditorLike(page.get(), runCurrent, form.get());
+    if (!editor) {
+        *reason = QStringLiteral("page binds no spin box to the run current");
+        return false;
+    }
     int subjectTurn = 0;
     const auto subject = [&](BenchProbe& probe) {
         const int value = alternateRunCurrent(*runCurrent, ++subjectTurn);
@@ -157,11 +161,34 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
         emit runCurrent->valueChanged(value);
         probe.stop();
     };
-    *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), floor, subject, plan);
+    *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), updateFloor(form.get(), editor),
+                                 subject, plan);
+    *labelsOnly = PairBench::compare(QStringLiteral("labels/%1").arg(m_module.family),
+                                     updateFloor(form.get(), nullptr), subject, plan);
     return true;
 }
 
-PairBench::Body FamilyBench::labelFloor(QWidget* form) const
+QSpinBox* FamilyBench::plainEditorLike(ToolsInterface* page, const Model::KAVIParameter* parameter, QWidget* form)
+{
+    for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {
+        const auto* bound = qobject_cast<QSpinBox*>(w->editor());
+        if (w->parameter() != parameter || !bound)
+            continue;
+        // In the form's own place for it, as the page's editor is, so that both lay out
+        // their text in a widget of the same size.
+        QWidget* placeholder = form->findChild<QWidget*>(w->objectName());
+        auto* plain = new QSpinBox(placeholder ? placeholder : form);
+        plain->setRange(bound->minimum(), bound->maximum());
+        plain->setSuffix(bound->suffix());
+        plain->setKeyboardTracking(false);
+        if (placeholder && placeholder->layout())
+            placeholder->layout()->addWidget(plain);
+        return plain;
+    }
+    return nullptr;
+}
+
+PairBench::Body FamilyBench::updateFloor(QWidget* form, QSpinBox* editor) const
 {
     // The floor's labels are the form's own, so both sides set texts on alike labels.
     QLabel* peakLabel = form->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
@@ -179,6 +206,10 @@ PairBench::Body FamilyBench::labelFloor(QWidget* form) const
         const float peak = static_cast<float>(value * factor);
         peakLabel->setText(currentText(peak));
         rmsLabel->setText(currentText(rmsFromPeak(peak)));
+        // Every update shows the new raw value in the bound editor: a spin box's
+        // setValue is work that no page can leave out.
+        if (editor)
+            editor->setValue(value);
         probe.stop();
     };
 }
@@ -190,7 +221,7 @@ bool FamilyBench::slotUpdate(const PairPlan& plan, PairResult* result)
     if (slot < 0)
         return false;
     const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
-    const PairBench::Body floor = labelFloor(form.get());
+    const PairBench::Body floor = updateFloor(form.get(), nullptr);
     const Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
     ToolsInterface* target = page.get();
     int turn = 0;

@@ -192,13 +192,17 @@ int main(int argc, char* argv[])
         if (!counting)
             say(QStringLiteral("measuring %1 (%2, %3)").arg(module.family, module.name, bench.pageClass()));
 
-        builds.append({bench.pageBuild(plans.build), QStringLiteral("Build %1 page").arg(module.family), 1.5, {}});
+        // Judged against the form with its editors: those are widgets any page that
+        // binds them builds. The form alone is for the record.
         builds.append({bench.pageBuildOverEditors(plans.build),
-                       QStringLiteral("  same, floor: form + its editors"), {}, {}});
+                       QStringLiteral("Build %1 page, floor: form + its editors").arg(module.family), 1.2, {}});
+        builds.append({bench.pageBuild(plans.build), QStringLiteral("  same, floor: form alone"), {}, {}});
 
         PairResult update;
-        if (bench.valueUpdate(plans.update, &update, &reason)) {
-            updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 2.0, {}});
+        PairResult labelsOnly;
+        if (bench.valueUpdate(plans.update, &update, &labelsOnly, &reason)) {
+            updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 1.3, {}});
+            updates.append({labelsOnly, QStringLiteral("  same, floor: labels alone"), {}, {}});
             PairResult slot;
             if (bench.slotUpdate(plans.update, &slot))
                 updates.append({slot, QStringLiteral("  same, page slot alone"), {}, {}});
