@@ -7,13 +7,12 @@
 #include "KAVIModuleInterface.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
+#include "PlainEditors.h"
 #include "PlainForms.h"
 #include "SerialTransport.h"
 #include "ToolsInterface.h"
 #include "XmlParameterWidget.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QSpinBox>
@@ -238,54 +237,21 @@ bool FamilyBench::slotUpdate(const PairPlan& plan, PairResult* result)
 
 PairResult FamilyBench::pageBuildOverEditors(const PairPlan& plan)
 {
-    // The editors a bound page ends up with, read off one page.
-    struct Editor
-    {
-        QString placeholder;
-        QString className;
-        QStringList items;
-        QString text;
-    };
-    QList<Editor> editors;
-    {
-        const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
-        for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {
-            if (!w->isBound())
-                continue;
-            Editor e{w->objectName(), QString::fromLatin1(w->editor()->metaObject()->className()), {}, {}};
-            if (auto* combo = qobject_cast<QComboBox*>(w->editor())) {
-                for (int i = 0; i < combo->count(); ++i)
-                    e.items.append(combo->itemText(i));
-            } else if (auto* check = qobject_cast<QCheckBox*>(w->editor())) {
-                e.text = check->text();
-            }
-            editors.append(e);
-        }
-    }
-
+    const PlainEditors editors = boundEditors();
     const QString pageClass = m_pageClass;
     const auto floor = [&](BenchProbe& probe) {
         probe.start();
         std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
-        for (const Editor& e : qAsConst(editors)) {
-            QWidget* placeholder = form->findChild<QWidget*>(e.placeholder);
-            if (!placeholder || !placeholder->layout())
-                continue;
-            QWidget* editor = nullptr;
-            if (e.className == QLatin1String("QComboBox")) {
-                auto* combo = new QComboBox(placeholder);
-                combo->addItems(e.items);
-                editor = combo;
-            } else if (e.className == QLatin1String("QCheckBox")) {
-                editor = new QCheckBox(e.text, placeholder);
-            } else {
-                editor = new QSpinBox(placeholder);
-            }
-            placeholder->layout()->addWidget(editor);
-        }
+        editors.addTo(form.get());
         probe.stop();
     };
     return PairBench::compare(QStringLiteral("editors/%1").arg(m_module.family), floor, cloneBody(), plan);
+}
+
+PlainEditors FamilyBench::boundEditors()
+{
+    const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+    return PlainEditors::of(page.get());
 }
 
 PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)

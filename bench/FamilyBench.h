@@ -2,6 +2,7 @@
 
 #include "PageFixture.h"
 #include "PairBench.h"
+#include "PlainEditors.h"
 
 #include <QList>
 #include <QString>
@@ -55,6 +56,8 @@ public:
     // The same page against its form with the editors its bindings create, built
     // plainly: what binding, first fill and the page's own logic add.
     PairResult pageBuildOverEditors(const PairPlan& plan);
+    // The editors the page's bindings create, as the page for axis 0 has them.
+    PlainEditors boundEditors();
     // A run-current valueChanged through to the page's labels, its export (or message)
     // and its bound editor, against formatting and setting two label texts and setting
     // the same value on a plain spin box of the editor's range; and, in *labelsOnly,

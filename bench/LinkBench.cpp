@@ -42,11 +42,11 @@ namespace {
 const QString toolName = QStringLiteral("Settings");
 // A host that has not got there by then never will; the bench goes on without it.
 constexpr int RunLimitMs = 60000;
-// The GUI stall rows: the heartbeat that finds the gaps, the longest gap a user does not
-// take for a hang, and how close to a page's own waited reads a gap that holds them
-// must stay.
+// The GUI stall rows: the heartbeat that finds the gaps, the longest gap allowed (under
+// two frames at 60 Hz: a pause that a user moving the mouse or typing does not see), and
+// how close to a page's own waited reads a gap that holds them must stay.
 constexpr int HeartbeatMs = 5;
-constexpr double StallGoalMs = 50.0;
+constexpr double StallGoalMs = 30.0;
 constexpr double PageReadsGoal = 1.1;
 // The module-sim side of every line here: readings that hold still, so that a page is
 // complete once each value has been read, however long the run.
@@ -72,6 +72,8 @@ struct HostRun
     // reads) between two heartbeat ticks, and how many of them fell in the longest gap.
     int mostWaitedInAGap = 0;
     int waitedInLongestGap = 0;
+    // Those requests, in order: the reads the page made itself, over the host's own.
+    QList<Command> waitedRequests;
     QSet<Key> needed; // the readable parameters of the page's axis
     QStringList log; // module-sim's request lines at the end
 };
@@ -209,9 +211,11 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
             QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
             // A waited request is announced on the thread that waited for it: this one.
             QObject::connect(handler, &CommandHandler::exchanged, &context,
-                             [&](const Command&, const Command&, bool waited) {
-                                 if (waited)
-                                     ++waitedSinceTick;
+                             [&](const Command& request, const Command&, bool waited) {
+                                 if (!waited)
+                                     return;
+                                 ++waitedSinceTick;
+                                 run.waitedRequests.append(request);
                              });
         }
     };
@@ -368,11 +372,12 @@ double bareRoundTripMs(const QString& module, const QStringList& lineArguments, 
     return PairBench::median(times);
 }
 
-// The median time of the version request followed by a read of each of the keys,
-// one after another through a bare transport on a line with the same settings: what
-// connecting to a complete page costs on the line at the least.
+// The median time of the version request followed by a read of each of the keys and
+// then the page's own requests, one after another through a bare transport on a line
+// with the same settings: what connecting to a complete page costs on the line at the
+// least.
 double bareReadsMs(const QString& module, const QStringList& lineArguments, int baud, const QSet<Key>& keys,
-                   int count, QString* error)
+                   const QList<Command>& pageOwn, int count, QString* error)
 {
     ModuleSimProcess line;
     SerialTransport transport;
@@ -391,6 +396,8 @@ double bareReadsMs(const QString& module, const QStringList& lineArguments, int 
             read.setType(static_cast<unsigned char>(key.second));
             ok = transport.transact(read, reply) && ok;
         }
+        for (const Command& request : pageOwn)
+            ok = transport.transact(request, reply) && ok;
         if (!ok) {
             *error = QStringLiteral("a bare read failed: %1").arg(Command::statusText(reply.status()));
             return -1.0;
@@ -617,6 +624,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     QVector<double> gaps;
     int needed = 0;
     QSet<Key> neededKeys;
+    QList<Command> pageOwn;
     WireCount worst;
     for (int i = 0; i < runs; ++i) {
         ModuleSimProcess line;
@@ -640,6 +648,10 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         gaps.append(run.longestGapMs);
         needed = run.needed.size();
         neededKeys = run.needed;
+        // A page that reads its values itself on show does so after the host read them:
+        // those requests are the page's own work on the line, and the floor sends them too.
+        if (run.waitedRequests.size() > pageOwn.size())
+            pageOwn = run.waitedRequests;
         if (needed == 0) {
             timeRow.note = QStringLiteral("axis 0 of %1 has no readable parameter").arg(module.name);
             return {timeRow};
@@ -655,17 +667,18 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
 
     // The window can be drawn while the module answers: the longer of the two is the
     // least a complete page can take.
-    const double readsMs = bareReadsMs(module.name, lineArguments, baud, neededKeys, 9, &error);
+    const double readsMs = bareReadsMs(module.name, lineArguments, baud, neededKeys, pageOwn, 9, &error);
     if (readsMs <= 0) {
         timeRow.note = error;
         return {timeRow};
     }
     const double floorMs = qMax(readsMs, windowPaintMs);
     const double subjectMs = PairBench::median(times);
-    timeRow.floor = QStringLiteral("%1 (window %2, 1 + %3 reads %4)")
+    const QString pageReads = pageOwn.isEmpty() ? QString() : QStringLiteral(" + %1 page's own").arg(pageOwn.size());
+    timeRow.floor = QStringLiteral("%1 (window %2, 1 + %3 reads%4 %5)")
                         .arg(ms(floorMs), ms(windowPaintMs))
                         .arg(needed)
-                        .arg(ms(readsMs));
+                        .arg(pageReads, ms(readsMs));
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
     // Where the time goes: the host's start up to its window, then the axis's reads up
