@@ -27,14 +27,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace {
@@ -910,28 +911,11 @@ LineReplay replayLog(const QStringList& log, const QSet<int>& present, int scanT
 ProgramRun runReadingLog(const QString& program, const QStringList& arguments, ModuleSimProcess* line)
 {
     // Often enough that a pipe of 64 KiB, some 1200 request lines, never fills.
-    constexpr int ReadEveryMs = 50;
-    constexpr int ProgramLimitMs = 120000;
-    QProcess process;
-    process.start(program, arguments);
-    ProgramRun result;
-    QElapsedTimer clock;
-    clock.start();
-    while (!process.waitForFinished(ReadEveryMs)) {
+    constexpr std::chrono::milliseconds ReadEvery{50};
+    std::future<ProgramRun> run = std::async(std::launch::async, [&]() { return ProgramRun::run(program, arguments); });
+    while (run.wait_for(ReadEvery) != std::future_status::ready)
         line->requestLog();
-        if (process.state() == QProcess::NotRunning || clock.elapsed() > ProgramLimitMs) {
-            process.kill();
-            process.waitForFinished();
-            result.err = process.error() == QProcess::FailedToStart ? process.errorString()
-                                                                   : QStringLiteral("did not finish");
-            return result;
-        }
-    }
-    result.exitCode = process.exitCode();
-    result.crashed = process.exitStatus() != QProcess::NormalExit;
-    result.out = process.readAllStandardOutput();
-    result.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return result;
+    return run.get();
 }
 
 } // namespace

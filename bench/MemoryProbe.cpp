@@ -150,21 +150,9 @@ qint64 MemoryProbe::medianPeakKib(const QString& program, const QStringList& arg
 
 QString MemoryProbe::stageName(Stage stage)
 {
-    switch (stage) {
-    case Stage::Window:
-        return QStringLiteral("window");
-    case Stage::Forms:
-        return QStringLiteral("forms");
-    case Stage::Editors:
-        return QStringLiteral("editors");
-    case Stage::Pages:
-        return QStringLiteral("pages");
-    case Stage::Shown:
-        return QStringLiteral("shown");
-    case Stage::Plotted:
-        return QStringLiteral("plotted");
-    }
-    return QString();
+    // In the order of Stage.
+    static const char* const names[] = {"window", "forms", "editors", "pages", "shown", "plotted"};
+    return QLatin1String(names[int(stage)]);
 }
 
 bool MemoryProbe::writePlan(const QString& path, const QString& modulePath, int pages, const QString& pageClass,
