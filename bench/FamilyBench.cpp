@@ -7,13 +7,12 @@
 #include "KAVIModuleInterface.h"
 #include "ModuleDescription.h"
 #include "ModuleSimProcess.h"
+#include "PlainEditors.h"
 #include "PlainForms.h"
 #include "SerialTransport.h"
 #include "ToolsInterface.h"
 #include "XmlParameterWidget.h"
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLayout>
 #include <QSpinBox>
@@ -132,7 +131,7 @@ PairResult FamilyBench::pageBuild(const PairPlan& plan)
     return PairBench::compare(QStringLiteral("build/%1").arg(m_module.family), floor, cloneBody(), plan);
 }
 
-bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString* reason)
+bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, PairResult* labelsOnly, QString* reason)
 {
     Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
     if (!runCurrent->exists()) {
@@ -149,7 +148,11 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
     }
 
     const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
-    const PairBench::Body floor = labelFloor(form.get());
+    QSpinBox* editor = plainEditorLike(page.get(), runCurrent, form.get());
+    if (!editor) {
+        *reason = QStringLiteral("page binds no spin box to the run current");
+        return false;
+    }
     int subjectTurn = 0;
     const auto subject = [&](BenchProbe& probe) {
         const int value = alternateRunCurrent(*runCurrent, ++subjectTurn);
@@ -157,11 +160,34 @@ bool FamilyBench::valueUpdate(const PairPlan& plan, PairResult* result, QString*
         emit runCurrent->valueChanged(value);
         probe.stop();
     };
-    *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), floor, subject, plan);
+    *result = PairBench::compare(QStringLiteral("update/%1").arg(m_module.family), updateFloor(form.get(), editor),
+                                 subject, plan);
+    *labelsOnly = PairBench::compare(QStringLiteral("labels/%1").arg(m_module.family),
+                                     updateFloor(form.get(), nullptr), subject, plan);
     return true;
 }
 
-PairBench::Body FamilyBench::labelFloor(QWidget* form) const
+QSpinBox* FamilyBench::plainEditorLike(ToolsInterface* page, const Model::KAVIParameter* parameter, QWidget* form)
+{
+    for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {
+        const auto* bound = qobject_cast<QSpinBox*>(w->editor());
+        if (w->parameter() != parameter || !bound)
+            continue;
+        // In the form's own place for it, as the page's editor is, so that both lay out
+        // their text in a widget of the same size.
+        QWidget* placeholder = form->findChild<QWidget*>(w->objectName());
+        auto* plain = new QSpinBox(placeholder ? placeholder : form);
+        plain->setRange(bound->minimum(), bound->maximum());
+        plain->setSuffix(bound->suffix());
+        plain->setKeyboardTracking(false);
+        if (placeholder && placeholder->layout())
+            placeholder->layout()->addWidget(plain);
+        return plain;
+    }
+    return nullptr;
+}
+
+PairBench::Body FamilyBench::updateFloor(QWidget* form, QSpinBox* editor) const
 {
     // The floor's labels are the form's own, so both sides set texts on alike labels.
     QLabel* peakLabel = form->findChild<QLabel*>(QStringLiteral("dispRunCurrent"));
@@ -179,6 +205,10 @@ PairBench::Body FamilyBench::labelFloor(QWidget* form) const
         const float peak = static_cast<float>(value * factor);
         peakLabel->setText(currentText(peak));
         rmsLabel->setText(currentText(rmsFromPeak(peak)));
+        // Every update shows the new raw value in the bound editor: a spin box's
+        // setValue is work that no page can leave out.
+        if (editor)
+            editor->setValue(value);
         probe.stop();
     };
 }
@@ -190,7 +220,7 @@ bool FamilyBench::slotUpdate(const PairPlan& plan, PairResult* result)
     if (slot < 0)
         return false;
     const std::unique_ptr<QWidget> form = PlainForms::build(m_pageClass);
-    const PairBench::Body floor = labelFloor(form.get());
+    const PairBench::Body floor = updateFloor(form.get(), nullptr);
     const Model::KAVIParameter* runCurrent = &m_fixture.controller(0)->runCurrent;
     ToolsInterface* target = page.get();
     int turn = 0;
@@ -207,54 +237,21 @@ bool FamilyBench::slotUpdate(const PairPlan& plan, PairResult* result)
 
 PairResult FamilyBench::pageBuildOverEditors(const PairPlan& plan)
 {
-    // The editors a bound page ends up with, read off one page.
-    struct Editor
-    {
-        QString placeholder;
-        QString className;
-        QStringList items;
-        QString text;
-    };
-    QList<Editor> editors;
-    {
-        const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
-        for (XmlParameterWidget* w : page->findChildren<XmlParameterWidget*>()) {
-            if (!w->isBound())
-                continue;
-            Editor e{w->objectName(), QString::fromLatin1(w->editor()->metaObject()->className()), {}, {}};
-            if (auto* combo = qobject_cast<QComboBox*>(w->editor())) {
-                for (int i = 0; i < combo->count(); ++i)
-                    e.items.append(combo->itemText(i));
-            } else if (auto* check = qobject_cast<QCheckBox*>(w->editor())) {
-                e.text = check->text();
-            }
-            editors.append(e);
-        }
-    }
-
+    const PlainEditors editors = boundEditors();
     const QString pageClass = m_pageClass;
     const auto floor = [&](BenchProbe& probe) {
         probe.start();
         std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
-        for (const Editor& e : qAsConst(editors)) {
-            QWidget* placeholder = form->findChild<QWidget*>(e.placeholder);
-            if (!placeholder || !placeholder->layout())
-                continue;
-            QWidget* editor = nullptr;
-            if (e.className == QLatin1String("QComboBox")) {
-                auto* combo = new QComboBox(placeholder);
-                combo->addItems(e.items);
-                editor = combo;
-            } else if (e.className == QLatin1String("QCheckBox")) {
-                editor = new QCheckBox(e.text, placeholder);
-            } else {
-                editor = new QSpinBox(placeholder);
-            }
-            placeholder->layout()->addWidget(editor);
-        }
+        editors.addTo(form.get());
         probe.stop();
     };
     return PairBench::compare(QStringLiteral("editors/%1").arg(m_module.family), floor, cloneBody(), plan);
+}
+
+PlainEditors FamilyBench::boundEditors()
+{
+    const std::unique_ptr<ToolsInterface> page = clonePage(m_fixture.module());
+    return PlainEditors::of(page.get());
 }
 
 PairResult FamilyBench::valueLoad(const PairPlan& plan, int* reads)

@@ -2,6 +2,7 @@
 
 #include "PageFixture.h"
 #include "PairBench.h"
+#include "PlainEditors.h"
 
 #include <QList>
 #include <QString>
@@ -9,9 +10,14 @@
 #include <memory>
 
 class CommandHandler;
+class QSpinBox;
 class QWidget;
 class KAVIModuleInterface;
 class ToolsInterface;
+
+namespace Model {
+class KAVIParameter;
+}
 
 // The module description that stands for one family in the bench: the richest one, so
 // that each page is measured with everything it can show.
@@ -50,10 +56,14 @@ public:
     // The same page against its form with the editors its bindings create, built
     // plainly: what binding, first fill and the page's own logic add.
     PairResult pageBuildOverEditors(const PairPlan& plan);
-    // A run-current valueChanged through to the page's labels and its export (or
-    // message), against formatting and setting two label texts. False, with the
-    // reason, for a page that does not follow the model's run current.
-    bool valueUpdate(const PairPlan& plan, PairResult* result, QString* reason);
+    // The editors the page's bindings create, as the page for axis 0 has them.
+    PlainEditors boundEditors();
+    // A run-current valueChanged through to the page's labels, its export (or message)
+    // and its bound editor, against formatting and setting two label texts and setting
+    // the same value on a plain spin box of the editor's range; and, in *labelsOnly,
+    // against the two label texts alone. False, with the reason, for a page that does
+    // not follow the model's run current.
+    bool valueUpdate(const PairPlan& plan, PairResult* result, PairResult* labelsOnly, QString* reason);
     // The page's own run-current slot alone (labels and export, no bound editor),
     // against the same floor. False for a page without that slot.
     bool slotUpdate(const PairPlan& plan, PairResult* result);
@@ -65,8 +75,12 @@ public:
     bool serialLoad(const PairPlan& plan, PairResult* result, int* reads, QString* reason);
 
 private:
-    // What one update costs at the least: the page's two run-current label texts set.
-    PairBench::Body labelFloor(QWidget* form) const;
+    // What one update costs at the least: the page's two run-current label texts set
+    // and, given an editor, the new value set on it.
+    PairBench::Body updateFloor(QWidget* form, QSpinBox* editor) const;
+    // A plain spin box in the form, in the place and with the range and suffix of the
+    // page's spin box bound to the parameter; null when the page binds none to it.
+    static QSpinBox* plainEditorLike(ToolsInterface* page, const Model::KAVIParameter* parameter, QWidget* form);
     PairResult valueLoad(const QString& id, KAVIModuleInterface* module, CommandHandler* handler,
                          const PairPlan& plan, int* reads);
     std::unique_ptr<ToolsInterface> clonePage(KAVIModuleInterface* module);

@@ -32,8 +32,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
 #include <memory>
 
 namespace {
@@ -41,11 +43,11 @@ namespace {
 const QString toolName = QStringLiteral("Settings");
 // A host that has not got there by then never will; the bench goes on without it.
 constexpr int RunLimitMs = 60000;
-// The GUI stall rows: the heartbeat that finds the gaps, the longest gap a user does not
-// take for a hang, and how close to a page's own waited reads a gap that holds them
-// must stay.
+// The GUI stall rows: the heartbeat that finds the gaps, the longest gap allowed (under
+// two frames at 60 Hz: a pause that a user moving the mouse or typing does not see), and
+// how close to a page's own waited reads a gap that holds them must stay.
 constexpr int HeartbeatMs = 5;
-constexpr double StallGoalMs = 50.0;
+constexpr double StallGoalMs = 30.0;
 constexpr double PageReadsGoal = 1.1;
 // The module-sim side of every line here: readings that hold still, so that a page is
 // complete once each value has been read, however long the run.
@@ -71,6 +73,8 @@ struct HostRun
     // reads) between two heartbeat ticks, and how many of them fell in the longest gap.
     int mostWaitedInAGap = 0;
     int waitedInLongestGap = 0;
+    // Those requests, in order: the reads the page made itself, over the host's own.
+    QList<Command> waitedRequests;
     QSet<Key> needed; // the readable parameters of the page's axis
     QStringList log; // module-sim's request lines at the end
 };
@@ -208,9 +212,11 @@ HostRun runHost(const QStringList& arguments, ModuleSimProcess* line, const Endi
             QObject::connect(handler, &CommandHandler::exchanged, &context, check, Qt::QueuedConnection);
             // A waited request is announced on the thread that waited for it: this one.
             QObject::connect(handler, &CommandHandler::exchanged, &context,
-                             [&](const Command&, const Command&, bool waited) {
-                                 if (waited)
-                                     ++waitedSinceTick;
+                             [&](const Command& request, const Command&, bool waited) {
+                                 if (!waited)
+                                     return;
+                                 ++waitedSinceTick;
+                                 run.waitedRequests.append(request);
                              });
         }
     };
@@ -367,11 +373,12 @@ double bareRoundTripMs(const QString& module, const QStringList& lineArguments, 
     return PairBench::median(times);
 }
 
-// The median time of the version request followed by a read of each of the keys,
-// one after another through a bare transport on a line with the same settings: what
-// connecting to a complete page costs on the line at the least.
+// The median time of the version request followed by a read of each of the keys and
+// then the page's own requests, one after another through a bare transport on a line
+// with the same settings: what connecting to a complete page costs on the line at the
+// least.
 double bareReadsMs(const QString& module, const QStringList& lineArguments, int baud, const QSet<Key>& keys,
-                   int count, QString* error)
+                   const QList<Command>& pageOwn, int count, QString* error)
 {
     ModuleSimProcess line;
     SerialTransport transport;
@@ -390,6 +397,8 @@ double bareReadsMs(const QString& module, const QStringList& lineArguments, int 
             read.setType(static_cast<unsigned char>(key.second));
             ok = transport.transact(read, reply) && ok;
         }
+        for (const Command& request : pageOwn)
+            ok = transport.transact(request, reply) && ok;
         if (!ok) {
             *error = QStringLiteral("a bare read failed: %1").arg(Command::statusText(reply.status()));
             return -1.0;
@@ -616,6 +625,7 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
     QVector<double> gaps;
     int needed = 0;
     QSet<Key> neededKeys;
+    QList<Command> pageOwn;
     WireCount worst;
     for (int i = 0; i < runs; ++i) {
         ModuleSimProcess line;
@@ -639,6 +649,10 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
         gaps.append(run.longestGapMs);
         needed = run.needed.size();
         neededKeys = run.needed;
+        // A page that reads its values itself on show does so after the host read them:
+        // those requests are the page's own work on the line, and the floor sends them too.
+        if (run.waitedRequests.size() > pageOwn.size())
+            pageOwn = run.waitedRequests;
         if (needed == 0) {
             timeRow.note = QStringLiteral("axis 0 of %1 has no readable parameter").arg(module.name);
             return {timeRow};
@@ -654,17 +668,18 @@ QList<RatioRow> LinkBench::connectToComplete(const FamilyModule& module, int bau
 
     // The window can be drawn while the module answers: the longer of the two is the
     // least a complete page can take.
-    const double readsMs = bareReadsMs(module.name, lineArguments, baud, neededKeys, 9, &error);
+    const double readsMs = bareReadsMs(module.name, lineArguments, baud, neededKeys, pageOwn, 9, &error);
     if (readsMs <= 0) {
         timeRow.note = error;
         return {timeRow};
     }
     const double floorMs = qMax(readsMs, windowPaintMs);
     const double subjectMs = PairBench::median(times);
-    timeRow.floor = QStringLiteral("%1 (window %2, 1 + %3 reads %4)")
+    const QString pageReads = pageOwn.isEmpty() ? QString() : QStringLiteral(" + %1 page's own").arg(pageOwn.size());
+    timeRow.floor = QStringLiteral("%1 (window %2, 1 + %3 reads%4 %5)")
                         .arg(ms(floorMs), ms(windowPaintMs))
                         .arg(needed)
-                        .arg(ms(readsMs));
+                        .arg(pageReads, ms(readsMs));
     timeRow.subject = ms(subjectMs);
     timeRow.timeRatio = subjectMs / floorMs;
     // Where the time goes: the host's start up to its window, then the axis's reads up
@@ -853,6 +868,56 @@ bool parseLoggedRequest(const QString& line, Command* request)
     return true;
 }
 
+// What a replay of a run's requests sent, and how many of them went unanswered though
+// a module is at their address.
+struct LineReplay
+{
+    int requests = 0;
+    int writes = 0;
+    int unanswerable = 0; // to addresses where no module is: the scan's empty ones
+    int lost = 0;
+};
+
+// The requests of module-sim's log sent again, one after another, through a bare
+// transport, with no wait that the run did not have. A request to an address where no
+// module is went unanswered in the run too, which waited the scan's wait for it: so does
+// the replay. Every other request was answered, and its timeout is a limit, never a
+// wait. Nothing waits for a quiet line or reads again to confirm: the run's own repeats
+// and read-backs are in the log and are sent as the requests they are.
+LineReplay replayLog(const QStringList& log, const QSet<int>& present, int scanTimeoutMs, SerialTransport* transport)
+{
+    const int usualTimeoutMs = transport->timeout();
+    transport->setSettleAfterFailure(false);
+    LineReplay replay;
+    for (const QString& entry : log) {
+        Command request;
+        if (!parseLoggedRequest(entry, &request))
+            continue;
+        const bool answered = present.contains(request.address());
+        transport->setTimeout(answered ? usualTimeoutMs : scanTimeoutMs);
+        Command reply;
+        if (!transport->transact(request, reply) && answered)
+            ++replay.lost;
+        ++replay.requests;
+        replay.unanswerable += answered ? 0 : 1;
+        replay.writes += request.command() == Command::SetAxisParameter ? 1 : 0;
+    }
+    transport->setTimeout(usualTimeoutMs);
+    return replay;
+}
+
+// A program run to its end while module-sim's log is read as it grows: a log left in
+// its pipe fills it, and module-sim then stops answering until someone reads it.
+ProgramRun runReadingLog(const QString& program, const QStringList& arguments, ModuleSimProcess* line)
+{
+    // Often enough that a pipe of 64 KiB, some 1200 request lines, never fills.
+    constexpr std::chrono::milliseconds ReadEvery{50};
+    std::future<ProgramRun> run = std::async(std::launch::async, [&]() { return ProgramRun::run(program, arguments); });
+    while (run.wait_for(ReadEvery) != std::future_status::ready)
+        line->requestLog();
+    return run.get();
+}
+
 } // namespace
 
 RatioRow LinkBench::provisionLine(int baud, int rounds)
@@ -860,6 +925,7 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
     RatioRow row;
     row.measure = QStringLiteral("Provision a line, 8 x Cedar-2, %1").arg(baud);
     row.goal = 1.2;
+    row.floorBounds = true;
     const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
     const QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("differing.json"));
@@ -869,30 +935,33 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
         return row;
     }
     QStringList stations;
-    for (int address = 1; address <= 8; ++address)
+    QSet<int> present;
+    for (int address = 1; address <= 8; ++address) {
         stations << QStringLiteral("Cedar-2@%1").arg(address);
+        present.insert(address);
+    }
     const QStringList bus = {QStringLiteral("--bus"), stations.join(QLatin1Char(',')), QStringLiteral("--baud"),
-                             QString::number(baud), QStringLiteral("--log")};
+                             QString::number(baud)};
     const int scanTimeoutMs = SerialLink::defaultScanTimeout(baud);
     QVector<double> ratios;
     QVector<double> subjects;
     QVector<double> floors;
-    int requests = 0;
-    int writes = 0;
+    LineReplay replay;
     for (int round = 0; round < qMax(1, rounds); ++round) {
         QStringList log;
         {
             ModuleSimProcess line;
-            if (!line.start(QString(), bus, &error)) {
+            if (!line.start(QString(), bus + QStringList{QStringLiteral("--log")}, &error)) {
                 row.note = error;
                 return row;
             }
             QElapsedTimer clock;
             clock.start();
-            const ProgramRun run = ProgramRun::run(
+            const ProgramRun run = runReadingLog(
                 host, {QStringLiteral("--port"), line.devicePath(), QStringLiteral("--baud"), QString::number(baud),
                        QStringLiteral("--scan"), QStringLiteral("--apply-config"), config, QStringLiteral("--settings"),
-                       dir.filePath(QStringLiteral("host.ini"))});
+                       dir.filePath(QStringLiteral("host.ini"))},
+                &line);
             subjects.append(double(clock.nsecsElapsed()) / 1e6);
             if (run.crashed || run.exitCode != 0) {
                 row.note = QStringLiteral("exit %1: %2").arg(run.exitCode).arg(run.err.trimmed());
@@ -900,38 +969,29 @@ RatioRow LinkBench::provisionLine(int baud, int rounds)
             }
             log = line.requestLog();
         }
-        // The same requests, bare, on a fresh line of the same modules: the scan's at the
-        // scan's wait, the rest at the transport's usual one.
+        // On a fresh line of the same modules, which logs nothing: nobody would read it.
         ModuleSimProcess line;
         SerialTransport transport;
         if (!openBareLine(QString(), bus, baud, &line, &transport, &error)) {
             row.note = error;
             return row;
         }
-        const int usualTimeoutMs = transport.timeout();
         QElapsedTimer clock;
         clock.start();
-        requests = 0;
-        writes = 0;
-        for (const QString& entry : qAsConst(log)) {
-            Command request;
-            if (!parseLoggedRequest(entry, &request))
-                continue;
-            const bool scanning = request.command() == Command::GetVersion;
-            transport.setTimeout(scanning ? scanTimeoutMs : usualTimeoutMs);
-            transport.setSettleAfterFailure(!scanning);
-            Command reply;
-            transport.transact(request, reply);
-            ++requests;
-            writes += request.command() == Command::SetAxisParameter ? 1 : 0;
-        }
+        replay = replayLog(log, present, scanTimeoutMs, &transport);
         floors.append(double(clock.nsecsElapsed()) / 1e6);
         ratios.append(subjects.last() / floors.last());
     }
-    row.floor = QStringLiteral("%1 bare: %2").arg(requests).arg(ms(PairBench::median(floors)));
+    row.floor = QStringLiteral("%1 bare: %2").arg(replay.requests).arg(ms(PairBench::median(floors)));
     row.subject = ms(PairBench::median(subjects));
     row.timeRatio = PairBench::median(ratios);
-    row.note = QStringLiteral("median of %1; %2 writes; whole program run").arg(ratios.size()).arg(writes);
+    QStringList notes{QStringLiteral("median of %1").arg(ratios.size()),
+                      QStringLiteral("%1 writes").arg(replay.writes),
+                      QStringLiteral("%1 to empty addresses at %2 ms").arg(replay.unanswerable).arg(scanTimeoutMs),
+                      QStringLiteral("whole program run")};
+    if (replay.lost > 0)
+        notes << QStringLiteral("%1 answered in the run but not in the replay").arg(replay.lost);
+    row.note = notes.join(QStringLiteral("; "));
     return row;
 }
 

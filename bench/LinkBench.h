@@ -53,6 +53,8 @@ public:
     static RatioRow scanFirstShown(int baud, int rounds);
     // `--scan --apply-config FILE` on a line of eight modules of the file's type, every
     // value differing, against the very requests it made (its scan's, each module's reads,
-    // writes and read-backs) sent bare through the transport at the same waits.
+    // writes and read-backs, as module-sim logged them) sent bare through the transport
+    // with no wait the run did not have: the scan's wait for an empty address, none
+    // other. A floor above the program's time is a broken measure.
     static RatioRow provisionLine(int baud, int rounds);
 };

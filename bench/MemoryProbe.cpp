@@ -2,12 +2,19 @@
 
 #include "PageFixture.h"
 #include "PairBench.h"
+#include "PlainEditors.h"
+#include "PlainForms.h"
+#include "ReadingsPanel.h"
 #include "ToolsInterface.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QThread>
 #include <QVector>
 
@@ -141,37 +148,108 @@ qint64 MemoryProbe::medianPeakKib(const QString& program, const QStringList& arg
     return qint64(PairBench::median(peaks));
 }
 
-int MemoryProbe::showPages(const QString& modulePath, int pages)
+QString MemoryProbe::stageName(Stage stage)
 {
+    // In the order of Stage.
+    static const char* const names[] = {"window", "forms", "editors", "pages", "shown", "plotted"};
+    return QLatin1String(names[int(stage)]);
+}
+
+bool MemoryProbe::writePlan(const QString& path, const QString& modulePath, int pages, const QString& pageClass,
+                            const PlainEditors& editors, QString* error)
+{
+    const QJsonObject plan{{QStringLiteral("module"), modulePath},
+                           {QStringLiteral("pages"), pages},
+                           {QStringLiteral("form"), pageClass},
+                           {QStringLiteral("editors"), editors.toJson()}};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(QJsonDocument(plan).toJson()) < 0) {
+        *error = QStringLiteral("%1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+int MemoryProbe::probe(const QString& stageText, const QString& planPath)
+{
+    QFile file(planPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QJsonObject plan = QJsonDocument::fromJson(file.readAll()).object();
+    const int pages = plan.value(QStringLiteral("pages")).toInt();
+    const QString pageClass = plan.value(QStringLiteral("form")).toString();
+    int stageIndex = 0;
+    while (stageIndex <= int(Stage::Plotted) && stageName(Stage(stageIndex)) != stageText)
+        ++stageIndex;
+    if (stageIndex > int(Stage::Plotted))
+        return 1;
+    const Stage stage = Stage(stageIndex);
+
     PageFixture fixture;
     QString error;
     ToolsInterface* root = fixture.root(&error);
-    if (!root || !fixture.loadModule(modulePath, &error))
+    if (!root || !fixture.loadModule(plan.value(QStringLiteral("module")).toString(), &error))
         return 1;
     if (!root->isUsableForVariant(fixture.module()->variant()))
         return 1;
 
-    QTabWidget window;
-    std::vector<ToolsInterface*> built;
+    // The host's window in small: the pages' tabs and, in a dock that opens once a page
+    // traces something, the readings panel. Every stage has both, so that they cost
+    // alike; each stage draws the window once at the end.
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    auto* readings = new ReadingsPanel(&window);
+    layout->addWidget(tabs);
+    layout->addWidget(readings);
+    readings->hide();
+    window.resize(900, 600);
+    window.show();
+    const auto draw = [&window]() {
+        QCoreApplication::processEvents();
+        window.repaint();
+        QCoreApplication::processEvents();
+    };
+    draw();
+
+    std::vector<std::unique_ptr<QWidget>> unshown;
+    const PlainEditors editors = PlainEditors::fromJson(plan.value(QStringLiteral("editors")).toArray());
     const int axes = qMax(1, fixture.module()->axisCount());
+    std::vector<ToolsInterface*> built;
     for (int i = 0; i < pages; ++i) {
+        if (stage == Stage::Window)
+            break;
+        if (stage == Stage::Forms || stage == Stage::Editors) {
+            std::unique_ptr<QWidget> form = PlainForms::build(pageClass);
+            if (!form)
+                return 1;
+            if (stage == Stage::Editors)
+                editors.addTo(form.get());
+            unshown.push_back(std::move(form));
+            continue;
+        }
         ToolsInterface* page = root->clone(QStringLiteral("Settings"), static_cast<unsigned char>(i % axes),
                                            fixture.module());
         if (!page)
             return 1;
-        window.addTab(page, page->axisName()); // the window owns the page from here
+        if (stage == Stage::Pages) {
+            unshown.emplace_back(page);
+            continue;
+        }
+        tabs->addTab(page, page->axisName()); // the window owns the page from here
         built.push_back(page);
     }
-    window.resize(900, 600);
-    window.show();
+    if (stage == Stage::Plotted)
+        readings->show();
     // Every tab is shown once, as a user leafing through them would.
-    for (int i = 0; i < window.count(); ++i) {
-        window.setCurrentIndex(i);
-        built.at(size_t(i))->showPlugin();
-        QCoreApplication::processEvents();
-        built.at(size_t(i))->hidePlugin();
+    for (size_t i = 0; i < built.size(); ++i) {
+        tabs->setCurrentIndex(int(i));
+        built.at(i)->showPlugin();
+        if (stage == Stage::Plotted)
+            readings->follow(built.at(i));
+        draw();
+        built.at(i)->hidePlugin();
     }
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
+    draw();
     return 0;
 }

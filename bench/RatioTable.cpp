@@ -19,12 +19,18 @@ std::optional<double> RatioTable::decidingRatio(const RatioRow& row)
     return row.instructionRatio ? row.instructionRatio : row.timeRatio;
 }
 
+bool RatioTable::isBroken(const RatioRow& row)
+{
+    const std::optional<double> ratio = decidingRatio(row);
+    return row.floorBounds && ratio && *ratio < 1.0;
+}
+
 int RatioTable::missedGoals() const
 {
     int missed = 0;
     for (const RatioRow& row : m_rows) {
         const std::optional<double> ratio = decidingRatio(row);
-        if (row.goal && ratio && *ratio > *row.goal)
+        if (isBroken(row) || (row.goal && ratio && *ratio > *row.goal))
             ++missed;
     }
     return missed;
@@ -64,7 +70,10 @@ QString RatioTable::text() const
     for (const RatioRow& row : m_rows) {
         const std::optional<double> ratio = decidingRatio(row);
         QString verdict = row.note;
-        if (row.goal && ratio) {
+        if (isBroken(row)) {
+            const QString mark = QStringLiteral("BROKEN MEASURE: floor above its subject");
+            verdict = row.note.isEmpty() ? mark : QStringLiteral("%1 (%2)").arg(mark, row.note);
+        } else if (row.goal && ratio) {
             const QString mark = *ratio <= *row.goal ? QStringLiteral("met") : QStringLiteral("MISSED");
             verdict = row.note.isEmpty() ? mark : QStringLiteral("%1 (%2)").arg(mark, row.note);
         }

@@ -58,7 +58,7 @@ RatioRow StartBench::windowUp(const QString& module, int rounds)
 {
     RatioRow row;
     row.measure = QStringLiteral("Window up, %1").arg(module);
-    row.goal = 1.3;
+    row.goal = 1.2;
     const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
     const QString empty = QStringLiteral(STEPPER_EMPTY_WINDOW_PROGRAM);
     if (host.isEmpty()) {

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include <cstdio>
 
 namespace {
@@ -76,52 +78,108 @@ RatioRow rowOf(const Measured& m, const QHash<QString, InstructionCounts>& count
     return row;
 }
 
-// Peak memory of the same program with the largest module's pages shown and with no
-// page built; the difference is what the pages cost. The host program when the build
-// has one, else this program in the role of a small host.
-RatioRow memoryRow(const FamilyModule& module, int runs)
+// Peak memory of the host program with the largest module's pages shown and with no
+// page built; the difference is what the pages cost. Runs take turns, the order
+// alternating, each with settings of its own, so that none starts from what an earlier
+// one saved. The second row says what a page's memory is made of, by difference between
+// the stages of the bench's own probe program (MemoryProbe::Stage).
+QList<RatioRow> memoryRows(const FamilyModule& module, int runs)
 {
     RatioRow row;
     row.measure = QStringLiteral("Memory, %1 shown").arg(module.name.isEmpty() ? QStringLiteral("no module")
                                                                                  : module.name);
+    RatioRow parts;
+    parts.measure = QStringLiteral("  made of, per page");
     if (module.name.isEmpty()) {
         row.note = QStringLiteral("no page to show");
-        return row;
+        return {row};
     }
     const int pages = qMax(1, module.axes);
     const QString host = QStringLiteral(STEPPER_HOST_PROGRAM);
-    const QTemporaryDir settings;
-    QString program;
-    QStringList withPages;
-    QStringList withoutPages;
-    QString who;
-    if (!host.isEmpty()) {
-        program = host;
-        // --dump shows every page once, lets the event loop run, prints and exits.
-        withPages = QStringList{QStringLiteral("--module"), module.path, QStringLiteral("--dump"),
-                                QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))};
-        withoutPages = withPages + QStringList{QStringLiteral("--no-pages")};
-        who = QStringLiteral("settings-host");
-    } else {
-        program = QCoreApplication::applicationFilePath();
-        const auto probe = [&](int count) {
-            return QStringList{QStringLiteral("--memory-probe"), QStringLiteral("%1:%2").arg(module.path).arg(count)};
-        };
-        withPages = probe(pages);
-        withoutPages = probe(0);
-        who = QStringLiteral("bench program, no host built");
-    }
+    const QString bench = QCoreApplication::applicationFilePath();
+    const QTemporaryDir dir;
+    const QString plan = dir.filePath(QStringLiteral("plan.json"));
     QString error;
-    const qint64 bare = MemoryProbe::medianPeakKib(program, withoutPages, runs, &error);
-    const qint64 shown = bare < 0 ? -1 : MemoryProbe::medianPeakKib(program, withPages, runs, &error);
-    if (shown < 0) {
+    FamilyBench family(module);
+    if (!family.prepare(&error)
+        || !MemoryProbe::writePlan(plan, module.path, pages, family.pageClass(), family.boundEditors(), &error)) {
         row.note = error;
-        return row;
+        return {row};
     }
+    const auto probe = [&](MemoryProbe::Stage stage) {
+        return QStringList{QStringLiteral("--memory-probe"),
+                           QStringLiteral("%1:%2").arg(MemoryProbe::stageName(stage), plan)};
+    };
+
+    QString who = QStringLiteral("settings-host");
+    QVector<double> bares;
+    QVector<double> showns;
+    QVector<double> perPage;
+    for (int run = 0; run < qMax(1, runs); ++run) {
+        qint64 peaks[2] = {-1, -1}; // without pages, with them
+        for (int turn = 0; turn < 2; ++turn) {
+            const int withPages = (run + turn) % 2;
+            QStringList arguments;
+            QString program = host;
+            const QTemporaryDir settings;
+            if (!host.isEmpty()) {
+                // --dump shows every page once, lets the event loop run, prints and exits.
+                arguments = QStringList{QStringLiteral("--module"), module.path, QStringLiteral("--dump"),
+                                        QStringLiteral("--settings"), settings.filePath(QStringLiteral("host.ini"))};
+                if (!withPages)
+                    arguments << QStringLiteral("--no-pages");
+            } else {
+                program = bench;
+                who = QStringLiteral("bench program, no host built");
+                arguments = probe(withPages ? MemoryProbe::Stage::Plotted : MemoryProbe::Stage::Window);
+            }
+            peaks[withPages] = MemoryProbe::peakKib(program, arguments, &error);
+            if (peaks[withPages] < 0) {
+                row.note = error;
+                return {row};
+            }
+        }
+        bares.append(double(peaks[0]));
+        showns.append(double(peaks[1]));
+        perPage.append(double(peaks[1] - peaks[0]) / pages);
+    }
+    const double bare = PairBench::median(bares);
+    const double shown = PairBench::median(showns);
+    std::sort(perPage.begin(), perPage.end());
     row.floor = QStringLiteral("no page: %1 MiB").arg(bare / 1024.0, 0, 'f', 1);
     row.subject = QStringLiteral("%1 pages: %2 MiB").arg(pages).arg(shown / 1024.0, 0, 'f', 1);
-    row.note = QStringLiteral("%1 KiB per page (%2)").arg((shown - bare) / double(pages), 0, 'f', 0).arg(who);
-    return row;
+    row.note = QStringLiteral("%1 KiB per page (%2; median of %3, runs %4 to %5)")
+                   .arg((shown - bare) / pages, 0, 'f', 0)
+                   .arg(who)
+                   .arg(bares.size())
+                   .arg(perPage.first(), 0, 'f', 0)
+                   .arg(perPage.last(), 0, 'f', 0);
+
+    QVector<double> stages;
+    for (int stage = int(MemoryProbe::Stage::Window); stage <= int(MemoryProbe::Stage::Plotted); ++stage) {
+        const qint64 peak = MemoryProbe::medianPeakKib(bench, probe(MemoryProbe::Stage(stage)), runs, &error);
+        if (peak < 0) {
+            parts.note = error;
+            return {row, parts};
+        }
+        stages.append(double(peak));
+    }
+    const auto share = [&](MemoryProbe::Stage from, MemoryProbe::Stage to) {
+        return QStringLiteral("%1 KiB").arg((stages.at(int(to)) - stages.at(int(from))) / pages, 0, 'f', 0);
+    };
+    using Stage = MemoryProbe::Stage;
+    parts.floor = QStringLiteral("probe, no page: %1 MiB").arg(stages.at(int(Stage::Window)) / 1024.0, 0, 'f', 1);
+    parts.subject = QStringLiteral("probe, %1 shown: %2 MiB").arg(pages).arg(stages.at(int(Stage::Plotted)) / 1024.0, 0, 'f', 1);
+    const double probedPerPage = (stages.at(int(Stage::Plotted)) - stages.at(int(Stage::Window))) / pages;
+    parts.note = QStringLiteral("form %1; its editors %2; page object, bindings and first fill %3; shown and drawn %4; "
+                                "readings plot %5; all %6 (bench probe, median of %7 each); not split: %8 KiB of "
+                                "the host's")
+                     .arg(share(Stage::Window, Stage::Forms), share(Stage::Forms, Stage::Editors),
+                          share(Stage::Editors, Stage::Pages), share(Stage::Pages, Stage::Shown),
+                          share(Stage::Shown, Stage::Plotted), share(Stage::Window, Stage::Plotted))
+                     .arg(qMax(1, runs))
+                     .arg((shown - bare) / pages - probedPerPage, 0, 'f', 0);
+    return {row, parts};
 }
 
 } // namespace
@@ -143,8 +201,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption countsOnly(QStringLiteral("counts-only"),
                                         QStringLiteral("Internal: the run under callgrind."));
     const QCommandLineOption memoryProbe(QStringLiteral("memory-probe"),
-                                         QStringLiteral("Internal: show PAGES pages of a module and exit."),
-                                         QStringLiteral("MODULE_FILE:PAGES"));
+                                         QStringLiteral("Internal: build what the plan in FILE says up to STAGE "
+                                                        "and exit."),
+                                         QStringLiteral("STAGE:FILE"));
     const QCommandLineOption only(QStringLiteral("only"),
                                   QStringLiteral("Measures only these parts, comma-separated: pages, window, memory, "
                                                  "stall, larch, connect, dump, scan."),
@@ -154,8 +213,8 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(memoryProbe)) {
         const QString probe = parser.value(memoryProbe);
-        const int split = probe.lastIndexOf(QLatin1Char(':'));
-        return MemoryProbe::showPages(probe.left(split), probe.mid(split + 1).toInt());
+        const int split = probe.indexOf(QLatin1Char(':'));
+        return MemoryProbe::probe(probe.left(split), probe.mid(split + 1));
     }
 
     const bool counting = parser.isSet(countsOnly);
@@ -192,13 +251,17 @@ int main(int argc, char* argv[])
         if (!counting)
             say(QStringLiteral("measuring %1 (%2, %3)").arg(module.family, module.name, bench.pageClass()));
 
-        builds.append({bench.pageBuild(plans.build), QStringLiteral("Build %1 page").arg(module.family), 1.5, {}});
+        // Judged against the form with its editors: those are widgets any page that
+        // binds them builds. The form alone is for the record.
         builds.append({bench.pageBuildOverEditors(plans.build),
-                       QStringLiteral("  same, floor: form + its editors"), {}, {}});
+                       QStringLiteral("Build %1 page, floor: form + its editors").arg(module.family), 1.2, {}});
+        builds.append({bench.pageBuild(plans.build), QStringLiteral("  same, floor: form alone"), {}, {}});
 
         PairResult update;
-        if (bench.valueUpdate(plans.update, &update, &reason)) {
-            updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 2.0, {}});
+        PairResult labelsOnly;
+        if (bench.valueUpdate(plans.update, &update, &labelsOnly, &reason)) {
+            updates.append({update, QStringLiteral("Update %1 run current").arg(module.family), 1.3, {}});
+            updates.append({labelsOnly, QStringLiteral("  same, floor: labels alone"), {}, {}});
             PairResult slot;
             if (bench.slotUpdate(plans.update, &slot))
                 updates.append({slot, QStringLiteral("  same, page slot alone"), {}, {}});
@@ -253,9 +316,9 @@ int main(int argc, char* argv[])
     }
 
     // The host program's own peak, read from its process as it ends (see MemoryProbe).
-    RatioRow memory;
+    QList<RatioRow> memory;
     if (measuring("memory"))
-        memory = memoryRow(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 3);
+        memory = memoryRows(FamilyBench::largest(withPages), parser.isSet(quick) ? 1 : 5);
 
     // The host on a line, as a user meets it: its start, the window's longest wait, a
     // silent module given up, and connecting to a complete page on a slow line.
@@ -320,8 +383,8 @@ int main(int argc, char* argv[])
     }
     for (const RatioRow& row : qAsConst(linkRows))
         table.add(row);
-    if (measuring("memory"))
-        table.add(memory);
+    for (const RatioRow& row : qAsConst(memory))
+        table.add(row);
     for (const RatioRow& row : qAsConst(pending))
         table.add(row);
 
