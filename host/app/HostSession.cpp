@@ -19,8 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTimer>
-
 
 HostSession::HostSession(const HostOptions& options, bool headless, QObject* parent)
     : QObject(parent)
@@ -206,22 +204,13 @@ void HostSession::showWindow()
     m_window->activate();
     if (m_options.quitOnFirstPaint)
         FirstPaintWatch::reportAndQuit(m_window.get());
-    m_window->show();
     // What the first paint does not show (the hidden docks) is made right after it.
     auto* painted = new FirstPaintWatch(m_window.get());
     connect(painted, &FirstPaintWatch::painted, m_window.get(), &HostWindow::addDocks);
-    // A run on the module goes on by itself; a window on its own connects. A simulated
-    // module answers on this thread at once, so its pages would be made before the
-    // window is first drawn: the window is seen first, the pages follow.
-    if (!m_run && m_options.port.isEmpty() && !m_options.moduleName.isEmpty())
-        connect(painted, &FirstPaintWatch::painted, this, &HostSession::connectAtStart);
-    else if (!m_run)
-        QTimer::singleShot(0, this, &HostSession::connectAtStart);
-}
-
-void HostSession::connectAtStart()
-{
-    m_connection->connectAtStart(setupFromOptions());
+    // A run on the module goes on by itself; a window on its own connects.
+    if (!m_run)
+        m_connection->connectAtStart(setupFromOptions(), painted);
+    m_window->show();
 }
 
 bool HostSession::start()

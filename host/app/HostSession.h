@@ -59,8 +59,6 @@ private:
     QString stopRuns();
     // Leaves the event loop once control returns to it; nothing more is reported.
     void quit();
-    // The window's line at start: the one named, the one used last, or the user's choice.
-    void connectAtStart();
     void saveState();
     void finish();
     bool fail(const QString& message);

@@ -1,6 +1,7 @@
 #include "WindowConnection.h"
 
 #include "ConnectDialog.h"
+#include "FirstPaintWatch.h"
 #include "HostLog.h"
 #include "HostWindow.h"
 #include "LeaveGuard.h"
@@ -30,14 +31,20 @@ WindowConnection::~WindowConnection()
         m_closeChecked->setCloseCheck({});
 }
 
-void WindowConnection::connectAtStart(const ModuleLine::Setup& named)
+void WindowConnection::connectAtStart(const ModuleLine::Setup& named, FirstPaintWatch* painted)
 {
-    if (!named.port.isEmpty() || !named.moduleName.isEmpty()) {
-        // A simulated module asked for on the command line (as ./run.sh does) is not
-        // what the next start without options should land on.
+    // A simulated module asked for on the command line (as ./run.sh does) is not what the
+    // next start without options should land on.
+    if (!named.port.isEmpty())
         connectLine(named, Origin::CommandLine);
-        return;
-    }
+    else if (!named.moduleName.isEmpty())
+        connect(painted, &FirstPaintWatch::painted, this, [this, named]() { connectLine(named, Origin::CommandLine); });
+    else
+        QTimer::singleShot(0, this, &WindowConnection::connectRemembered);
+}
+
+void WindowConnection::connectRemembered()
+{
     // Started without a line: the one used last, while it is there; else the user picks.
     ModuleLine::Setup remembered;
     if (!RememberedConnection::load(&remembered)) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class FirstPaintWatch;
 class HostWindow;
 class LineSession;
 class ModuleCatalog;
@@ -27,9 +28,13 @@ public:
                      SessionFactory makeSession, QObject* parent = nullptr);
     ~WindowConnection() override;
 
-    // named: the line or simulated module the command line names; neither port nor
-    // module: none.
-    void connectAtStart(const ModuleLine::Setup& named);
+    // Connects as the window starts; call it before the window is shown. named: the line
+    // or simulated module the command line names; neither port nor module: none. A line
+    // named is opened at once, so its version request is on the wire while the window
+    // paints. A simulated module answers on this thread at once, so its pages would be
+    // made before the window is first drawn: it is connected once painted() came. The
+    // line used last, or the user's choice, follows as soon as the event loop runs.
+    void connectAtStart(const ModuleLine::Setup& named, FirstPaintWatch* painted);
     void askForConnection(const QString& reason, const ModuleLine::Setup& preselected = ModuleLine::Setup());
     void disconnectLine();
     // The user closes the window: true when it may close now; else the user is asked
@@ -40,6 +45,7 @@ private:
     // A simulated module named on the command line is not remembered.
     enum class Origin { CommandLine, Memory, Dialog };
     void connectLine(const ModuleLine::Setup& setup, Origin origin);
+    void connectRemembered();
 
     HostWindow* m_window;
     const ModuleCatalog& m_catalog;
