@@ -3,9 +3,11 @@
 #include "HostWindow.h"
 #include "PageFixture.h"
 #include "ToolsInterface.h"
+#include "XmlParameterWidget.h"
 
 #include <QApplication>
 #include <QListWidget>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +49,14 @@ public:
             return false;
         list->setCurrentRow(row);
         return QTest::qWaitFor([&]() { return window->currentModule() == row && window->currentPage(); }, waitMs);
+    }
+
+    // The run-current spin box of the page shown, or null.
+    static QSpinBox* runCurrentEditor(HostWindow* window)
+    {
+        ToolsInterface* page = window->currentPage();
+        auto* widget = page ? page->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent")) : nullptr;
+        return widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
     }
 
     static HostWindow* shownWindow()

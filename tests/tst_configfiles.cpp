@@ -187,7 +187,7 @@ private slots:
         QFETCH(QStringList, lines);
         const ProgramRun run = host({"--module", "Cedar-2", "--diff-config", file});
         QCOMPARE(run.exitCode, exitCode);
-        QStringList printed = QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        QStringList printed = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         printed.sort();
         lines.sort();
         QCOMPARE(printed, lines);
@@ -257,7 +257,7 @@ private slots:
         const QString saved = m_dir.filePath(QStringLiteral("standby300.json"));
         const ProgramRun save = hostOnLine(sim, {"--module", "Cedar-2", "--save-config", saved});
         QCOMPARE(save.exitCode, 2);
-        const QStringList warnings = save.err.split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList warnings = save.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(warnings.size(), 1);
         QVERIFY2(warnings.first().contains(QStringLiteral("0.standbyCurrent: 300 is outside 0 to 255; "
                                                           "1.standbyCurrent: 300 is outside 0 to 255")),
@@ -383,7 +383,7 @@ private slots:
         QVERIFY2(sim.start(QStringLiteral("Cedar-2"), {"--frozen", "--faults", script}, &error), qPrintable(error));
         const ProgramRun run = hostOnLine(sim, {"--module", "Cedar-2", "--apply-config", data("config-cedar2.json")});
         QCOMPARE(run.exitCode, 2);
-        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const QStringList notTaken = lines.filter(QRegularExpression(QStringLiteral("^\\d\\.\\w+\\twanted=")));
         QCOMPARE(notTaken.size(), 1);
         QVERIFY2(notTaken.first().startsWith(ChangedInFile.first() + QStringLiteral("\twanted=100\tmodule=128")),
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(!run.crashed);
         QStringList listed;
         int written = 0;
-        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        const QStringList lines = QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& line : lines) {
             // A value that took says what it was and what it is now.
             if (line.startsWith(QStringLiteral("Cedar-2 axis "))) {

@@ -356,8 +356,7 @@ private slots:
             bool stepsDone = false;
             const HostWindowScenario scenario([&](HostWindow* window) {
                 QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
-                auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-                auto* editor = widget ? qobject_cast<QSpinBox*>(widget->editor()) : nullptr;
+                QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
                 QVERIFY(editor);
                 QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
                 editor->setValue(int(written));
@@ -425,7 +424,7 @@ private slots:
 
             auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
             QVERIFY(widget);
-            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
             QVERIFY(editor);
             QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
             QVERIFY2(editor->isEnabled(), qPrintable(QStringList({window->pageBanner(window->currentPage()),
@@ -523,9 +522,7 @@ private slots:
             window->findChild<QAction*>(QStringLiteral("actionShowChanges"))->trigger();
             QTableWidget* table = window->changesPanel()->table();
             const int rowsBefore = table->rowCount();
-            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-            QVERIFY(widget);
-            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
             QVERIFY(editor);
             QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
             QCOMPARE(editor->value(), 128);
@@ -708,9 +705,7 @@ private slots:
         bool stepsDone = false;
         const HostWindowScenario scenario([&](HostWindow* window) {
             QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
-            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-            QVERIFY(widget);
-            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
             QVERIFY(editor);
             QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
             editor->setValue(100);

@@ -478,8 +478,7 @@ private slots:
                 const int before = action == QLatin1String("get") ? shownAt : sim.requestCount();
                 auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressConfig"));
                 QVERIFY(progress);
-                auto* edit = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-                auto* spin = edit ? qobject_cast<QSpinBox*>(edit->editor()) : nullptr;
+                QSpinBox* spin = HostWindowScenario::runCurrentEditor(window);
                 QVERIFY(spin);
                 const int journaled = Journal::instance()->lastId();
                 if (action == QLatin1String("save")) {
@@ -785,9 +784,7 @@ private slots:
                     QVERIFY(HostWindowScenario::showModule(window, 1, ResultWaitMs));
                     QTRY_VERIFY_WITH_TIMEOUT(window->currentPage()->isEnabled(), ResultWaitMs);
                 } else if (step == QLatin1String("edit")) {
-                    auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-                    QVERIFY(widget);
-                    auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+                    QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
                     QVERIFY(editor);
                     QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled() && editor->value() == 128, ResultWaitMs);
                     const int mark = Journal::instance()->lastId();

@@ -96,7 +96,7 @@ private slots:
         QVERIFY2(sim.start(QString(), QStringList({"--bus", Bus}) + faults, &error), qPrintable(error));
         const ProgramRun run = host(sim, HostProgram::scan(BusAddresses));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts), Found);
+        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), Found);
     }
 
     // --addresses keeps the scan to its range: every address in it is asked, none outside,
@@ -125,7 +125,7 @@ private slots:
         QVERIFY2(sim.start(QString(), {"--bus", Bus, "--log"}, &error), qPrintable(error));
         const ProgramRun run = host(sim, HostProgram::scan(range));
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
-        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), QString::SkipEmptyParts), found);
+        QCOMPARE(QString::fromUtf8(run.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts), found);
         static const QRegularExpression version(QStringLiteral("^request address=(\\d+) command=136 "));
         QSet<int> asked;
         for (const QString& line : sim.requestLog()) {

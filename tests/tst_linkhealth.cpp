@@ -294,7 +294,7 @@ private slots:
         QCOMPARE(run.exitCode, 1);
         // Said once, by the program, whoever made the write; a write that may have taken
         // is not stored, and the last line says so.
-        QStringList said = run.err.split(QLatin1Char('\n'), QString::SkipEmptyParts);
+        QStringList said = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         const bool mayHaveTaken = silentAtWrite;
         QVERIFY2(said.size() == (mayHaveTaken ? 2 : 1), qPrintable(run.err));
         if (mayHaveTaken)

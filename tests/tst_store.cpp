@@ -338,9 +338,7 @@ private slots:
             QVERIFY(quit);
 
             // An edit is written, and not stored.
-            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-            QVERIFY(widget);
-            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
             QVERIFY(editor);
             QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), ResultWaitMs);
             editor->setValue(100);

@@ -524,9 +524,7 @@ private slots:
             action("actionShowReadings")->setChecked(true);
             action("actionShowChanges")->setChecked(true);
             QTRY_VERIFY_WITH_TIMEOUT(window->currentPage(), WaitMs);
-            auto* widget = window->currentPage()->findChild<XmlParameterWidget*>(QStringLiteral("editRunCurrent"));
-            QVERIFY(widget);
-            auto* editor = qobject_cast<QSpinBox*>(widget->editor());
+            QSpinBox* editor = HostWindowScenario::runCurrentEditor(window);
             QVERIFY(editor);
             QTRY_VERIFY_WITH_TIMEOUT(editor->isEnabled(), WaitMs);
             editor->stepBy(1);
