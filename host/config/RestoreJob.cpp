@@ -10,7 +10,7 @@
 RestoreJob::RestoreJob(ModuleConnection* connection, QObject* parent)
     : ConfigJob(connection->module(), parent)
     , m_connection(connection)
-    , m_targets(StoreJob::storableOf(connection))
+    , m_targets(PermanentMemory::storableOf(connection))
 {
     setTotal(m_targets.size());
 }
@@ -37,11 +37,11 @@ void RestoreJob::runStep(int index)
 {
     if (!m_connection)
         return fail(moduleGoneText());
-    const StoreJob::Target target = m_targets.at(index);
+    const PermanentMemory::Target target = m_targets.at(index);
     // What it held before, for the journal: the read after the restore replaces it.
     const bool beforeKnown = target.parameter->isValueKnown();
     const qint64 before = target.parameter->lastKnownValue();
-    const Command request = StoreJob::requestFor(Command::RestoreAxisParameter, m_connection, target);
+    const Command request = PermanentMemory::requestFor(Command::RestoreAxisParameter, m_connection, target);
     m_connection->handler()->submit(request, this, [this, target, beforeKnown, before](const Command& reply) {
         WriteCheck check;
         check.writeStatus = reply.status();
@@ -62,14 +62,14 @@ void RestoreJob::runStep(int index)
     });
 }
 
-void RestoreJob::finishStep(const StoreJob::Target& target, const WriteCheck& check, bool beforeKnown, qint64 before)
+void RestoreJob::finishStep(const PermanentMemory::Target& target, const WriteCheck& check, bool beforeKnown, qint64 before)
 {
     const int number = target.parameter->description().number;
     if (m_connection && WriteCheck::wasSent(check.writeStatus))
         m_connection->writeWatch()->restored(target.axis, number, check, beforeKnown, before);
     if (!problem(check).isEmpty())
         m_failures.append({target.axis, ParameterText::name(target.parameter->description()), check});
-    if (StoreJob::lineGone(check))
+    if (PermanentMemory::lineGone(check))
         return fail(Command::statusText(Command::StatusDisconnected), LineLostError);
     stepDone();
 }

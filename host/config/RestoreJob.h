@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ConfigJob.h"
-#include "StoreJob.h"
+#include "PermanentMemory.h"
 #include "WriteCheck.h"
 
 #include <QList>
@@ -27,7 +27,7 @@ public:
     explicit RestoreJob(ModuleConnection* connection, QObject* parent = nullptr);
 
     // The restores that did not go through, in order.
-    const QList<StoreJob::Failure>& failures() const { return m_failures; }
+    const QList<PermanentMemory::Failure>& failures() const { return m_failures; }
     // Why one did not, in the program's words.
     static QString problem(const WriteCheck& check);
 
@@ -35,9 +35,9 @@ protected:
     void runStep(int index) override;
 
 private:
-    void finishStep(const StoreJob::Target& target, const WriteCheck& check, bool beforeKnown, qint64 before);
+    void finishStep(const PermanentMemory::Target& target, const WriteCheck& check, bool beforeKnown, qint64 before);
 
     QPointer<ModuleConnection> m_connection;
-    QList<StoreJob::Target> m_targets;
-    QList<StoreJob::Failure> m_failures;
+    QList<PermanentMemory::Target> m_targets;
+    QList<PermanentMemory::Failure> m_failures;
 };

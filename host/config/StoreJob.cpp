@@ -18,24 +18,11 @@ StoreJob::StoreJob(ModuleConnection* connection, const QList<Target>& targets, Q
     setTotal(targets.size());
 }
 
-QList<StoreJob::Target> StoreJob::storableOf(ModuleConnection* connection)
-{
-    QList<Target> targets;
-    const ModuleDescription& description = connection->description();
-    for (int axis = 0; axis < description.axisCount(); ++axis) {
-        for (Model::KAVIParameter* p : connection->module()->controller(static_cast<unsigned char>(axis))->parameters()) {
-            if (p->exists() && p->isAddressable() && description.isStorable(p->description().number))
-                targets.append({axis, p});
-        }
-    }
-    return targets;
-}
-
 QList<StoreJob::Target> StoreJob::targetsOf(ModuleConnection* connection)
 {
     QList<Target> targets;
     const StoredValues* stored = connection->storedValues();
-    for (const Target& t : storableOf(connection)) {
+    for (const Target& t : PermanentMemory::storableOf(connection)) {
         const int number = t.parameter->description().number;
         qint64 permanent = 0;
         const bool differs = !stored->knows(t.axis, number, &permanent)
@@ -44,14 +31,6 @@ QList<StoreJob::Target> StoreJob::targetsOf(ModuleConnection* connection)
             targets.append(t);
     }
     return targets;
-}
-
-bool StoreJob::lineGone(const WriteCheck& check)
-{
-    const auto gone = [](int status) {
-        return status == Command::StatusDisconnected || status == Command::StatusLostAfterSend;
-    };
-    return gone(check.writeStatus) || gone(check.readBackStatus);
 }
 
 QString StoreJob::problem(const WriteCheck& check)
@@ -94,22 +73,11 @@ void StoreJob::runStep(int index)
     });
 }
 
-Command StoreJob::requestFor(unsigned char command, const ModuleConnection* connection, const Target& target)
-{
-    Command request;
-    request.setAddress(static_cast<unsigned char>(connection->address()));
-    request.setCommand(command);
-    request.setType(static_cast<unsigned short>(target.parameter->description().number));
-    request.setMotorBank(static_cast<unsigned char>(target.axis));
-    request.setValue(0);
-    return request;
-}
-
 void StoreJob::store(const Target& target, qint64 value)
 {
     if (!m_connection)
         return fail(moduleGoneText());
-    const Command request = requestFor(Command::StoreAxisParameter, m_connection, target);
+    const Command request = PermanentMemory::requestFor(Command::StoreAxisParameter, m_connection, target);
     WriteCheck check;
     check.written = value;
     m_connection->handler()->submit(request, this, [this, target, check](const Command& reply) mutable {
@@ -126,7 +94,7 @@ void StoreJob::check(const Target& target, const WriteCheck& stored)
         return fail(moduleGoneText());
     // Back from the permanent memory into the working one: the read after it shows what
     // the module would start with.
-    const Command request = requestFor(Command::RestoreAxisParameter, m_connection, target);
+    const Command request = PermanentMemory::requestFor(Command::RestoreAxisParameter, m_connection, target);
     m_connection->handler()->submit(request, this, [this, target, stored](const Command& reply) {
         WriteCheck check = stored;
         if (!reply.isOk()) {
@@ -153,7 +121,7 @@ void StoreJob::finishStep(const Target& target, const WriteCheck& check, bool se
         const Parameter& d = target.parameter->description();
         m_failures.append({target.axis, ParameterText::name(d), check});
     }
-    if (lineGone(check))
+    if (PermanentMemory::lineGone(check))
         return fail(Command::statusText(Command::StatusDisconnected), LineLostError);
     stepDone();
 }

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "ConfigJob.h"
+#include "PermanentMemory.h"
 #include "WriteCheck.h"
 
 #include <QList>
 #include <QPointer>
 #include <QString>
 
-class Command;
 class ModuleConnection;
-
-namespace Model {
-class KAVIParameter;
-}
 
 // Stores values in a module's permanent memory, which it starts from when switched on,
 // one parameter at a time: the store, then the restore (the working value back from the
@@ -27,17 +23,8 @@ public:
         // The line went: nothing more can be stored, and whoever watches the line says so.
         LineLostError = Failed + 1,
     };
-    struct Target
-    {
-        int axis = 0;
-        Model::KAVIParameter* parameter = nullptr;
-    };
-    struct Failure
-    {
-        int axis = 0;
-        QString name;
-        WriteCheck check;
-    };
+    using Target = PermanentMemory::Target;
+    using Failure = PermanentMemory::Failure;
 
     // targets: parameters the module can store, of the connection's module.
     StoreJob(ModuleConnection* connection, const QList<Target>& targets, QObject* parent = nullptr);
@@ -46,12 +33,6 @@ public:
     // connection since it was last stored, or whose permanent value the host does not
     // know or knows to differ from the working value.
     static QList<Target> targetsOf(ModuleConnection* connection);
-    // Every parameter of the module it can store, axis by axis.
-    static QList<Target> storableOf(ModuleConnection* connection);
-    // The store or restore command for a parameter of the connection's module.
-    static Command requestFor(unsigned char command, const ModuleConnection* connection, const Target& target);
-    // The module's answer says the line went, so nothing more can be sent.
-    static bool lineGone(const WriteCheck& check);
 
     // The stores that did not check out, in order.
     const QList<Failure>& failures() const { return m_failures; }

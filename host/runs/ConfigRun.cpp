@@ -291,7 +291,7 @@ void ConfigRun::startRestore()
 }
 
 void ConfigRun::finishPermanent(const Job* job, bool lineLost, const QString& option,
-                                const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&),
+                                const QList<PermanentMemory::Failure>& failures, QString (*problem)(const WriteCheck&),
                                 int total, const std::function<QString(int done)>& report)
 {
     // Whoever watches the line says once that it went, with the values in doubt.
@@ -305,14 +305,14 @@ void ConfigRun::finishPermanent(const Job* job, bool lineLost, const QString& op
     finish(code);
 }
 
-ExitCode ConfigRun::warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
+ExitCode ConfigRun::warnFailures(const QString& option, const QList<PermanentMemory::Failure>& failures,
                                  QString (*problem)(const WriteCheck&)) const
 {
     const QString module = m_connection->displayName();
     // What the module refused leaves the value it had; a request without an answer may
     // or may not have been carried out, which is a failure of the run.
     ExitCode code = ExitCode::Done;
-    for (const StoreJob::Failure& f : failures) {
+    for (const PermanentMemory::Failure& f : failures) {
         warn(tr("%1: %2, axis %3, %4: %5").arg(option, module).arg(f.axis).arg(f.name, problem(f.check)));
         const WriteCheck::Outcome o = f.check.outcome();
         code += o == WriteCheck::Outcome::NoAnswer || o == WriteCheck::Outcome::NotSent ? ExitCode::Failed

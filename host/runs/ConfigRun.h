@@ -56,10 +56,10 @@ private:
     // What a store or a restore came to: its failures warned of, the number of values
     // that took reported (report's text for that number), and the code they make.
     void finishPermanent(const Job* job, bool lineLost, const QString& option,
-                         const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&), int total,
+                         const QList<PermanentMemory::Failure>& failures, QString (*problem)(const WriteCheck&), int total,
                          const std::function<QString(int done)>& report);
     // One line per store or restore that did not go through; the code they come to.
-    ExitCode warnFailures(const QString& option, const QList<StoreJob::Failure>& failures,
+    ExitCode warnFailures(const QString& option, const QList<PermanentMemory::Failure>& failures,
                           QString (*problem)(const WriteCheck&)) const;
     // Says why, once, and ends with Failed.
     void fail(const QString& message);

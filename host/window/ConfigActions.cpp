@@ -403,7 +403,7 @@ void ConfigActions::store()
     if (!connection)
         return;
     const QString module = connection->displayName();
-    const QList<StoreJob::Target> targets = StoreJob::targetsOf(connection);
+    const QList<PermanentMemory::Target> targets = StoreJob::targetsOf(connection);
     if (targets.isEmpty()) {
         m_window->showStatusLine(tr("%1 has stored every value already").arg(module));
         return;
@@ -482,7 +482,7 @@ void ConfigActions::ask(const Question& question, ModuleConnection* connection,
     box->open();
 }
 
-void ConfigActions::reportPermanent(const ConfigJob* job, const QList<StoreJob::Failure>& failures,
+void ConfigActions::reportPermanent(const ConfigJob* job, const QList<PermanentMemory::Failure>& failures,
                                     QString (*problem)(const WriteCheck&), const QString& module, const Outcome& texts)
 {
     // A line lost at a value is that value's failure, named with it below.
@@ -501,10 +501,10 @@ void ConfigActions::reportPermanent(const ConfigJob* job, const QList<StoreJob::
     refuse(texts.failed.arg(failures.size()).arg(job->total()).arg(module, failureLines(failures, problem)));
 }
 
-QString ConfigActions::failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&))
+QString ConfigActions::failureLines(const QList<PermanentMemory::Failure>& failures, QString (*problem)(const WriteCheck&))
 {
     QStringList lines;
-    for (const StoreJob::Failure& f : failures)
+    for (const PermanentMemory::Failure& f : failures)
         lines.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, problem(f.check)));
     return lines.join(QLatin1Char('\n'));
 }

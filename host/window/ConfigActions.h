@@ -115,11 +115,11 @@ private:
         QString done;
         QString failed;
     };
-    void reportPermanent(const ConfigJob* job, const QList<StoreJob::Failure>& failures,
+    void reportPermanent(const ConfigJob* job, const QList<PermanentMemory::Failure>& failures,
                          QString (*problem)(const WriteCheck&), const QString& module, const Outcome& texts);
     // The stores or restores that did not go through, one line each, as the window
     // says them.
-    static QString failureLines(const QList<StoreJob::Failure>& failures, QString (*problem)(const WriteCheck&));
+    static QString failureLines(const QList<PermanentMemory::Failure>& failures, QString (*problem)(const WriteCheck&));
     void showDialog(ConfigDialog* dialog);
     // The progress text of a job that reads the module's values.
     static QString readingText(const ModuleConnection* connection);

@@ -88,7 +88,7 @@ void LeaveGuard::storeAll(const QList<ModuleConnection*>& modules, const std::fu
                 continue;
             if (job->error() != Job::NoError && job->error() != Job::KilledError)
                 problems.append(job->errorText());
-            for (const StoreJob::Failure& f : job->failures())
+            for (const PermanentMemory::Failure& f : job->failures())
                 problems.append(tr("axis %1, %2: %3").arg(f.axis).arg(f.name, StoreJob::problem(f.check)));
         }
         if (stores->error() == Job::NoError && problems.isEmpty())
