@@ -82,7 +82,10 @@ void XmlParameterWidget::bind(Model::KAVIParameter* parameter, DisplayType type)
         m_spinBox = new QSpinBox(this);
         m_spinBox->setRange(d.minimum, d.maximum);
         m_spinBox->setKeyboardTracking(false);
-        m_spinBox->setSuffix(ParameterText::rawSuffix(d));
+        // Setting a suffix lays the editor's text out again, even an empty one.
+        const QString suffix = ParameterText::rawSuffix(d);
+        if (!suffix.isEmpty())
+            m_spinBox->setSuffix(suffix);
         connect(m_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &XmlParameterWidget::writeEdit);
         m_editor = m_spinBox;
         break;
