@@ -20,15 +20,17 @@ bool noDisplay()
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The offscreen platform complains about every window it cannot size for a window
-// manager that is not there; that says nothing a user could act on.
-QtMessageHandler g_defaultHandler = nullptr;
-
-void filterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// Every message is one line on standard error, in the program's pattern. The offscreen
+// platform complains about every window it cannot size for a window manager that is not
+// there; that says nothing a user could act on.
+void writeMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
         return;
-    g_defaultHandler(type, context, HostText::oneLine(message));
+    // In one write: lines from the line's thread and this one do not run into each other.
+    const QByteArray line = (qFormatLogMessage(type, context, HostText::oneLine(message)) + QLatin1Char('\n')).toLocal8Bit();
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
 }
 
 // Help and version are all such a run is for: a text that did not get out is a failure.
@@ -56,7 +58,7 @@ int main(int argc, char* argv[])
     if (fallBackToOffscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qSetMessagePattern(QStringLiteral("settings-host: %{message}"));
-    g_defaultHandler = qInstallMessageHandler(filterMessages);
+    qInstallMessageHandler(writeMessage);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("settings-host"));
