@@ -203,6 +203,16 @@ QStringList textsInEnglish(const QStringList& texts, const QSet<QString>& englis
     return left;
 }
 
+// Takes back what HostTranslation::install put in, so the tests after one that used it
+// start in English.
+void removeHostTranslations()
+{
+    for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+}
+
 } // namespace
 
 // The German translation shipped with the program: the pages, built through the plugin
@@ -562,10 +572,7 @@ private slots:
         });
         HostSession session(options, false);
         const int exitCode = session.run();
-        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        removeHostTranslations();
         QCOMPARE(exitCode, 0);
         // Every dialog asked for came: 5 file dialogs, Connect, the Compare, Apply and
         // defaults dialogs, the warning, and 3 questions.
@@ -625,11 +632,7 @@ private slots:
             for (const QString& text : visibleTexts(&dialog))
                 texts << QString(text).remove(QLatin1Char('&'));
         }
-        // What the host installed goes, so the tests after this one start in English.
-        for (auto* translator : QCoreApplication::instance()->findChildren<QTranslator*>()) {
-            QCoreApplication::removeTranslator(translator);
-            delete translator;
-        }
+        removeHostTranslations();
         for (const char* english : {"Look in:", "File name:", "Files of type:", "Save", "Cancel", "Back", "Parent Directory"})
             QVERIFY2(!texts.contains(QLatin1String(english)), english);
         QVERIFY2(texts.contains(QStringLiteral("Dateiname:")), qPrintable(texts.join(QStringLiteral(" | "))));
